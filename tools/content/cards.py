@@ -189,7 +189,7 @@ ADJ = {
           ("影の", "Umbral"), ("夜の", "Night"), ("墓所の", "Crypt"), ("紫煙の", "Violet")],
     "N": [("鋼の", "Steel"), ("歯車の", "Cogwork"), ("石の", "Stone"), ("古代の", "Ancient"),
           ("旅の", "Traveling"), ("灰色の", "Grey"), ("鉄の", "Iron"), ("放浪の", "Wandering"),
-          ("錆びた", "Rusted"), ("無名の", "Nameless"), ("砂塵の", "Dustland"), ("時計仕掛けの", "Clockwork")],
+          ("錆びた", "Rusted"), ("無名の", "Nameless"), ("砂塵の", "Dustland"), ("ぜんまいの", "Clockwork")],
 }
 NOUN = {
     "Y": [("騎士", "Knight"), ("僧兵", "Warrior Monk"), ("天使", "Angel"), ("獅子", "Lion"),

@@ -8,6 +8,7 @@ of kolvex-tool. Output is deterministic (fixed seed).
     python3 tools/content/make_tables.py [--out DIR]
 """
 import argparse
+import re
 import os
 import random
 import sys
@@ -76,20 +77,31 @@ THEME = {23: "N", 24: "B", 64: "R", 95: "Y", 101: "B", 132: "Y", 163: "P", 170: 
 
 
 def wrap_jp(text, width=12):
+    """Line breaks ("_") for a Japanese text: never inside a katakana word, a number or a quoted
+    name; a line prefers to end after a particle or a comma; punctuation never starts a line."""
     if not text:
         return text
+    tokens = re.findall(r"[ァ-ヴー・]+|[0-9+\-/XＸ]+|『[^』]*』|【[^】]*】|.", text)
     out, line = [], ""
-    breaks = set("、。をにのはがでとへも")
-    no_start = set("、。ー」』）)")
-    for i, ch in enumerate(text):
-        line += ch
-        nxt = text[i + 1] if i + 1 < len(text) else ""
-        good = ch in breaks and not (ch == "に" and nxt == "つ")
-        if nxt and nxt not in no_start and ((len(line) >= width - 3 and good) or len(line) >= width):
+    soft = set("、。をにのはがでとへも")
+    closing = "、。ー」』）)"
+    for i, tok in enumerate(tokens):
+        nxt = tokens[i + 1] if i + 1 < len(tokens) else ""
+        if line and len(line) + len(tok) > width + 1 and tok[0] not in closing:
+            out.append(line)
+            line = ""
+        line += tok
+        if nxt and nxt[0] not in closing and (
+                (len(line) >= width - 3 and tok[-1] in soft and not (tok == "に" and nxt == "つ"))
+                or len(line) >= width + 1):
             out.append(line)
             line = ""
     if line:
         out.append(line)
+    # Merge a trailing fragment of one or two characters into the line before.
+    if len(out) > 1 and len(out[-1]) <= 2:
+        tail = out.pop()
+        out[-1] += tail
     return "_".join(out)
 
 
