@@ -169,7 +169,7 @@ class Tables:
             _, jp, en, v6, _ = AB[ab]
             self.add_skill(sid, PREFIX[6][0] + jp, ab, 6, LT, PREFIX[6][1] + en, 0, 0)
         texts = {
-            "S_casket": ("ショップで買うと、プレゼントでクリスタルが届く", "Buy it in the shop: crystals arrive as a present."),
+            "S_casket": ("ショップで買うと、プレゼントとして届く特別な品", "A special item: bought in the shop@ it arrives as a present."),
             "S_gold300": ("パックから出ると300ゴールドになる", "Found in a pack: turns into 300 gold."),
             "S_gold500": ("パックから出ると500ゴールドになる", "Found in a pack: turns into 500 gold."),
         }
@@ -352,8 +352,16 @@ class Tables:
         taken = {(c["jp"]) for c in self.cards.values() if c.get("jp")}
         pools = {}
         for col in COLOURS:
-            combos = [(a, n) for a in ADJ[col] for n in NOUN[col]]
-            self.rng.shuffle(combos)
+            adj, noun = ADJ[col], NOUN[col]
+            combos = []
+            # Walk the adjective x noun grid diagonally so neighbouring ids never share a word.
+            for i in range(len(adj) * len(noun)):
+                a, n = adj[i % len(adj)], noun[(i // len(adj) + i) % len(noun)]
+                if any(ch in n[0] for ch in a[0].rstrip("の")):
+                    continue  # "氷の氷竜": the same word twice
+                if (a, n) not in combos:
+                    combos.append((a, n))
+            combos.reverse()
             pools[col] = combos
         for cid in sorted(self.cards):
             c = self.cards[cid]
