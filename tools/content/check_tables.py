@@ -59,13 +59,13 @@ def read(path, head, cols, table):
             err(table, i, "carriage return inside a line")
         if i <= head:
             continue
-        f = line[:-1].split(",")
+        f = (line[:-1] if line.endswith("\r") else line).split(",")
         if f[0] == "":
             err(table, i, "empty label: the row would be skipped")
             continue
         if len(f) != cols + 1:
             err(table, i, "%d fields, want %d" % (len(f), cols + 1))
-            continue
+            f = (f + [""] * (cols + 1))[:cols + 1]
         if f[0].strip() != str(len(rows)):
             err(table, i, "label %s is not the row id %d" % (f[0], len(rows)))
         rows.append((i, f[1:]))
