@@ -453,6 +453,8 @@ class Tables:
             en = self.subst(r["en"], "en")
             if r["cls"] != KW and "_" not in jp:
                 jp = wrap_jp(jp)
+            # "Shout: deal ..." -> "Shout: Deal ...": a label is followed by a sentence.
+            en = re.sub(r"^([A-Z][A-Za-z' ]*: )([a-z])", lambda m: m.group(1) + m.group(2).upper(), en)
             if r["cls"] != KW and "_" not in en:
                 en = wrap_en(en)
             en = en.replace(",", "@")

@@ -61,6 +61,9 @@ FIXED = {
     130: ("戦闘ダメージを与えると、敵にランダムで2ダメージを2回", 105, 35, LT, "After dealing combat damage, hit a random enemy for 2, twice.", 0, 30, 0, 0),
     131: ("攻撃力3以下の味方が場に出るたび、それに+2/+0", 253, 1, LT, "Whenever an ally with 3 or less attack enters, give it +2/+0.", 0, 20, 0, 0),
     132: ("5以上のダメージを受けない", 0, 0, LT, "Takes no damage from hits of 5 or more.", 0, 20, 0, 0),
+    # The large card view shows the newest spell played beside skill 213, the newest destroyed
+    # monster beside 425 (spell) and the cheap destroyed monsters beside 135.
+    213: ("登場：最後に使われたスペルのコピーを手札に加える", 315, 10, LT, "Shout: add a copy of the last spell cast to your hand.", 0, 0, 0, 0),
     135: ("登場：破壊されたコスト2以下のモンスターを1体選び、場に出す", 108, 10, LT, "Shout: Choose a destroyed monster of cost 2 or less and summon it.", 0, 0, 0, 0),
     136: ("プレイヤーに戦闘ダメージを与えると、その分自分を回復", 109, 35, LT, "After dealing combat damage to a player, heal yours by that much.", 0, 25, 0, 0),
     137: ("手札の上限-3", 0, 1, LT, "Hand limit -3.", 0, 0, 0, 0),
