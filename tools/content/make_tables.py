@@ -76,6 +76,23 @@ THEME = {23: "N", 24: "B", 64: "R", 95: "Y", 101: "B", 132: "Y", 163: "P", 170: 
          451: "G", 458: "N", 463: "P", 475: "P", 479: "P", 494: "P", 495: "G"}
 
 
+LETTER = {v: k for k, v in COLOURS.items()}
+
+
+def load_pins():
+    """id -> (colour letter, cost, soul, doll, rarity, price tier) of the published card ids."""
+    pins = {}
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pins.csv")
+    if not os.path.exists(path):
+        return pins
+    for line in open(path, encoding="utf-8"):
+        if line.startswith("#") or not line.strip():
+            continue
+        f = line.strip().split(",")
+        pins[int(f[0])] = (LETTER[f[1]], int(f[2]), int(f[3]), int(f[4]), int(f[5]), int(f[6]))
+    return pins
+
+
 def wrap_jp(text, width=12):
     """Line breaks ("_") for a Japanese text: never inside a katakana word, a number or a quoted
     name; a line prefers to end after a particle or a comma; punctuation never starts a line."""
@@ -125,6 +142,7 @@ class Tables:
         self.special = {}     # name -> skill id
         self.cards = {}       # id -> dict
         self.rng = random.Random(20261227)
+        self.pins = load_pins()
 
     # ----- skills -------------------------------------------------------------------------
     def free_skill_id(self, prefer=None):
@@ -258,48 +276,23 @@ class Tables:
             self.cards[cid] = self.make_monster(cid, col, sids, cost=cost)
             self.cards[cid].update(jp=jp, en=en)
         todo = [(s, c) for s, c in todo if s not in used]
-        # Spread the keyword skills over plain cards too.
-        slots_by_col = {c: [] for c in COLOURS}
-        # Colour of each free card id: round-robin over a shuffled order keeps the colours even.
         order = list(COLOURS)
-        rest = free
         want = {c: [s for s, col in todo if col == c] for c in COLOURS}
         for c in COLOURS:
             self.rng.shuffle(want[c])
-        total = len(rest)
-        # Share of card ids per colour: at least its skills, the rest spread evenly.
-        share = {c: len(want[c]) for c in COLOURS}
-        spare = total - sum(share.values())
-        if spare < 0:
-            # Double up: put two skills on the cards of the colours that have most skills.
-            pass
-        print("free card ids", total, "skills to place", sum(len(v) for v in want.values()),
-              {c: len(want[c]) for c in COLOURS}, file=sys.stderr)
-        if spare < 0:
-            # More skills than cards: share the ids out in proportion and let cards hold two.
-            n_sk = sum(share.values())
-            for c in order:
-                share[c] = max(1, len(want[c]) * total // n_sk)
-            spare = total - sum(share.values())
-            for c in order:
-                if spare <= 0:
-                    break
-                share[c] += 1
-                spare -= 1
-            spare = 0
-        base = spare // len(order) if spare > 0 else 0
-        for c in order:
-            share[c] += base
-        extra = spare - base * len(order) if spare > 0 else 0
-        for c in order[:extra]:
-            share[c] += 1
-        # Grey gets fewer plain cards; its cards are few by theme.
-        ids = list(rest)
-        self.rng.shuffle(ids)
-        for c in order:
-            n = share[c]
-            slots_by_col[c] = sorted(ids[:n])
-            ids = ids[n:]
+        slots_by_col = {c: [] for c in COLOURS}
+        unpinned = []
+        for cid in free:
+            if cid in self.pins:
+                slots_by_col[self.pins[cid][0]].append(cid)
+            else:
+                unpinned.append(cid)
+        # New ids (beyond the published ones) go to the colours with most skills per card.
+        for cid in unpinned:
+            c = max(order, key=lambda k: len(want[k]) / (len(slots_by_col[k]) + 1))
+            slots_by_col[c].append(cid)
+        print("cards per colour", {c: len(slots_by_col[c]) for c in order},
+              "skills", {c: len(want[c]) for c in order}, file=sys.stderr)
         for c in order:
             skills = want[c]
             slots = slots_by_col[c]
@@ -313,13 +306,13 @@ class Tables:
         self.fill_columns()
 
     def make_monster(self, cid, col, sids, cost=None):
-        rng = self.rng
+        # Each card draws from its own generator, so editing one card leaves the others as they are.
+        rng = random.Random(cid * 7919 + 20261227)
         abil = [self.skills[s]["ab"] for s in sids]
         strong = any(a in STRONG for a in abil)
+        draw_cost = rng.choices([1, 2, 3, 4, 5, 6, 7, 8], [12, 20, 21, 18, 13, 9, 5, 2])[0]
         if cost is None:
-            cost = rng.choices([1, 2, 3, 4, 5, 6, 7, 8], [12, 20, 21, 18, 13, 9, 5, 2])[0]
-            if strong:
-                cost = max(cost, 4)
+            cost = max(draw_cost, 4) if strong else draw_cost
         weight = 0
         for s in sids:
             row = self.skills[s]
@@ -336,15 +329,17 @@ class Tables:
             soul = rng.choice([1, 1, 2])
         elif cost >= 5 and rng.random() < 0.15:
             soul = 1
+        doll = 1 if (col == "B" and rng.random() < 0.25) or (col == "N" and rng.random() < 0.2) else 0
+        rar = 1 if soul else 0
+        per = 1 if soul else (2 if strong and rng.random() < 0.3 else 0)
+        if cid in self.pins:
+            col, cost, soul, doll, rar, per = self.pins[cid]
         budget = 2 * cost + 2 - weight + 2 * soul
         budget = max(1, budget)
         ratio = {"R": 0.55, "Y": 0.4, "B": 0.42, "G": 0.5, "P": 0.52, "N": 0.45}[col]
         atk = int(round(budget * ratio + rng.uniform(-0.6, 0.6)))
         atk = min(max(atk, 0), budget - 1)
         hp = max(1, budget - atk)
-        doll = 1 if (col == "B" and rng.random() < 0.25) or (col == "N" and rng.random() < 0.2) else 0
-        rar = 1 if soul else 0
-        per = 1 if soul else (2 if strong and rng.random() < 0.3 else 0)
         return dict(jp=None, en=None, col=col, type="monster", cost=cost, soul=soul, skills=sids,
                     atk=atk, hp=hp, doll=doll, rar=rar, per=per)
 
