@@ -67,7 +67,7 @@ CPU_AVOID = {213, 272, 318, 35}
 DECK_HUNGRY = {85, 289, 302, 309, 323, 360, 317, 339}
 # Abilities strong enough to cost more or to be soul cards.
 STRONG = {45, 166, 173, 274, 302, 336, 326, 67, 188, 105, 168, 210, 400, 113, 126, 339, 215, 96,
-          191, 313, 324, 295, 132, 277, 293, 106}
+          191, 313, 324, 295, 132, 277, 293, 106, 332, 128, 265, 343}
 END_SPELLS = {405, 406, 414, 431, 436, 447}
 # Colour theme of the fixed skills that run no numbered ability.
 THEME = {23: "N", 24: "B", 64: "R", 95: "Y", 101: "B", 132: "Y", 163: "P", 170: "R", 174: "R",
@@ -294,16 +294,38 @@ class Tables:
         print("cards per colour", {c: len(slots_by_col[c]) for c in order},
               "skills", {c: len(want[c]) for c in order}, file=sys.stderr)
         for c in order:
-            skills = want[c]
-            slots = slots_by_col[c]
-            # When a colour has more skills than cards, the surplus shares cards.
-            per_card = [[] for _ in slots]
-            for i, s in enumerate(skills):
-                per_card[i % len(slots)].append(s)
-            for cid, sk in zip(slots, per_card):
-                self.cards[cid] = self.make_monster(cid, c, sk)
+            skills = sorted(want[c], key=lambda sid: -self.power(sid))
+            # The strongest skills go to the dearest cards (soul cards first).
+            slots = sorted(slots_by_col[c], key=lambda cid: (-self.pins.get(cid, (0, 0, 0))[2],
+                                                            -self.pins.get(cid, (0, 0))[1], cid))
+            per_card = {cid: [] for cid in slots}
+            for cid, sid in zip(slots, skills):
+                per_card[cid].append(sid)
+            # The surplus shares cards: each goes to the weakest card whose skill has another
+            # timing, so a card never holds two Shouts or two auras.
+            for sid in sorted(skills[len(slots):], key=self.power):
+                t = self.skills[sid]["t"]
+                cands = [cid for cid in slots if len(per_card[cid]) < 2
+                         and all(self.skills[o]["t"] != t for o in per_card[cid])]
+                cands = cands or [cid for cid in slots if len(per_card[cid]) < 3]
+                best = min(cands, key=lambda cid: (sum(self.power(o) for o in per_card[cid]),
+                                                   -self.pins.get(cid, (0, 0))[1], cid))
+                per_card[best].append(sid)
+            for cid in slots:
+                self.cards[cid] = self.make_monster(cid, c, per_card[cid])
         self.name_cards()
         self.fill_columns()
+
+    def power(self, sid):
+        """Rough strength of a skill: 3 game-changing, 2 strong aura, 1 ordinary, 0 drawback."""
+        row = self.skills[sid]
+        if row["ab"] in STRONG:
+            return 3
+        if row["v6"] < 0:
+            return 0
+        if row["v6"] >= 25 and row["t"] in (0, 1, 4, 5, 35):
+            return 2
+        return 1
 
     def make_monster(self, cid, col, sids, cost=None):
         # Each card draws from its own generator, so editing one card leaves the others as they are.
