@@ -64,7 +64,7 @@ constexpr int kGlossaryEnglish = 16;
 
 class Checker {
 public:
-    explicit Checker(const TableTexts& texts) : texts_(texts) {}
+    Checker(const TableTexts& texts, const ContentRules& rules) : texts_(texts), rules_(rules) {}
 
     std::vector<ContentProblem> run() {
         for (const Layout& layout : layouts()) read(layout);
@@ -425,12 +425,13 @@ private:
         const TableText* cards = table("card_data");
         const TableText* gems = table("gem_data");
         if (!cards || !gems) return;
-        for (const std::string& fault : deck_rule_faults(starter_deck().cards, starter_deck().jewel, *cards, *gems)) {
+        for (const std::string& fault : deck_rule_faults(rules_.starter.cards, rules_.starter.jewel, *cards, *gems)) {
             report("card_data", 0, "starter deck: " + fault);
         }
     }
 
     const TableTexts& texts_;
+    const ContentRules& rules_;
     std::map<std::string, TableText> tables_;
     std::vector<ContentProblem> problems_;
     std::set<std::string> text_keys_;
@@ -481,8 +482,8 @@ std::vector<std::string> deck_rule_faults(const std::vector<int>& cards, int jew
     return faults;
 }
 
-std::vector<ContentProblem> check_content(const TableTexts& tables) {
-    return Checker(tables).run();
+std::vector<ContentProblem> check_content(const TableTexts& tables, const ContentRules& rules) {
+    return Checker(tables, rules).run();
 }
 
 std::vector<ContentProblem> check_embedded_content() {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/content/NamedContent.h"
+
 namespace kolvex {
 
 class TableText;
@@ -24,8 +26,13 @@ struct ContentProblem {
 // Tables by name without the "C_" prefix ("card_data" -> its text, byte-order mark included).
 using TableTexts = std::map<std::string, std::string_view>;
 
+// What the content is checked against besides the tables themselves.
+struct ContentRules {
+    StarterDeck starter = starter_deck();  // the first deck of a new save record
+};
+
 // Every problem found, in table order then line order; empty when the content is sound.
-std::vector<ContentProblem> check_content(const TableTexts& tables);
+std::vector<ContentProblem> check_content(const TableTexts& tables, const ContentRules& rules = {});
 
 // The same over the tables compiled into this program.
 std::vector<ContentProblem> check_embedded_content();
