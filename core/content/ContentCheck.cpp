@@ -451,7 +451,8 @@ private:
 }  // namespace
 
 std::string ContentProblem::text() const {
-    return table + ":" + std::to_string(line) + ": " + message;
+    const std::string file = "data/" + table + ".txt";
+    return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
 }
 
 std::vector<std::string> deck_rule_faults(const std::vector<int>& cards, int jewel,
