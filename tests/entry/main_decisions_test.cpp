@@ -99,3 +99,23 @@ TEST(MainDecisions, UploadOnlyWhenIdleWithARecordAndNotDebugging) {
 
 }  // namespace
 }  // namespace kolvex
+
+#include "core/MainPictures.h"
+
+namespace kolvex {
+namespace {
+
+TEST(MainPictures, DrawAtTheirSizesEvenForAnEmptyStrip) {
+    const auto splash = MainPictures::I_ruby();
+    ASSERT_TRUE(splash);
+    EXPECT_EQ(splash->w, MainPictures::kSplashWidth);
+    EXPECT_EQ(splash->h, MainPictures::kSplashHeight);
+    const auto brick = MainPictures::I_renga(76, 1024);
+    ASSERT_TRUE(brick);
+    EXPECT_EQ(brick->w, 76);
+    EXPECT_EQ(brick->h, 1024);
+    EXPECT_TRUE(MainPictures::I_renga(0, 0)) << "a zero-size request still gives a picture";
+}
+
+}  // namespace
+}  // namespace kolvex
