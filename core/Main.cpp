@@ -1,6 +1,6 @@
 #include "core/Main.h"
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "scenes/Top.h"
 
 namespace kolvex {
@@ -92,7 +92,7 @@ void Main::handleDevicePropertiesParsed(const platform::DeviceInfo& info) {
     state_.device = cut_device_model(info.model);
     state_.android_os = info.os_version;
     if (info.model.empty() && info.os_version.empty())
-        platform::Log::warning(kWhere, "no device facts arrived: starting without model and OS version");
+        platform::Log::warning(std::string(kWhere) + ": " + "no device facts arrived: starting without model and OS version");
     init_2();
 }
 
@@ -104,7 +104,7 @@ void Main::init_2() {
     if (links_.parse_tables) {
         links_.parse_tables();
     } else {
-        platform::Log::warning(kWhere, "no table parser linked: the tables stay unparsed");
+        platform::Log::warning(std::string(kWhere) + ": " + "no table parser linked: the tables stay unparsed");
     }
 
     const int W = host_.full_screen_width();
@@ -141,7 +141,7 @@ void Main::loadComplete() {
     if (!worker_entry_) {
         // Nothing is reported to the player; a CPU battle then waits for an answer that never
         // comes, so say so where a maintainer will look.
-        platform::Log::error(kWhere, "the worker module WorkerTest is not available: no CPU opponent");
+        platform::Log::error(std::string(kWhere) + ": " + "the worker module WorkerTest is not available: no CPU opponent");
         return;
     }
     worker = std::make_unique<platform::Worker>(worker_entry_);
@@ -217,7 +217,7 @@ void Main::upload_my_data() {
     if (links_.upload_my_data) {
         links_.upload_my_data();
     } else {
-        platform::Log::info(kWhere, "the save-summary upload is not linked: nothing posted");
+        platform::Log::info(std::string(kWhere) + ": " + "the save-summary upload is not linked: nothing posted");
     }
 }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex {
 
@@ -113,7 +113,7 @@ MainPictures::Surface MainPictures::I_ruby() {
             TTF_CloseFont(small);
         }
     } else {
-        platform::Log::info("MainPictures", "title font not installed: splash without its name");
+        platform::Log::info(std::string("MainPictures") + ": " + "title font not installed: splash without its name");
     }
     if (!ttf_was_up) TTF_Quit();
     return s;

@@ -1,9 +1,9 @@
 #include "platform/services/DesktopAnalytics.h"
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex::platform {
 
-void DesktopAnalytics::screen_view(const std::string& name) { Log::info("analytics", "screen " + name); }
+void DesktopAnalytics::screen_view(const std::string& name) { Log::info(std::string("analytics") + ": " + "screen " + name); }
 
 }  // namespace kolvex::platform

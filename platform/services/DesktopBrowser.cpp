@@ -2,17 +2,17 @@
 
 #include <SDL.h>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex::platform {
 
 bool DesktopBrowser::open(const std::string& url) {
     if (!acceptable(url)) {
-        Log::warning("browser", "refused to open an address that is not http or https");
+        Log::warning(std::string("browser") + ": " + "refused to open an address that is not http or https");
         return false;
     }
     if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::warning("browser", std::string("could not open the browser: ") + SDL_GetError());
+        Log::warning(std::string("browser") + ": " + std::string("could not open the browser: ") + SDL_GetError());
         return false;
     }
     return true;

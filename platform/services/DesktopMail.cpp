@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex::platform {
 
 bool DesktopMail::compose(const std::string& to, const std::string& subject, const std::string& body) {
     if (SDL_OpenURL(mailto(to, subject, body).c_str()) != 0) {
-        Log::warning("mail", std::string("could not open the mail program: ") + SDL_GetError());
+        Log::warning(std::string("mail") + ": " + std::string("could not open the mail program: ") + SDL_GetError());
         return false;
     }
     return true;

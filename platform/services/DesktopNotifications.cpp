@@ -1,6 +1,6 @@
 #include "platform/services/DesktopNotifications.h"
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex::platform {
 
@@ -11,7 +11,7 @@ void DesktopNotifications::authorise(std::function<void(bool)> answer) {
 }
 
 void DesktopNotifications::notify(const std::string& title, const std::string& body, const std::string& payload) {
-    Log::info("notification", title + " / " + body + (payload.empty() ? "" : " [" + payload + "]"));
+    Log::info(std::string("notification") + ": " + title + " / " + body + (payload.empty() ? "" : " [" + payload + "]"));
 }
 
 }  // namespace kolvex::platform

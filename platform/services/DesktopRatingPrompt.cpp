@@ -1,9 +1,9 @@
 #include "platform/services/DesktopRatingPrompt.h"
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex::platform {
 
-void DesktopRatingPrompt::request() { Log::info("rating", "no store-rating prompt on this platform"); }
+void DesktopRatingPrompt::request() { Log::info(std::string("rating") + ": " + "no store-rating prompt on this platform"); }
 
 }  // namespace kolvex::platform

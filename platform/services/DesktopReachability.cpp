@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex::platform {
 
@@ -57,14 +57,14 @@ void DesktopReachability::probe(const std::string& url, std::function<void(bool)
     auto shared_answer = std::make_shared<std::function<void(bool)>>(std::move(answer));
     const auto endpoint = Reachability::endpoint(url);
     if (!endpoint) {
-        Log::warning("reachability", "not an http(s) address: counted unreachable");
+        Log::warning(std::string("reachability") + ": " + "not an http(s) address: counted unreachable");
         queue_.post([shared_answer] {
             if (*shared_answer) (*shared_answer)(false);
         });
         return;
     }
     const ServiceQueue::Ticket ticket = queue_.await(kTimeoutFrames, [shared_answer] {
-        Log::info("reachability", "probe timed out: counted unreachable");
+        Log::info(std::string("reachability") + ": " + "probe timed out: counted unreachable");
         if (*shared_answer) (*shared_answer)(false);
     });
     open_->push_back(ticket);

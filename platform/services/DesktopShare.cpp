@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex::platform {
 
@@ -11,9 +11,9 @@ void DesktopShare::share(const std::string& text, const std::string& link, std::
     if (!link.empty()) whole += (whole.empty() ? "" : " ") + link;
     const bool copied = SDL_SetClipboardText(whole.c_str()) == 0;
     if (copied) {
-        Log::info("share", "text and link copied to the clipboard");
+        Log::info(std::string("share") + ": " + "text and link copied to the clipboard");
     } else {
-        Log::warning("share", std::string("could not copy to the clipboard: ") + SDL_GetError());
+        Log::warning(std::string("share") + ": " + std::string("could not copy to the clipboard: ") + SDL_GetError());
     }
     queue_.post([done = std::move(done), copied] {
         if (done) done(copied);

@@ -1,13 +1,14 @@
 // The worker thread and its two copying channels, and the worker module's stand-in answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/worker/MessageChannel.h"
 #include "platform/worker/Worker.h"
 #include "worker/WorkerTest.h"
@@ -103,13 +104,10 @@ TEST_F(WorkerFixture, StopJoinsABlockedWorker) {
 }
 
 TEST_F(WorkerFixture, AnEntryThatThrowsIsLoggedAndEnds) {
-    std::vector<std::string> lines;
-    auto old = Log::set_sink([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    LogCapture log;
     start([](WorkerScope&) { throw std::runtime_error("boom"); });
     worker->stop();
-    Log::set_sink(old);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("boom"), std::string::npos);
+    EXPECT_TRUE(log.contains("boom", LogLevel::error)) << log.all();
 }
 
 TEST(MessageChannel, AHandlerThatDetachesLeavesTheRestQueuedInOrder) {
@@ -145,14 +143,10 @@ TEST(MessageChannel, MessagesSentDuringPollWaitForTheNextFrame) {
 namespace kolvex {
 namespace {
 
-struct Captured {
-    std::vector<std::string> lines;
-    platform::Log::Sink old;
-    Captured() {
-        old = platform::Log::set_sink([this](platform::Log::Level, std::string_view l) { lines.emplace_back(l); });
-    }
-    ~Captured() { platform::Log::set_sink(old); }
-};
+std::size_t lines_in(const platform::LogCapture& log) {
+    const std::string all = log.all();
+    return static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
+}
 
 const Value kSetUpSide1 = Value::array({0, 1, 3, Value::array({Value::array({"skill"})}), Value::array()});
 
@@ -181,13 +175,13 @@ TEST(WorkerTestModule, DropsBadMessagesWithALogLine) {
         Value::array({0, 1}),                                      // too short
     };
     for (const Value& message : bad) {
-        Captured log;
+        platform::LogCapture log;
         WorkerTest module;
         EXPECT_FALSE(module.handle(message)) << message.dump();
-        EXPECT_EQ(log.lines.size(), 1u) << message.dump();
+        EXPECT_EQ(lines_in(log), 1u) << message.dump();
     }
     // A bad set-up leaves the previous battle's one in place.
-    Captured log;
+    platform::LogCapture log;
     WorkerTest module;
     module.handle(kSetUpSide1);
     module.handle(Value::array({0, 5, 0, Value::array(), Value::array()}));
