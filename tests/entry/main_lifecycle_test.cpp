@@ -238,7 +238,10 @@ TEST_F(Entry, TheWorkerStartsWithBothChannelsAndAnswersThroughTheFrameLoop) {
     ASSERT_NE(main->toMain(), nullptr);
     EXPECT_EQ(std::count(state.events.begin(), state.events.end(), "store_channels"), 1);
     std::vector<Value> answers;
-    main->toMain()->set_handler([&](const Value& m) { answers.push_back(m); });
+    main->toMain()->set_handler([&](const Value& m) {
+        answers.push_back(m);
+        return true;
+    });
     main->toChild()->send(Value::array({0, 1, 2, Value::array(), Value::array()}));
     main->toChild()->send(Value::array({1, Value::array()}));
     for (int i = 0; i < 5000 && answers.empty(); ++i) {

@@ -20,7 +20,10 @@ namespace {
 // bound of frames passed (the bound only keeps a broken worker from hanging the test).
 std::vector<Value> poll_until(MessageChannel& channel, std::size_t count) {
     std::vector<Value> got;
-    channel.set_handler([&](const Value& m) { got.push_back(m); });
+    channel.set_handler([&](const Value& m) {
+        got.push_back(m);
+        return true;
+    });
     for (int frame = 0; frame < 5000 && got.size() < count; ++frame) {
         channel.poll();
         if (got.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -117,12 +120,33 @@ TEST(MessageChannel, AHandlerThatDetachesLeavesTheRestQueuedInOrder) {
     channel.set_handler([&](const Value& m) {
         got.push_back(m.get<int>());
         if (got.size() == 2) channel.set_handler(nullptr);
+        return true;
     });
     EXPECT_EQ(channel.poll(), 2u);
     EXPECT_EQ(channel.queued(), 2u);
-    channel.set_handler([&](const Value& m) { got.push_back(m.get<int>()); });
+    channel.set_handler([&](const Value& m) {
+        got.push_back(m.get<int>());
+        return true;
+    });
     channel.poll();
     EXPECT_EQ(got, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(MessageChannel, AMessageTheHandlerLeavesIsOfferedAgainFirst) {
+    MessageChannel channel;
+    for (int i = 0; i < 3; ++i) channel.send(i);
+    bool ready = false;
+    std::vector<int> got;
+    channel.set_handler([&](const Value& m) {
+        if (!ready) return false;  // e.g. the battle has not reached its first turn yet
+        got.push_back(m.get<int>());
+        return true;
+    });
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(channel.poll(), 0u);
+    EXPECT_EQ(channel.queued(), 3u);
+    ready = true;
+    EXPECT_EQ(channel.poll(), 3u);
+    EXPECT_EQ(got, (std::vector<int>{0, 1, 2}));
 }
 
 TEST(MessageChannel, MessagesSentDuringPollWaitForTheNextFrame) {
@@ -132,6 +156,7 @@ TEST(MessageChannel, MessagesSentDuringPollWaitForTheNextFrame) {
     channel.set_handler([&](const Value&) {
         ++calls;
         channel.send(calls);  // a reply-to-self must not make poll loop for ever
+        return true;
     });
     EXPECT_EQ(channel.poll(), 1u);
     EXPECT_EQ(channel.queued(), 1u);
@@ -199,7 +224,10 @@ TEST(WorkerTestModule, RunsOnTheWorkerThreadThroughItsChannels) {
     to_child->send(Value::array({1, "snapshot"}));
     to_child->send(Value::array({2, "snapshot", "effect"}));
     std::vector<Value> got;
-    to_main->set_handler([&](const Value& m) { got.push_back(m); });
+    to_main->set_handler([&](const Value& m) {
+        got.push_back(m);
+        return true;
+    });
     for (int frame = 0; frame < 5000 && got.size() < 2; ++frame) {
         to_main->poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
