@@ -1,5 +1,7 @@
 #include "core/Main.h"
 
+#include "core/S_d.h"
+#include "core/Save_summary.h"
 #include "platform/log/Log.h"
 #include "scenes/Top.h"
 
@@ -12,7 +14,6 @@ constexpr int kStageHeight = 800;
 constexpr double kStripRatio = 0.6;   // X / Y above this is a tablet screen
 constexpr int kStripMinMargin = 30;   // strips only where the margin is wider than this
 constexpr double kStripAlpha = 0.3;
-constexpr std::size_t kTraceLines = 15;  // the fallback trace keeps as many lines as S_d's
 }  // namespace
 
 // --- decisions
@@ -60,6 +61,31 @@ std::vector<Main::Strip> Main::strips_for(const std::string& plathome, int full_
 
 bool Main::upload_due(bool save_record_exists, int battle_mode, bool debug) {
     return save_record_exists && battle_mode <= -1 && !debug;
+}
+
+Main::Links Main::shared_state_links() {
+    Links l;
+    l.parse_tables = [] { S_d::parse_tables(); };
+    l.store_platform = [](const PlatformState& p) {
+        S_d::plathome(p.plathome);
+        S_d::device(p.device);
+        S_d::android_os(p.android_os);
+        S_d::skip_frame(p.skip_frame);
+        S_d::start_top(p.start_top);
+        S_d::make_atlas(p.make_atlas);
+    };
+    l.erace_trelvik = [] { return S_d::erace_trelvik(); };
+    l.store_channels = [](std::shared_ptr<platform::MessageChannel> to_child,
+                          std::shared_ptr<platform::MessageChannel> to_main) {
+        S_d::toChild(std::move(to_child));
+        S_d::toMain(std::move(to_main));
+    };
+    l.add_trace = [](const std::string& line) { S_d::add_trace(line); };
+    l.save_record_exists = [] { return S_d::has_save_record(); };
+    l.battle_mode = [] { return S_d::battle_mode(); };
+    l.debug = [] { return S_d::debug(); };
+    l.upload_my_data = [] { Save_summary::upload_my_data(); };
+    return l;
 }
 
 // --- life cycle
@@ -123,9 +149,9 @@ void Main::init_2() {
     host_.show_splash();
     splash_shown_ = true;
 
-    host_.start_display([this] {
-        if (game) return;  // the display builds its root once
-        game = std::make_unique<Top>([this] { set_erace_trelvik(); });
+    host_.start_display([this]() -> platform::DisplayObjectPtr {
+        if (!game) game = std::make_shared<Top>();
+        return game;
     });
     host_.fit_viewport(viewport_for(state_.plathome, state_.android_os, W, H, X, Y));
 
@@ -156,15 +182,14 @@ void Main::loadComplete() {
 void Main::frame() {
     services_.poll();
     if (to_main_) to_main_->poll();
-    // The splash looks at the flag before the scene's frame runs, so it goes on the frame after
-    // the title became ready.
+    // Frame hooks run before the scenes' frames, so the splash goes on the frame after the title
+    // became ready.
     trelvik_light();
-    if (game) game->frame();
 }
 
-bool Main::erace_trelvik() const { return links_.erace_trelvik ? links_.erace_trelvik() : erace_trelvik_; }
+bool Main::erace_trelvik() const { return links_.erace_trelvik && links_.erace_trelvik(); }
 
-void Main::set_erace_trelvik() { erace_trelvik_ = true; }
+
 
 void Main::trelvik_light() {
     if (!splash_shown_ || !erace_trelvik()) return;
@@ -173,12 +198,7 @@ void Main::trelvik_light() {
 }
 
 void Main::trace(const std::string& line) {
-    if (links_.add_trace) {
-        links_.add_trace(line);
-        return;
-    }
-    trace_.push_back(line);
-    if (trace_.size() > kTraceLines) trace_.erase(trace_.begin());
+    if (links_.add_trace) links_.add_trace(line);
 }
 
 void Main::onKeyDown(const KeyPress& key) {

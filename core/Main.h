@@ -6,8 +6,8 @@
 // back (sound, the battle's `active` flag, the save-summary upload). It has no quit path.
 //
 // Main thread only. The runtime it runs on is reached through Main::Host; the game state it writes
-// and reads (S_d, B_d, the sound manager, the summary upload) through Main::Links, whose unset
-// members fall back to Main's own copy of the values (see links()).
+// and reads (S_d, B_d, the sound manager, the summary upload) through Main::Links: the program
+// passes shared_state_links(), tests pass fakes. An unset link does nothing (reads as false).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/DisplayObject.h"
 #include "platform/services/Services.h"
 #include "platform/worker/MessageChannel.h"
 #include "platform/worker/Worker.h"
@@ -78,8 +79,8 @@ public:
         virtual void show_splash() = 0;
         virtual void remove_splash() = 0;
         virtual void show_strips(const std::vector<Strip>& strips) = 0;
-        // Starts the display on the 480 by 800 stage; it calls `make_root` once to build the root.
-        virtual void start_display(std::function<void()> make_root) = 0;
+        // Starts the display on the 480 by 800 stage with the root scene `make_root` builds.
+        virtual void start_display(std::function<platform::DisplayObjectPtr()> make_root) = 0;
         virtual void fit_viewport(const Viewport& viewport) = 0;
         // Key presses and foreground changes, delivered between frames.
         virtual void on_key(std::function<void(const KeyPress&)> handler) = 0;
@@ -91,8 +92,7 @@ public:
         virtual void set_render_quality_high(bool high) = 0;
     };
 
-    // The game state the entry reaches. Each member may be left unset until the class behind it
-    // exists; Main then keeps the value itself (readable through Main's accessors).
+    // The game state the entry reaches.
     struct Links {
         std::function<void()> parse_tables;                         // S_d: every embedded table, in order
         std::function<void(const PlatformState&)> store_platform;   // S_d: plathome ... make_atlas
@@ -108,6 +108,10 @@ public:
         std::function<bool()> debug;                                // S_d: debug
         std::function<void()> upload_my_data;                       // the save-summary upload
     };
+
+    // The links to the shared state S_d and the summary upload. Still unset: sound_foreground
+    // (the sound manager) and battle_active (B_d).
+    static Links shared_state_links();
 
     // Starts at once (init). `worker_entry` is the worker module; an empty one means the module
     // could not be loaded: then no worker runs and both channels stay unset.
@@ -144,10 +148,8 @@ public:
     bool started() const { return started_; }
     Top* root() const { return game.get(); }
     bool erace_trelvik() const;
-    void set_erace_trelvik();  // the fallback the stub Top calls when no S_d link is set
     const std::shared_ptr<platform::MessageChannel>& toChild() const { return to_child_; }
     const std::shared_ptr<platform::MessageChannel>& toMain() const { return to_main_; }
-    const std::vector<std::string>& trace() const { return trace_; }
 
 private:
     void init();
@@ -163,12 +165,14 @@ private:
     PlatformState state_;
     bool started_ = false;        // init_2 has run
     bool splash_shown_ = false;   // trelvik is on the native layer
-    bool erace_trelvik_ = false;  // fallback for the S_d flag
-    std::vector<std::string> trace_;  // fallback for the S_d trace (last lines only)
     std::shared_ptr<platform::MessageChannel> to_child_;
     std::shared_ptr<platform::MessageChannel> to_main_;
-    std::unique_ptr<Top> game;  // the root scene, once the display has started
+    std::shared_ptr<Top> game;  // the root scene, once the display has built it
     std::unique_ptr<platform::Worker> worker;
 };
+
+// Ends the session start_game (platform/app/GameEntry.h) began on this thread: joins the worker
+// and lets the services go. The program calls it before its application goes away.
+void stop_game();
 
 }  // namespace kolvex

@@ -1,19 +1,23 @@
 #include "scenes/Top.h"
 
-#include <utility>
+#include "core/S_d.h"
 
 namespace kolvex {
 
-Top::Top(std::function<void()> title_ready) : title_ready_(std::move(title_ready)) {}
+Top::Top() {
+    name = "Top";
+    frame_listener_ = add_enter_frame([this](double) { frame(); });
+}
 
 void Top::frame() {
-    if (loaded_) return;
     if (++frames_ >= kTitleLoadFrames) start_1();
 }
 
 void Top::start_1() {
+    remove_listener(frame_listener_);
     loaded_ = true;
-    if (title_ready_) title_ready_();
+    // The program entry takes its splash away on the next frame.
+    S_d::erace_trelvik(true);
 }
 
 }  // namespace kolvex

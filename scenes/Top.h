@@ -1,28 +1,25 @@
 #pragma once
-// The root scene. This is its first form: a black stage that reports its title as ready a few
-// frames after it was built, so the program entry takes its splash away. The title screen,
-// registration, login and asset loading replace it.
-#include <functional>
+// The root scene of the display. This is its first form: a black stage that reports its title as
+// ready a few frames after it was built, so the program entry takes its splash away. The title
+// screen, registration, login and asset loading replace it.
+#include "platform/display/Sprite.h"
 
 namespace kolvex {
 
-class Top {
+class Top : public platform::Sprite {
 public:
-    // Frames the stand-in title takes to "load".
-    static constexpr int kTitleLoadFrames = 5;
+    // Frames the stand-in title takes to "load" (half a second, so the splash is seen, not flashed).
+    static constexpr int kTitleLoadFrames = 25;
 
-    // `title_ready` sets erace_trelvik of the shared state.
-    explicit Top(std::function<void()> title_ready);
-
-    // One frame of the display.
-    void frame();
+    Top();
 
     bool title_loaded() const { return loaded_; }
 
 private:
+    void frame();
     void start_1();
 
-    std::function<void()> title_ready_;
+    platform::ListenerId frame_listener_ = 0;
     int frames_ = 0;
     bool loaded_ = false;
 };

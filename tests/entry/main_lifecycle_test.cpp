@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/Main.h"
+#include "core/S_d.h"
 #include "platform/services/FakeServices.h"
 #include "scenes/Top.h"
 #include "worker/WorkerTest.h"
@@ -33,9 +34,10 @@ public:
         calls.push_back("strips");
         strips = s;
     }
-    void start_display(std::function<void()> make_root) override {
+    platform::DisplayObjectPtr root;
+    void start_display(std::function<platform::DisplayObjectPtr()> make_root) override {
         calls.push_back("start_display");
-        make_root();
+        root = make_root();
     }
     void fit_viewport(const Main::Viewport& v) override {
         calls.push_back("fit");
@@ -48,8 +50,12 @@ public:
     void restart_rendering() override { calls.push_back("restart_rendering"); }
     void set_render_quality_high(bool high) override { calls.push_back(high ? "quality_high" : "quality_low"); }
 
+    // One frame as the application runs it: frame hooks first, then the scenes' enter-frames.
     void frames(int n) {
-        for (int i = 0; i < n; ++i) frame_handler();
+        for (int i = 0; i < n; ++i) {
+            frame_handler();
+            if (root) root->dispatch_enter_frame(0.02);
+        }
     }
     int count(const std::string& word) const { return static_cast<int>(std::count(calls.begin(), calls.end(), word)); }
 };
@@ -165,16 +171,42 @@ TEST_F(Entry, SplashStaysUntilTheTitleIsReadyThenGoesOnTheNextFrame) {
 }
 
 TEST(EntryWithStubTop, TheStubTitleRemovesTheSplashAfterItsLoadFrames) {
+    S_d::erace_trelvik(false);
     FakeHost host;
     platform::FakeServices services;
-    Main main(host, services, Main::Links{}, nullptr);  // nothing linked: Main keeps the flag
+    Main::Links links;
+    links.erace_trelvik = [] { return S_d::erace_trelvik(); };
+    Main main(host, services, links, nullptr);
+    ASSERT_EQ(host.root.get(), static_cast<platform::DisplayObject*>(main.root()));
     // Frame k runs the splash check before Top's k-th frame, so the splash goes on the frame
     // after Top reported its title ready.
     host.frames(Top::kTitleLoadFrames);
     EXPECT_TRUE(main.root()->title_loaded());
+    EXPECT_TRUE(S_d::erace_trelvik());
     EXPECT_TRUE(main.splash_shown());
     host.frames(1);
     EXPECT_FALSE(main.splash_shown());
+    S_d::erace_trelvik(false);
+}
+
+TEST(EntryWithSharedState, WritesThePlatformFactsAndChannelsIntoS_d) {
+    S_d::start_top(false);
+    S_d::make_atlas(true);
+    S_d::toChild(nullptr);
+    FakeHost host;
+    platform::FakeServices services;
+    Main main(host, services, Main::shared_state_links(), &WorkerTest::run);
+    EXPECT_EQ(S_d::plathome(), "desktop");
+    EXPECT_TRUE(S_d::start_top());
+    EXPECT_FALSE(S_d::make_atlas());
+    EXPECT_TRUE(S_d::skip_frame());
+    EXPECT_EQ(S_d::toChild(), main.toChild());
+    EXPECT_EQ(S_d::toMain(), main.toMain());
+    ASSERT_NE(S_d::toChild(), nullptr);
+    host.key({Main::Key::menu, "[KeyEvent name=\"Menu\"]"});
+    EXPECT_NE(S_d::trace_text().find("[KeyEvent name=\"Menu\"]\nmenu\n"), std::string::npos) << S_d::trace_text();
+    S_d::toChild(nullptr);
+    S_d::toMain(nullptr);
 }
 
 TEST_F(Entry, BackKeyIsTracedAndRestartsRendering) {
