@@ -217,10 +217,10 @@ void Main::onKeyDown(const KeyPress& key) {
 void Main::onDeactivate() {
     if (links_.sound_foreground) links_.sound_foreground(false);
     if (links_.battle_active) links_.battle_active(false);
-    const bool record = links_.save_record_exists && links_.save_record_exists();
+    // The store is looked at last, and only when the other conditions hold.
     const int mode = links_.battle_mode ? links_.battle_mode() : -2;
     const bool debug = links_.debug && links_.debug();
-    if (upload_due(record, mode, debug)) upload_my_data();
+    if (upload_due(true, mode, debug) && links_.save_record_exists && links_.save_record_exists()) upload_my_data();
     host_.set_run_in_background(true);
     host_.set_render_quality_high(false);
 }
