@@ -33,7 +33,7 @@ std::shared_ptr<platform::FrameClip> Effect::make(const std::string& name, doubl
     }
 
     std::vector<platform::TexturePtr> frames;
-    if (platform::AssetStore* store = Board_env::get().effects) frames = store->textures(plan.frames);
+    if (platform::AssetStore* store = Board_env::effects()) frames = store->textures(plan.frames);
     if (frames.empty()) battle_log("effect clip \"" + plan.frames + "\" has no frames");
 
     auto clip = std::make_shared<platform::FrameClip>(frames, 50.0);

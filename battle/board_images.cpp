@@ -6,7 +6,7 @@
 namespace kolvex {
 
 platform::TexturePtr board_texture(const std::string& name) {
-    platform::AssetStore* store = Board_env::get().cards;
+    platform::AssetStore* store = Board_env::cards();
     return store ? store->texture(name) : nullptr;
 }
 
