@@ -14,6 +14,7 @@
 // B_d_prompt.cpp, B_d_routines.cpp).
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,7 @@ public:
     KOLVEX_BD_FIELD(std::vector<Triple>, monster_from_hand)
     KOLVEX_BD_FIELD(std::vector<Triple>, monster_from_deck)
     KOLVEX_BD_FIELD(std::vector<int>, choice_A)
-    KOLVEX_BD_FIELD(std::vector<Card*>, choice_card_A)
+    KOLVEX_BD_FIELD(std::vector<std::shared_ptr<Card>>, choice_card_A)
     KOLVEX_BD_FIELD(std::vector<int>, now_destroying)
     KOLVEX_BD_FIELD(int, set_destroying, -1)
     KOLVEX_BD_FIELD(int, now_targeting, -1)
@@ -206,18 +207,18 @@ public:
     KOLVEX_BD_FIELD(bool, yakudo, false)
 
     // ---- board display handles (made by init; owned by the display tree) -----------------------
-    KOLVEX_BD_FIELD(platform::MeshBatch*, ground_batch, nullptr)
+    KOLVEX_BD_FIELD(std::shared_ptr<platform::MeshBatch>, ground_batch)
 
 public:
     // Units on the board: places 0-2 the Monster_sprite on that cell or null, place 3 the avatar.
-    inline static thread_local std::array<std::array<Field_sprite*, 4>, 2> field_A{};
+    inline static thread_local std::array<std::array<std::shared_ptr<Field_sprite>, 4>, 2> field_A{};
     // The hand cards in display order (the opponent's face down).
-    inline static thread_local std::array<std::vector<Card*>, 2> hand_A{};
-    inline static thread_local std::array<Gem_sprite*, 2> gem_A{};
+    inline static thread_local std::array<std::vector<std::shared_ptr<Card>>, 2> hand_A{};
+    inline static thread_local std::array<std::shared_ptr<Gem_sprite>, 2> gem_A{};
     // The used-card pile, newest last.
-    inline static thread_local std::vector<Card*> used_A{};
+    inline static thread_local std::vector<std::shared_ptr<Card>> used_A{};
     // Root of the board display and its 18 layers; null when no board is up.
-    inline static thread_local New_Sprite* _total_sprite = nullptr;
+    inline static thread_local std::shared_ptr<New_Sprite> _total_sprite{};
     inline static thread_local int now_message = 0;
     inline static thread_local int marigan_number = -1;
     // What the mana and soul slots show now, so a redraw animates only the difference.
@@ -226,9 +227,9 @@ public:
     inline static thread_local Sides mana_static_before_1{};
     inline static thread_local Sides mana_static_before_2{};
     inline static thread_local Sides soul_before{};
-    inline static thread_local std::vector<Emotion*> emotion_A{};
-    inline static thread_local std::vector<Emotion_button*> emotion_button_A{};
-    inline static thread_local platform::DisplayObject* for_tween = nullptr;
+    inline static thread_local std::vector<std::shared_ptr<Emotion>> emotion_A{};
+    inline static thread_local std::vector<std::shared_ptr<Emotion_button>> emotion_button_A{};
+    inline static thread_local std::shared_ptr<platform::DisplayObject> for_tween{};
 
     // Geometry for the local side at the bottom, indexed by side (made by init / make_places).
     inline static thread_local std::array<std::array<Place, 5>, 2> field_card_place_A{};
@@ -243,10 +244,15 @@ public:
     inline static thread_local std::array<std::array<std::array<std::array<Radian, 4>, 2>, 4>, 2>
         radian_A{};
 
-    static New_Sprite* total_sprite() { return _total_sprite; }
-    static void total_sprite(New_Sprite* root) { _total_sprite = root; }
-    static std::array<std::vector<Card*>, 2>& hand() { return hand_A; }
-    static void hand(std::array<std::vector<Card*>, 2> hands) { hand_A = std::move(hands); }
+    using Hands = std::array<std::vector<std::shared_ptr<Card>>, 2>;
+    static const std::shared_ptr<New_Sprite>& total_sprite() { return _total_sprite; }
+    static void total_sprite(std::shared_ptr<New_Sprite> root) { _total_sprite = std::move(root); }
+    static Hands& hand() { return hand_A; }
+    static void hand(Hands hands) { hand_A = std::move(hands); }
+
+    // The monster on a cell (null when empty or out of range) and a side's avatar.
+    static Monster_sprite* monster(int side, int cell);
+    static Player_sprite* avatar(int side);
 
     // ---- state rules (B_d.cpp) ------------------------------------------------------------------
 
@@ -282,6 +288,65 @@ public:
     // and total_card_number continues after the last one.
     static std::array<std::vector<int>, 2> renumber_opening_hands(
         const std::array<std::vector<int>, 2>& card_numbers);
+
+    // ---- board set-up (B_d_board.cpp) ---------------------------------------------------------
+    // Builds the board for a new battle: root and layers, lists, places, background, slots,
+    // Jewel views, highlights, turn-end button, decks, arrow, timer, replay controls, stamps,
+    // avatars, shout letters and the starting Jewel cost. Draws nothing from the battle generator.
+    static void init();
+    // (Re)draws the turn-end button's label: the mulligan form or the turn-end form.
+    static void make_switch(bool marigan);
+    // Marks a cell as lava / poison (the kind argument is not used).
+    static void change_ground(int S, int C, int kind = 0);
+    static void change_poison(int S, int C, int kind = 0);
+    // Disposes the whole board display, every unit, hand card and stamp (the end of a battle).
+    static void dispose_board();
+
+    // ---- mana, soul, Jewel cost, decks (B_d_mana.cpp) ------------------------------------------
+    static void turn_start_mana_change(int P);
+    static void change_mana();
+    static void change_soul();
+    static void change_gem_cost(int P, int n);
+    static void gem_to_dark(int P);
+    static void gem_to_light(int P);
+    static void deck_check(int P);
+    static void deck_rest_change(int burst = -1);
+    static void turn_end_switch();
+
+    // ---- prompts, notices, highlights, timer (B_d_prompt.cpp) ----------------------------------
+    static void message_change(int N, bool pop = false, int player = 0);
+    static void marigan_message(int n);
+    static void board_message(int kind, int P);
+    static void using_voice(int P, int what, bool blessing = false);
+    static void disconnect(bool enemy);
+    static void reconnect(bool enemy);
+    static void add_arrow(int S, int P);
+    static void remove_arrow();
+    static void field_selectable_start(int S, int P, int colour = 0x00FF00, double period = 0.5, int mode = 0);
+    static void field_selectable_end();
+    static void line_selectable_start(int C);
+    static void line_selectable_end();
+    static void hand_selectable_end();
+    static void turn_selectable_start(bool replay = false);
+    static void turn_selectable_end();
+    static void turn_end_change(int kind);
+    static void time_change();
+    static void time_on();
+    static void time_off();
+
+    // ---- stamps and board routines (B_d_routines.cpp, B_d_hand.cpp) ---------------------------
+    static void set_emotion();
+    static void use_emotion(int n, bool enemy = false);
+    static void erace_emotion(bool keep_opener = false);
+    static void emotion_start();
+    // The angle rule on a display object's rotation.
+    static double adjest_radian(double angle, platform::DisplayObject& card, double preset = 100);
+    static int detect_hand_card(int id, int P);
+    static int detect_hand_card_from_card_number(int n, int P);
+    static void change_chara_depth();
+    static void enemy_hand_shuffle();
+    static void enemy_hand_change(int slot, int id);
+    static void samune_erace();
 
     // Hands out the next unit id for a monster entering the field.
     static int next_unit_id() { return _total_field_number++; }

@@ -29,7 +29,7 @@ std::shared_ptr<platform::FrameClip> Effect::make(const std::string& name, doubl
                                                   bool ability, double hue) {
     const effect_clips::Clip_plan plan = effect_clips::plan(name, hue);
     if (plan.pulse_mover_gem) {
-        if (Gem_sprite* gem = B_d::gem_A[static_cast<std::size_t>(B_d::mover())]) gem->effect();
+        if (const auto& gem = B_d::gem_A[static_cast<std::size_t>(B_d::mover())]) gem->effect();
     }
 
     std::vector<platform::TexturePtr> frames;
