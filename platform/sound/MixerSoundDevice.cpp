@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
+
+#include "platform/Log.h"
 
 namespace kolvex::platform {
 
@@ -28,7 +30,7 @@ Mix_Chunk* chunk_of(const SoundPtr& s) {
 SoundPtr decode(const std::string& path) {
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
-        std::fprintf(stderr, "[sound] cannot decode %s: %s\n", path.c_str(), Mix_GetError());
+        platform::Log::warning("sound", "cannot decode " + path + ": " + Mix_GetError());
         return nullptr;
     }
     auto s = std::make_shared<ChunkSound>();
@@ -49,12 +51,12 @@ Uint8 to_pan_byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v
 
 std::unique_ptr<MixerSoundDevice> MixerSoundDevice::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "[sound] no audio subsystem: %s; running silent\n", SDL_GetError());
+        platform::Log::warning("sound", std::string("no audio subsystem: ") + SDL_GetError() + "; running silent");
         return nullptr;
     }
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "[sound] cannot open audio: %s; running silent\n", Mix_GetError());
+        platform::Log::warning("sound", std::string("cannot open audio: ") + Mix_GetError() + "; running silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
