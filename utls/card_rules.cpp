@@ -1,7 +1,9 @@
 #include "utls/card_rules.h"
 
+#include "platform/Log.h"
+
 #include <algorithm>
-#include <cstdio>
+#include <string>
 #include <set>
 
 namespace kolvex::card_rules {
@@ -9,7 +11,7 @@ namespace kolvex::card_rules {
 namespace {
 
 void report(const char* what, long long id) {
-    std::fprintf(stderr, "[card_rules] %s %lld\n", what, id);
+    platform::Log::warning("card rules", std::string(what) + " " + std::to_string(id));
 }
 
 // ---- hand card values ----
@@ -123,8 +125,7 @@ HandValues hand_card_values(const HandCard& card, const HandContext& ctx) {
     if (card.buffs.is_array()) {
         for (const Value& b : card.buffs) {
             if (!b.is_array() || b.size() < 3) {
-                std::fprintf(stderr, "[card_rules] value change is not [flag, attack, health]: %s\n",
-                             b.dump().c_str());
+                platform::Log::warning("card rules", "value change is not [flag, attack, health]: " + b.dump());
                 continue;
             }
             const bool replace = b[0].is_boolean() ? b[0].get<bool>() : false;
