@@ -3,7 +3,7 @@
 #include "battle/battle_log.h"
 #include "core/G_d.h"
 #include "core/S_d.h"
-#include "platform/app/Application.h"
+#include "utls/Toolkit.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
 #include "utls/card_rules.h"
@@ -42,14 +42,8 @@ bool Board_env::marigan() { return S_d::marigan(); }
 bool Board_env::ai() { return S_d::ai(); }
 
 platform::Juggler& Board_env::clock() {
-    if (auto* app = platform::Application::current()) return app->juggler();
-    thread_local platform::Juggler idle;
-    thread_local bool reported = false;
-    if (!reported) {
-        battle_log("no application clock on this thread; board animations will not run");
-        reported = true;
-    }
-    return idle;
+    // The widgets' clock, so a unit's numbers and its own tweens run on the same one.
+    return Toolkit::clock();
 }
 
 }  // namespace kolvex

@@ -33,7 +33,7 @@ public:
     static bool marigan();
     static bool ai();  // the opponent is the CPU
 
-    // The device's animation clock (an idle one, with a log line, when none runs).
+    // The device's animation clock, shared with the widgets (an idle one, logged, when unset).
     static platform::Juggler& clock();
 };
 
