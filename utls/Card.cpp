@@ -8,7 +8,6 @@
 #include "platform/Log.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
-#include "utls/ColorHSV.h"
 #include "utls/SoundManagerS.h"
 #include "utls/Toolkit.h"
 #include "utls/card_layout.h"
@@ -503,8 +502,7 @@ void Card::start_rainbow() {
 void Card::rainbow_step() {
     auto g = glow();
     now_color_ += card_layout::kRainbowStep;
-    const Value rgb = ColorHSV::HSVtoRGB(now_color_ % 3000, 251, 511);
-    if (g) g->color = static_cast<platform::Color>(ColorHSV::RGBtoHex(rgb[0].get<int>(), rgb[1].get<int>(), rgb[2].get<int>()));
+    if (g) g->color = card_layout::rainbow_colour(now_color_);
     if (now_color_ > card_layout::kRainbowEnd) {
         now_color_ = 0;
         remove_listener(rainbow_listener_);
