@@ -2,12 +2,25 @@
 
 #include <memory>
 
+#include "platform/app/Application.h"
+
 namespace kolvex {
+
+platform::Juggler* JugglerSoundClock::juggler() const {
+    if (fixed_) return fixed_;
+    platform::Application* app = platform::Application::current();
+    return app ? &app->juggler() : nullptr;
+}
 
 SoundClock::Handle JugglerSoundClock::tween(double from, double to, double seconds,
                                             std::function<void(double)> step) {
+    platform::Juggler* j = juggler();
+    if (!j) {
+        step(to);
+        return 0;
+    }
     auto value = std::make_shared<double>(from);
-    platform::Tween& t = juggler_.tween(seconds).animate(
+    platform::Tween& t = j->tween(seconds).animate(
         [value] { return *value; },
         [value, step = std::move(step)](double v) {
             *value = v;
@@ -18,11 +31,17 @@ SoundClock::Handle JugglerSoundClock::tween(double from, double to, double secon
 }
 
 SoundClock::Handle JugglerSoundClock::delayed_call(double seconds, std::function<void()> fn) {
-    return static_cast<Handle>(juggler_.delayed_call(seconds, std::move(fn)));
+    platform::Juggler* j = juggler();
+    if (!j) {
+        fn();
+        return 0;
+    }
+    return static_cast<Handle>(j->delayed_call(seconds, std::move(fn)));
 }
 
 void JugglerSoundClock::cancel(Handle handle) {
-    if (handle > 0) juggler_.remove(static_cast<platform::Juggler::Id>(handle));
+    platform::Juggler* j = juggler();
+    if (j && handle > 0) j->remove(static_cast<platform::Juggler::Id>(handle));
 }
 
 }  // namespace kolvex

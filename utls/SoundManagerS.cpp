@@ -2,19 +2,28 @@
 
 #include <algorithm>
 
+#include "core/S_d.h"
+#include "platform/Log.h"
+#include "platform/app/Application.h"
+#include "platform/display/AssetStore.h"
+#include "platform/display/FrameClip.h"
+#include "utls/JugglerSoundClock.h"
+
 namespace kolvex {
 
 namespace {
 
 thread_local std::vector<std::string> t_se_array;
 
-std::string& asset_root() {
-#ifdef KOLVEX_ASSET_DIR
-    thread_local std::string root = KOLVEX_ASSET_DIR;
-#else
-    thread_local std::string root = "asset";
-#endif
+// Empty: the asset stores' default root.
+std::string& asset_root_override() {
+    thread_local std::string root;
     return root;
+}
+
+std::string asset_root() {
+    const std::string& r = asset_root_override();
+    return r.empty() ? platform::AssetStore::default_root() : r;
 }
 
 const std::vector<std::string> kEffectNames = {
@@ -25,11 +34,71 @@ const std::vector<std::string> kEffectNames = {
     "kira2", "draw", "add", "back", "yaburu", "change", "card_sureru_dai", "vanish", "deathrattle",
     "debuff", "buff", "use", "choice"};
 
+// The thread's sound device, shared by the manager, the store loader and the frame hook.
+std::shared_ptr<platform::SoundDevice> thread_device() {
+    thread_local std::weak_ptr<platform::SoundDevice> weak;
+    if (auto d = weak.lock()) return d;
+    platform::Application* app = platform::Application::current();
+    std::shared_ptr<platform::SoundDevice> d = platform::open_sound_device(!app || app->headless());
+    weak = d;
+    return d;
+}
+
+bool switch_on(const Value& v) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number()) return v.get<double>() != 0;
+    return true;  // not saved yet: the record's default is on
+}
+
 }  // namespace
+
+SoundSwitches SoundManagerS::saved_switches() {
+    SoundSwitches sw;
+    sw.none_save = S_d::none_save();
+    if (sw.none_save) return sw;
+    sw.bgm_on = switch_on(S_d::load_data("bgm_on"));
+    sw.se_on = switch_on(S_d::load_data("se_on"));
+    return sw;
+}
+
+bool SoundManagerS::platform_low_latency() {
+    const std::string& p = S_d::plathome();
+    if (p == "ios") return false;
+    if (p == "android" && !S_d::android_os().empty() && S_d::android_os()[0] == '4') return false;
+    return true;
+}
+
+SoundManagerS::SoundManagerS()
+    : owned_device_(thread_device()),
+      owned_clock_(std::make_unique<JugglerSoundClock>()),
+      device_(*owned_device_),
+      clock_(*owned_clock_),
+      switches_([] { return saved_switches(); }),
+      low_latency_(platform_low_latency()) {
+    se_array() = kEffectNames;
+    device_.on_finished = [this](platform::ChannelId c) { on_finished(c); };
+    device_.on_effect_loaded = [this](int id) { on_effect_loaded(id); };
+    platform::AssetStore::set_sound_loader([](const std::string& path) -> platform::SoundHandle {
+        return thread_device()->load(path);
+    });
+    platform::FrameClip::set_sound_hook([](const std::string& name) {
+        if (const auto& sm = S_d::sound_managers()) sm->playSound(name);
+    });
+    if (platform::Application* app = platform::Application::current()) {
+        std::weak_ptr<platform::SoundDevice> weak = owned_device_;
+        app->add_frame_hook([weak] {
+            if (auto d = weak.lock()) d->pump();
+        });
+    }
+}
+
+void SoundManagerS::addSound(const std::string& name, std::shared_ptr<void> store_sound, bool music) {
+    addSound(name, std::static_pointer_cast<platform::Sound>(store_sound), music);
+}
 
 std::vector<std::string>& SoundManagerS::se_array() { return t_se_array; }
 
-void SoundManagerS::set_asset_root(const std::string& root) { asset_root() = root; }
+void SoundManagerS::set_asset_root(const std::string& root) { asset_root_override() = root; }
 
 std::string SoundManagerS::effect_path(const std::string& name) {
     return asset_root() + "/sound/se/" + name + ".mp3";

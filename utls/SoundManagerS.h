@@ -42,9 +42,14 @@ public:
     };
     using RecordPtr = std::shared_ptr<Record>;
 
-    // `switches` is read at every play and fade (the save record is the source in the game);
-    // `low_latency` is false on the platforms that preload every effect (there an unregistered
-    // effect plays nothing).
+    // The game's manager: the thread's sound device (SDL2_mixer, or silent when the application
+    // is headless or audio cannot open), the application's animation clock, the switches of
+    // S_d's save record, and the low-latency path unless the platform preloads effects (iOS and
+    // Android 4). It also becomes the asset stores' sound loader and plays the frame clips'
+    // sounds, and pumps the device once a frame.
+    SoundManagerS();
+    // `switches` is read at every play and fade; `low_latency` is false on the platforms that
+    // preload every effect (there an unregistered effect plays nothing).
     SoundManagerS(platform::SoundDevice& device, SoundClock& clock, std::function<SoundSwitches()> switches,
                   bool low_latency = true);
     ~SoundManagerS();
@@ -52,6 +57,8 @@ public:
     SoundManagerS& operator=(const SoundManagerS&) = delete;
 
     void addSound(const std::string& name, platform::SoundPtr sound, bool music = false);
+    // A sound handed out by an asset store (made by the loader this manager installed).
+    void addSound(const std::string& name, std::shared_ptr<void> store_sound, bool music = false);
     void removeSound(const std::string& name);
     bool soundIsAdded(const std::string& name) const;
     bool soundIsPlaying(const std::string& name) const;
@@ -82,10 +89,16 @@ public:
     // The 51 effect names the start-up registers where effects are preloaded.
     static std::vector<std::string>& se_array();
 
-    static std::string effect_path(const std::string& name);  // "asset/sound/se/<name>.mp3"
-    static std::string music_path(const std::string& name);   // "asset/sound/bgm/<name>.mp3"
-    // Folder the "asset/..." paths are resolved against (the build's asset folder by default).
+    static std::string effect_path(const std::string& name);  // <assets>/sound/se/<name>.mp3
+    static std::string music_path(const std::string& name);   // <assets>/sound/bgm/<name>.mp3
+    // The asset folder the sound paths are under (the asset stores' default root unless set).
     static void set_asset_root(const std::string& root);
+
+    // The switches as the game keeps them: none_save of S_d, "bgm_on" and "se_on" of the save
+    // record (a missing key counts as on).
+    static SoundSwitches saved_switches();
+    // Whether the platform plays unregistered effects through the low-latency player.
+    static bool platform_low_latency();
 
 private:
     void on_finished(platform::ChannelId channel);
@@ -101,6 +114,8 @@ private:
     template <class F>
     void for_each_record(F&& f);
 
+    std::shared_ptr<platform::SoundDevice> owned_device_;
+    std::unique_ptr<SoundClock> owned_clock_;
     platform::SoundDevice& device_;
     SoundClock& clock_;
     std::function<SoundSwitches()> switches_;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <set>
 
+#include "core/G_d.h"
+#include "core/S_d.h"
 #include "platform/Log.h"
 #include "platform/app/Application.h"
 #include "platform/clock/Juggler.h"
@@ -43,7 +45,7 @@ void Toolkit::set_clock(platform::Juggler* clock) { ctx().clock = clock; }
 
 platform::AssetStore* Toolkit::store(std::string_view name) {
     Context& c = ctx();
-    platform::AssetStore* s = c.stores ? c.stores(name) : nullptr;
+    platform::AssetStore* s = c.stores ? c.stores(name) : G_d::store(name);
     if (!s && !c.reported.count(name)) {
         c.reported.emplace(name);
         platform::Log::warning("Toolkit", "no asset store named " + std::string(name));
@@ -53,15 +55,17 @@ platform::AssetStore* Toolkit::store(std::string_view name) {
 
 void Toolkit::set_store_lookup(StoreLookup lookup) { ctx().stores = std::move(lookup); }
 
-bool Toolkit::english() { return ctx().english ? ctx().english() : false; }
+bool Toolkit::english() { return ctx().english ? ctx().english() : S_d::english(); }
 
 void Toolkit::set_english_lookup(std::function<bool()> lookup) { ctx().english = std::move(lookup); }
 
-Value Toolkit::load_data(const std::string& key) { return ctx().load_data ? ctx().load_data(key) : Value(); }
+Value Toolkit::load_data(const std::string& key) {
+    return ctx().load_data ? ctx().load_data(key) : S_d::load_data(key);
+}
 
 void Toolkit::set_load_data(std::function<Value(const std::string&)> fn) { ctx().load_data = std::move(fn); }
 
-SoundManagerS* Toolkit::sound() { return ctx().sound ? ctx().sound() : nullptr; }
+SoundManagerS* Toolkit::sound() { return ctx().sound ? ctx().sound() : S_d::sound_managers().get(); }
 
 void Toolkit::set_sound_lookup(std::function<SoundManagerS*()> lookup) { ctx().sound = std::move(lookup); }
 

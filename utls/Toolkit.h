@@ -1,8 +1,8 @@
 #pragma once
 // What the widgets and the card view reach outside themselves, in one place: the device's
 // animation clock, the asset stores by name, the language switch, the save record and the sound
-// manager. The application (and a test or the screenshot driver) connects them once per thread;
-// each is thread-local, like the game state, so two devices can run in one process.
+// manager. By default they are the application's clock and G_d's and S_d's fields; tests and the
+// gallery may put their own in. Each is thread-local, like the game state.
 #include <functional>
 #include <string>
 #include <string_view>
