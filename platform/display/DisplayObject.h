@@ -74,7 +74,7 @@ public:
     Point local_to_global(Point local) const;
     Point global_to_local(Point global) const;
     // Bounds of this object in `space`'s coordinates (null: parent; `this`: own coordinates).
-    Rect bounds_in(const DisplayObject* space) const;
+    virtual Rect bounds_in(const DisplayObject* space) const;
     Rect bounds() const;
     // Own-coordinate content bounds, without the transform. Containers unite their children's.
     virtual Rect local_bounds() const { return {}; }
@@ -116,9 +116,10 @@ public:
     // calls that target this object, so they stop instead of touching freed memory.
     std::weak_ptr<void> lifetime() const { return lifetime_; }
 
-    // Draws this object (and its children) with the given local-to-screen transform and the
-    // accumulated opacity. Called by the renderer for visible objects only.
-    virtual void render(Painter& painter, const Matrix& to_screen, double parent_alpha);
+    // Draws this object (and its children): `to_screen` maps its own coordinates to the screen,
+    // `alpha` is its opacity times its ancestors'. Called through Painter::draw_object(), which
+    // skips invisible objects and applies the filter.
+    virtual void render(Painter& painter, const Matrix& to_screen, double alpha);
 
 protected:
     friend class Sprite;

@@ -34,7 +34,7 @@ public:
 
     Rect local_bounds() const override;
     DisplayObject* hit_test(Point local) override;
-    void render(Painter& painter, const Matrix& to_screen, double parent_alpha) override;
+    void render(Painter& painter, const Matrix& to_screen, double alpha) override;
 
 protected:
     TexturePtr texture_;

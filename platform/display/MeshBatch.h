@@ -48,7 +48,7 @@ public:
 
     Rect local_bounds() const override;
     DisplayObject* hit_test(Point local) override;
-    void render(Painter& painter, const Matrix& to_screen, double parent_alpha) override;
+    void render(Painter& painter, const Matrix& to_screen, double alpha) override;
 
 private:
     void push(const TexturePtr& texture, const Rect& box, const Matrix& m, Color tint, double alpha,

@@ -40,6 +40,10 @@ public:
     // Clears to black, draws `root` with `to_screen` (stage to screen pixels).
     void render_tree(DisplayObject& root, const Matrix& to_screen, bool clear = true);
 
+    // Draws one object placed in a parent whose coordinates map to the screen by
+    // `parent_to_screen`: skips it when invisible or transparent, applies its hue filter.
+    void draw_object(DisplayObject& object, const Matrix& parent_to_screen, double parent_alpha);
+
     // A texture (or, null, a plain colour) in the box `local` transformed by `m`; corner colours
     // top-left, top-right, bottom-left, bottom-right; alpha 0..1.
     void draw_quad(const Texture* texture, const Rect& local, const Matrix& m, const std::array<Color, 4>& colors,

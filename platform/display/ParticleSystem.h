@@ -35,7 +35,7 @@ public:
     bool finished() const override { return disposed(); }
     Rect local_bounds() const override;
     DisplayObject* hit_test(Point) override { return nullptr; }  // decoration only
-    void render(Painter& painter, const Matrix& to_screen, double parent_alpha) override;
+    void render(Painter& painter, const Matrix& to_screen, double alpha) override;
     void dispose() override;
 
 private:

@@ -25,7 +25,7 @@ public:
 
     Rect local_bounds() const override { return {0, 0, w_, h_}; }
     DisplayObject* hit_test(Point local) override;
-    void render(Painter& painter, const Matrix& to_screen, double parent_alpha) override;
+    void render(Painter& painter, const Matrix& to_screen, double alpha) override;
 
 private:
     double w_, h_;

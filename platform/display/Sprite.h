@@ -37,10 +37,11 @@ public:
     const std::vector<DisplayObjectPtr>& children() const { return children_; }
 
     Rect local_bounds() const override;
+    Rect bounds_in(const DisplayObject* space) const override;
     DisplayObject* hit_test(Point local) override;
     void notify_stage(bool added) override;
     void dispose() override;
-    void render(Painter& painter, const Matrix& to_screen, double parent_alpha) override;
+    void render(Painter& painter, const Matrix& to_screen, double alpha) override;
 
 private:
     std::vector<DisplayObjectPtr> children_;

@@ -39,7 +39,7 @@ public:
 
     Rect local_bounds() const override { return {0, 0, stage_width, stage_height}; }
     DisplayObject* hit_test(Point local) override;
-    void render(Painter& painter, const Matrix& to_screen, double parent_alpha) override;
+    void render(Painter& painter, const Matrix& to_screen, double alpha) override;
 
 private:
     struct Raw {

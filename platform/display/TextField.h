@@ -49,11 +49,15 @@ public:
 
     Rect local_bounds() const override { return {0, 0, w_, h_}; }
     DisplayObject* hit_test(Point local) override;
-    void render(Painter& painter, const Matrix& to_screen, double parent_alpha) override;
+    void render(Painter& painter, const Matrix& to_screen, double alpha) override;
     void dispose() override;
 
 private:
     void invalidate() { dirty_ = true; }
+    void invalidate_layout() {
+        laid_out_ = false;
+        dirty_ = true;
+    }
     void layout();
     void rebuild();
     std::string text_, font_;
