@@ -3,6 +3,7 @@
 // use), the card and effect stores filled with plain generated pictures, and small tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,9 +72,9 @@ protected:
     // An effect clip of `frames` frames under the prefix `name`.
     void clip(const std::string& name, int frames) {
         for (int i = 0; i < frames; ++i) {
-            char suffix[8];
-            std::snprintf(suffix, sizeof suffix, "_%02d", i);
-            effects->add_texture(name + suffix, platform::Texture::solid(20, 20, 0xFFFFFF));
+            const std::string index = std::to_string(i);
+            effects->add_texture(name + "_" + std::string(2 - std::min<std::size_t>(2, index.size()), '0') + index,
+                                 platform::Texture::solid(20, 20, 0xFFFFFF));
         }
     }
 
