@@ -194,7 +194,9 @@ void Card::draw_card(const Value& state) {
         card_layout::face_layers(fc, {make_type_, Toolkit::english(), st ? &*st : nullptr}, size_of);
 
     std::shared_ptr<platform::MeshBatch> art;
-    int back_index = samune_2_ ? 0 : static_cast<int>(back_pictures_.size());
+    // Large-card pictures go behind the glow and the faces (and in front of any panel backing).
+    int back_index = num_children();
+    if (auto g = glow()) back_index = child_index(g.get());
     for (const auto& l : layers) {
         const platform::TexturePtr t = s ? s->texture(l.key) : nullptr;
         if (!t) continue;
