@@ -8,7 +8,6 @@
 #include "platform/Log.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
-#include "utls/ColorHSV.h"
 #include "utls/SoundManagerS.h"
 #include "utls/Toolkit.h"
 #include "utls/card_layout.h"
@@ -195,7 +194,9 @@ void Card::draw_card(const Value& state) {
         card_layout::face_layers(fc, {make_type_, Toolkit::english(), st ? &*st : nullptr}, size_of);
 
     std::shared_ptr<platform::MeshBatch> art;
-    int back_index = samune_2_ ? 0 : static_cast<int>(back_pictures_.size());
+    // Large-card pictures go behind the glow and the faces (and in front of any panel backing).
+    int back_index = num_children();
+    if (auto g = glow()) back_index = child_index(g.get());
     for (const auto& l : layers) {
         const platform::TexturePtr t = s ? s->texture(l.key) : nullptr;
         if (!t) continue;
@@ -503,8 +504,7 @@ void Card::start_rainbow() {
 void Card::rainbow_step() {
     auto g = glow();
     now_color_ += card_layout::kRainbowStep;
-    const Value rgb = ColorHSV::HSVtoRGB(now_color_ % 3000, 251, 511);
-    if (g) g->color = static_cast<platform::Color>(ColorHSV::RGBtoHex(rgb[0].get<int>(), rgb[1].get<int>(), rgb[2].get<int>()));
+    if (g) g->color = card_layout::rainbow_colour(now_color_);
     if (now_color_ > card_layout::kRainbowEnd) {
         now_color_ = 0;
         remove_listener(rainbow_listener_);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/Log.h"
+#include "utls/ColorHSV.h"
 #include "utls/card_rules.h"
 
 namespace kolvex::card_layout {
@@ -151,6 +152,21 @@ std::vector<Layer> face_layers(const FaceCard& card, const FaceOptions& opt, con
         if (0.7 * w > 135) k = std::floor(13500 / (0.7 * w));
         out.push_back({name, 4, 7 + 200 / k, 0.007 * k});
     }
+    return out;
+}
+
+std::uint32_t rainbow_colour(int counter) {
+    const auto rgb = ColorHSV::HSVtoRGB(counter % 3000, 251, 511);
+    return static_cast<std::uint32_t>(ColorHSV::RGBtoHex(rgb[0], rgb[1], rgb[2]));
+}
+
+std::vector<std::uint32_t> rainbow_frames() {
+    std::vector<std::uint32_t> out;
+    int counter = 0;
+    do {
+        counter += kRainbowStep;
+        out.push_back(rainbow_colour(counter));
+    } while (counter <= kRainbowEnd);
     return out;
 }
 

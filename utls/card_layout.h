@@ -102,9 +102,12 @@ struct Related {
 std::vector<Related> related_cards(const std::vector<int>& skills, const std::vector<int>& destroyed,
                                    const std::vector<int>& used, const Value& card_data);
 
-// The 41 colours of the rainbow glow, each packed 0xRRGGBB; computed by the caller's colour
-// conversion (hue = 20 k for k = 1..41, saturation 251, value 511).
+// The rainbow glow: each frame the hue counter grows by 20 and the glow takes the colour of that
+// hue (saturation 251, value 511); the frame whose counter passes 800 is the last (41 frames), after
+// which the counter is 0 again and the glow white.
 constexpr int kRainbowStep = 20;
-constexpr int kRainbowEnd = 800;  // the step that passes this ends the rainbow
+constexpr int kRainbowEnd = 800;
+std::uint32_t rainbow_colour(int counter);  // packed 0xRRGGBB
+std::vector<std::uint32_t> rainbow_frames();
 
 }  // namespace kolvex::card_layout

@@ -261,3 +261,16 @@ TEST_F(FaceLayers, MissingEffectPictureShowsNoText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Rainbow, FortyOneFramesFromPaleRedToPaleYellowGreen) {
+    const auto frames = kolvex::card_layout::rainbow_frames();
+    ASSERT_EQ(frames.size(), 41u);  // counters 20, 40, ..., 820
+    EXPECT_EQ(frames.front(), (255u << 16) | (134u << 8) | 129u);
+    EXPECT_EQ(frames.back(), (180u << 16) | (255u << 8) | 129u);
+    EXPECT_EQ(frames[39], kolvex::card_layout::rainbow_colour(800));
+    EXPECT_EQ(frames[39], (184u << 16) | (255u << 8) | 129u);
+}
+
+}  // namespace
