@@ -74,6 +74,7 @@ Manifest parse_manifest(const std::string& text) {
             continue;
         }
         std::vector<std::string> atlases;
+        bool atlases_ok = true;
         for (const auto& a : split(w[0], '+')) {
             if (a == "ui") {
                 atlases.insert(atlases.end(), {"tex_1", "tex_2"});
@@ -83,8 +84,10 @@ Manifest parse_manifest(const std::string& text) {
                 atlases.push_back(a);
             } else {
                 m.errors.push_back("line " + std::to_string(line_no) + ": unknown atlas " + a);
+                atlases_ok = false;
             }
         }
+        if (!atlases_ok) continue;
         int width = 0, height = 0;
         try {
             width = std::stoi(w[2]);

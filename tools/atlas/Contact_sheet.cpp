@@ -123,6 +123,40 @@ int write_contact_sheets(const std::string& asset_dir, const std::string& atlas,
     return sheets;
 }
 
+bool write_full_size_sheet(const std::string& asset_dir, const std::string& atlas, const std::string& prefix,
+                           const std::string& out_dir, int max_pictures) {
+    Loaded_atlas a;
+    if (!load_atlas(asset_dir, atlas, a)) return false;
+    std::vector<Region> picked;
+    for (const auto& r : a.regions)
+        if (r.name.rfind(prefix, 0) == 0) picked.push_back(r);
+    if (picked.empty()) return false;
+    std::sort(picked.begin(), picked.end(), [](const Region& l, const Region& r) { return l.name < r.name; });
+    if (picked.size() > static_cast<size_t>(max_pictures)) picked.resize(static_cast<size_t>(max_pictures));
+    // Shelf layout at 1:1 within 1600 px.
+    constexpr int width = 1600, gap = 6;
+    int x = gap, y = gap, row_h = 0;
+    std::vector<std::pair<int, int>> at;
+    for (const auto& r : picked) {
+        if (x + r.w + gap > width && x > gap) {
+            x = gap;
+            y += row_h + gap;
+            row_h = 0;
+        }
+        at.emplace_back(x, y);
+        x += r.w + gap;
+        row_h = std::max(row_h, r.h);
+    }
+    Canvas sheet(width, y + row_h + gap);
+    fill(sheet, 0, 0, sheet.width(), sheet.height(), art::parse_color("6a6a6a"));
+    for (size_t i = 0; i < picked.size(); ++i) {
+        const Region& r = picked[i];
+        fill(sheet, at[i].first, at[i].second, r.w, r.h, art::parse_color("808080"));
+        sheet.draw(r.page->crop(r.x, r.y, r.w, r.h), at[i].first, at[i].second);
+    }
+    return save_png(sheet, out_dir + "/" + atlas + "-" + prefix + ".png");
+}
+
 bool write_card_sample(const std::string& asset_dir, const std::string& card_table, const std::string& out_dir,
                        Text_renderer& labels, int count) {
     Loaded_atlas a;

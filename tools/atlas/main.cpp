@@ -103,6 +103,10 @@ int run(int argc, char** argv) {
         fs::create_directories(dir);
         for (const char* a : {"top", "word_3", "text_3", "tex_1", "tex_2", "effect"})
             std::printf("contact: %s: %d sheets\n", a, atlas::write_contact_sheets(out.string(), a, dir.string(), labels));
+        for (const auto& [a, prefix] : std::vector<std::pair<std::string, std::string>>{
+                 {"tex_2", "message_"}, {"tex_2", "card_name_"}, {"tex_2", "card_effect_"}, {"tex_2", "voice_"},
+                 {"tex_1", "b_"}, {"tex_1", "w_"}, {"tex_1", "t_"}, {"tex_1", "mozi_"}})
+            atlas::write_full_size_sheet(out.string(), a, prefix, dir.string());
         atlas::write_card_sample(out.string(), table(data, seed, "card_data"), dir.string(), labels);
         return 0;
     }
