@@ -1,0 +1,24 @@
+#pragma once
+// Requests to the game's web server: a form-encoded POST of text fields to domain() + page, with
+// the reply read as URL-encoded variables. Each device (thread) has its own HTTP client, advanced by
+// poll() once per frame from the main loop; completions and errors arrive from there.
+#include <functional>
+#include <string>
+
+#include "platform/http/HttpClient.h"
+
+namespace kolvex {
+
+class WebServer {
+public:
+    using Done = std::function<void(const platform::UrlVariables& reply)>;
+    using Failed = std::function<void(const std::string& reason)>;
+
+    // Posts to S_d::domain() + page ("upload.php"). Either callback may be empty.
+    static void post(const std::string& page, const platform::HttpClient::Fields& fields, Done done = {},
+                     Failed failed = {});
+    static void poll();
+    static platform::HttpClient& http();
+};
+
+}  // namespace kolvex

@@ -1,0 +1,141 @@
+#include "platform/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+#include "platform/log/Log.h"
+
+namespace kolvex::platform {
+
+namespace {
+
+// A prepared statement that finalises itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (db_ && sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    void bind(int i, const std::string& text) {
+        sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    int step() { return sqlite3_step(stmt_); }
+    std::string column_text(int i) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))) : std::string();
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS property ("
+    " store TEXT NOT NULL, name TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (store, name))";
+
+}  // namespace
+
+std::filesystem::path KeyValueStore::default_folder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "kolvex";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "kolvex";
+    return std::filesystem::temp_directory_path() / "kolvex";
+}
+
+KeyValueStore::KeyValueStore(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    file_ = folder / kFileName;
+    if (!ec && open(file_.string())) {
+        persistent_ = true;
+        return;
+    }
+    Log::error("store: cannot open " + file_.string() + "; this run keeps its data in memory only");
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    open(":memory:");
+}
+
+bool KeyValueStore::open(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db_, 5000);
+    // WAL with a full sync: a commit is on disk when set() returns, and a torn write is rolled back
+    // at the next open.
+    return exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=FULL") && exec(kSchema);
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (db_) sqlite3_close(db_);
+}
+
+bool KeyValueStore::exec(const char* sql) const {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    Log::error(std::string("store: ") + (message ? message : "unknown SQLite error"));
+    sqlite3_free(message);
+    return false;
+}
+
+std::optional<std::string> KeyValueStore::get(const std::string& store, const std::string& property) const {
+    Statement st(db_, "SELECT value FROM property WHERE store = ?1 AND name = ?2");
+    if (!st.ok()) return std::nullopt;
+    st.bind(1, store);
+    st.bind(2, property);
+    if (st.step() != SQLITE_ROW) return std::nullopt;
+    return st.column_text(0);
+}
+
+bool KeyValueStore::set(const std::string& store, const std::string& property, const std::string& value) {
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    Statement st(db_, "INSERT OR REPLACE INTO property (store, name, value) VALUES (?1, ?2, ?3)");
+    bool ok = st.ok();
+    if (ok) {
+        st.bind(1, store);
+        st.bind(2, property);
+        st.bind(3, value);
+        ok = st.step() == SQLITE_DONE;
+    }
+    if (!ok) {
+        Log::error(std::string("store: write failed: ") + sqlite3_errmsg(db_));
+        exec("ROLLBACK");
+        return false;
+    }
+    return exec("COMMIT");
+}
+
+bool KeyValueStore::remove(const std::string& store, const std::string& property) {
+    Statement st(db_, "DELETE FROM property WHERE store = ?1 AND name = ?2");
+    if (!st.ok()) return false;
+    st.bind(1, store);
+    st.bind(2, property);
+    return st.step() == SQLITE_DONE;
+}
+
+bool KeyValueStore::rename(const std::string& store, const std::string& from, const std::string& to) {
+    if (get(store, to) || !get(store, from)) return false;
+    Statement st(db_, "UPDATE property SET name = ?3 WHERE store = ?1 AND name = ?2");
+    if (!st.ok()) return false;
+    st.bind(1, store);
+    st.bind(2, from);
+    st.bind(3, to);
+    return st.step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+}
+
+std::vector<std::string> KeyValueStore::properties(const std::string& store) const {
+    std::vector<std::string> out;
+    Statement st(db_, "SELECT name FROM property WHERE store = ?1 ORDER BY name");
+    if (!st.ok()) return out;
+    st.bind(1, store);
+    while (st.step() == SQLITE_ROW) out.push_back(st.column_text(0));
+    return out;
+}
+
+}  // namespace kolvex::platform
