@@ -40,16 +40,12 @@ Built_atlas load_built_atlas(const std::string& atlas) {
 }
 
 std::string table_text(const std::string& name, bool* from_data) {
-    for (const char* dir : {KOLVEX_DATA_DIR, KOLVEX_SEED_DIR}) {
-        std::ifstream in(std::string(dir) + "/" + name + ".txt", std::ios::binary);
-        if (!in) continue;
-        if (from_data) *from_data = std::string(dir) == KOLVEX_DATA_DIR;
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    if (from_data) *from_data = false;
-    return {};
+    std::ifstream in(std::string(KOLVEX_DATA_DIR) + "/" + name + ".txt", std::ios::binary);
+    if (from_data) *from_data = static_cast<bool>(in);
+    if (!in) return {};
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 }  // namespace kolvex::test

@@ -1,7 +1,6 @@
 #pragma once
 // Test helper: the built atlases of build/asset/ as name -> region, read from their XML
-// descriptions (every page), and the table texts from data/ (falling back to the generator's
-// seed tables, as the build does).
+// descriptions (every page), and the table texts from data/.
 #include <map>
 #include <set>
 #include <string>
@@ -26,7 +25,7 @@ Built_atlas load_built_atlas(const std::string& atlas);
 // The asset folder of this build.
 std::string asset_dir();
 
-// A table's text from data/ or the seed folder; empty when neither has it. `from_data` tells which.
+// A table's text from data/; empty when data/ lacks it (`from_data` is then false).
 std::string table_text(const std::string& name, bool* from_data = nullptr);
 
 }  // namespace kolvex::test

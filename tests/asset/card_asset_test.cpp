@@ -24,8 +24,8 @@ protected:
         bool real = false;
         const std::string text = table_text("card_data", &real);
         if (!real) GTEST_SKIP() << "the card table is not in data/ yet";
-        cards = atlas::read_table_text(text, ',', 3, true);
-        skills = atlas::read_table_text(table_text("skill_data"), ',', 10, true);
+        cards = atlas::read_table_text("card_data", text);
+        skills = atlas::read_table_text("skill_data", table_text("skill_data"));
         tex2 = load_built_atlas("tex_2");
         ASSERT_TRUE(tex2.loaded);
     }

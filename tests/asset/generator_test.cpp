@@ -14,12 +14,18 @@
 namespace kolvex::atlas {
 namespace {
 
-TEST(Table_text, DropsTheMarkHeadersLabelsAndRowsWithoutAFirstField) {
-    const std::string text = "\xEF\xBB\xBFhead,er\r\n0,名前,red\r\n,,,\r\n4 ,次,blue\r\n";
-    const auto rows = read_table_text(text, ',', 1, true);
-    ASSERT_EQ(2u, rows.size());
-    EXPECT_EQ((Text_row{"名前", "red"}), rows[0]);
-    EXPECT_EQ((Text_row{"次", "blue"}), rows[1]);  // the carriage return is gone
+TEST(Table_text, RowsComeBackAsTextsWithListsJoined) {
+    // A card line: three header lines, then a labelled row; the skill list column is an integer list.
+    const std::string card = "\xEF\xBB\xBFh1\r\nh2\r\nh3\r\n"
+                             "0,竜,red,monster,3,Dragon,0,1.0.8,2,3,0,7,4,5,0,0,1,0,0,0,0,0,0,x\r\n"
+                             ",,,\r\n";
+    const auto rows = read_table_text("card_data", card);
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ("竜", rows[0][0]);
+    EXPECT_EQ("1.0.8", rows[0][6]);
+    EXPECT_EQ("7", rows[0][10]);
+    EXPECT_EQ("x", rows[0].back());  // the line's carriage return is gone
+    EXPECT_TRUE(read_table_text("no_such_table", card).empty());
 }
 
 TEST(Table_text, ShownTextTurnsUnderscoresAndAtSigns) {

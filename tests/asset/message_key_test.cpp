@@ -5,6 +5,7 @@
 #include <set>
 
 #include "built_assets.h"
+#include "core/content/NamedContent.h"
 #include "named_keys.h"
 #include "tools/atlas/Make_atlas.h"
 #include "tools/atlas/Table_text.h"
@@ -54,7 +55,7 @@ TEST_F(Message_keys, BattlePromptsAndTheirComposedKeysAreInTheBattleAtlas) {
 }
 
 TEST_F(Message_keys, PromptPicturesAre35PxPerCharacterPlus6By40) {
-    const auto rows = atlas::read_table_text(table_text("battle_message_data"), ',', 0, false);
+    const auto rows = atlas::read_table_text("battle_message_data", table_text("battle_message_data"));
     ASSERT_FALSE(rows.empty());
     for (const auto& row : rows) {
         const auto it = at("tex_2").regions.find("message_" + row[1]);
@@ -77,7 +78,7 @@ TEST_F(Message_keys, HeadingsAreInTheMenuAtlas) {
 TEST_F(Message_keys, WordAndTextRowsLandInTheAtlasesTheirSetColumnNames) {
     for (const char* table : {"word_data", "text_data"}) {
         const bool words = std::string(table) == "word_data";
-        for (const auto& row : atlas::read_table_text(table_text(table), ',', 0, false)) {
+        for (const auto& row : atlas::read_table_text(table, table_text(table))) {
             if (row.size() < 3) continue;
             const std::string key = row[1].rfind(words ? "w_" : "t_", 0) == 0 ? row[1] : (words ? "w_" : "t_") + row[1];
             for (char set : row[2]) {
@@ -112,6 +113,10 @@ TEST_F(Message_keys, EveryWordAndTextKeyTheScreensNameHasAPicture) {
         for (int state = 0; state < 2; ++state) keys.push_back("t_gempower_" + std::to_string(j) + "_" + std::to_string(state) + "_0");
     for (int n = 1; n <= 8; ++n) keys.push_back("t_number_" + std::to_string(n));
     EXPECT_EQ("", missing(keys));
+}
+
+TEST_F(Message_keys, EveryKeyOfTheContentListHasAPicture) {
+    EXPECT_EQ("", missing(named_message_keys()));
 }
 
 TEST_F(Message_keys, TitleScreenWordsAreInTheStartAtlases) {

@@ -161,7 +161,7 @@ bool write_card_sample(const std::string& asset_dir, const std::string& card_tab
                        Text_renderer& labels, int count) {
     Loaded_atlas a;
     if (!load_atlas(asset_dir, "tex_2", a)) return false;
-    const auto cards = read_table_text(card_table, ',', 3, true);
+    const auto cards = read_table_text("card_data", card_table);
     static const std::map<std::string, std::string> tints = {{"red", "f06050"},    {"yellow", "f0b030"},
                                                              {"blue", "5050c0"},   {"green", "30b030"},
                                                              {"purple", "b020b0"}, {"grey", "a0a0a0"}};

@@ -133,7 +133,7 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
                          table.c_str(), row, text.c_str());
     };
     // 1. Battle prompts.
-    const auto messages = read_table_text(src.battle_message_data, ',', 0, false);
+    const auto messages = read_table_text("battle_message_data", src.battle_message_data);
     std::set<std::string> have;
     for (size_t i = 0; i < messages.size(); ++i) {
         const auto& row = messages[i];
@@ -151,7 +151,7 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
     for (const auto& b : board_notice_texts())
         if (!have.count(b.key)) add(out, b.key, {"tex_2"}, prompt(english_ ? b.english : b.japanese));
     // 2. Big words.
-    const auto big = read_table_text(src.big_word_data, ',', 0, false);
+    const auto big = read_table_text("big_word_data", src.big_word_data);
     for (size_t i = 0; i < big.size(); ++i) {
         const auto& row = big[i];
         if (field(row, 1).empty()) continue;
@@ -162,7 +162,7 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
             r_.lines(s, text, english_ ? 0 : 70 * static_cast<int>(utf8_length(text)) + 7, 76));
     }
     // 3. Card names.
-    const auto cards = read_table_text(src.card_data, ',', 3, true);
+    const auto cards = read_table_text("card_data", src.card_data);
     std::vector<std::string> names;
     for (size_t id = 0; id < cards.size(); ++id) {
         const std::string name = shown_text(english_ && !field(cards[id], 4).empty() ? field(cards[id], 4)
@@ -176,7 +176,7 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
     // 4. Words and 5. texts.
     for (int pass = 0; pass < 2; ++pass) {
         const bool words = pass == 0;
-        const auto rows = read_table_text(words ? src.word_data : src.text_data, ',', 0, false);
+        const auto rows = read_table_text(words ? "word_data" : "text_data", words ? src.word_data : src.text_data);
         const char* table = words ? "word_data" : "text_data";
         for (size_t i = 0; i < rows.size(); ++i) {
             const auto& row = rows[i];
@@ -212,7 +212,7 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
         for (const auto& ch : shout_characters(names)) add(out, "voice_" + ch, {"tex_2"}, r_.glyph(s, ch, 55, 54));
     }
     // 7. Card effect texts.
-    const auto skills = read_table_text(src.skill_data, ',', 10, true);
+    const auto skills = read_table_text("skill_data", src.skill_data);
     for (size_t id = 0; id < cards.size(); ++id) {
         std::vector<int> unknown;
         const Card_effect e = compose_card_effect(field(cards[id], 6), skills, &unknown);
@@ -222,7 +222,7 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
         add(out, "card_effect_" + std::to_string(id), {"tex_2"}, card_effect(e.lines));
     }
     std::vector<std::string> cpu_names;
-    for (const auto& row : read_table_text(src.cpu_data, ',', 2, true)) cpu_names.push_back(field(row, 0));
+    for (const auto& row : read_table_text("cpu_data", src.cpu_data)) cpu_names.push_back(field(row, 0));
     glyph_sets(out, cpu_names);
     return out;
 }

@@ -1,32 +1,48 @@
 #include "tools/atlas/Table_text.h"
 
+#include <cstdio>
+
+#include "core/TableParser.h"
+
 namespace kolvex::atlas {
 
-std::vector<Text_row> read_table_text(std::string_view text, char separator, int header_lines,
-                                      bool drop_label) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::vector<Text_row> rows;
-    int line_no = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line_no++ < header_lines) continue;
-        Text_row row;
-        size_t f = 0;
-        while (true) {
-            const size_t sep = line.find(separator, f);
-            row.emplace_back(line.substr(f, sep == std::string_view::npos ? std::string_view::npos : sep - f));
-            if (sep == std::string_view::npos) break;
-            f = sep + 1;
+namespace {
+
+std::string field_text(const Value& v) {
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        if (!s.empty() && s.back() == '\r') s.pop_back();  // the parser keeps a line's CR
+        return s;
+    }
+    if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
+    if (v.is_number_integer()) return std::to_string(v.get<long long>());
+    if (v.is_array()) {
+        std::string s;
+        for (const auto& item : v) {
+            if (!item.is_number_integer()) return s;  // a grid: not read by the generator
+            if (!s.empty()) s += '.';
+            s += std::to_string(item.get<long long>());
         }
-        if (row.empty() || row[0].empty()) continue;
-        if (drop_label) row.erase(row.begin());
-        rows.push_back(std::move(row));
-        if (end == text.size()) break;
+        return s.empty() ? "0" : s;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<Text_row> read_table_text(std::string_view name, std::string_view text) {
+    const std::string embedded = "C_" + std::string(name);
+    const TableParser::Spec* spec = TableParser::find_spec(embedded);
+    if (!spec) {
+        std::fprintf(stderr, "atlas: no table spec for %s\n", embedded.c_str());
+        return {};
+    }
+    std::vector<Text_row> rows;
+    if (text.empty()) return rows;
+    for (const auto& row : TableParser::parse(*spec, text)) {
+        Text_row out;
+        for (const auto& f : row) out.push_back(field_text(f));
+        rows.push_back(std::move(out));
     }
     return rows;
 }

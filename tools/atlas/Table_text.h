@@ -1,7 +1,7 @@
 #pragma once
-// Reads the table text form (byte-order mark, CRLF lines, one separator, a label column) into rows
-// of text fields, for the asset generator. Stop-gap: the game's own table parser replaces this
-// once it is in the tree; the generator only needs texts, never the column conversions.
+// The tables as the asset generator reads them: the game's table parser (core/TableParser) turns
+// a table text into rows, and this gives each row back as text fields (numbers written out, integer
+// lists joined by "."), which is all the text pictures need.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,11 +10,9 @@ namespace kolvex::atlas {
 
 using Text_row = std::vector<std::string>;
 
-// Splits a table: drops the mark, splits at line feeds, removes the carriage return that ends a
-// line, skips `header_lines`, skips lines whose first field is empty and (with `drop_label`)
-// removes the label field.
-std::vector<Text_row> read_table_text(std::string_view text, char separator, int header_lines,
-                                      bool drop_label);
+// Parses the table `name` ("card_data", "word_data", ...) with the game's parser and its spec for
+// that table (header lines, label, separator). An unknown name gives no rows.
+std::vector<Text_row> read_table_text(std::string_view name, std::string_view text);
 
 // A table text with "_" turned into line breaks and "@" into commas, as the screens show it.
 std::string shown_text(const std::string& field);

@@ -14,8 +14,9 @@ using art::Canvas;
 
 namespace {
 
-// Noto CJK draws its ideographic em box from 0.88 em above the baseline to 0.12 em below.
-constexpr float em_top_above_baseline = 0.88f;
+// Lines are centred on the ink of a full-width ideograph (U+56FD), so Japanese text sits in the
+// middle of its box whatever the font's line metrics.
+constexpr Uint32 centre_reference = 0x56FD;
 
 Canvas surface_to_canvas(SDL_Surface* s) {
     if (!s) return Canvas();
@@ -115,7 +116,10 @@ Canvas Text_renderer::raw_line(const Text_style& style, const std::string& text,
     TTF_Font* f = font(style.family, style.size);
     em_top = 0;
     if (!f || text.empty()) return Canvas();
-    em_top = TTF_FontAscent(f) - static_cast<int>(std::lround(em_top_above_baseline * static_cast<float>(style.size)));
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    TTF_GlyphMetrics32(f, centre_reference, &minx, &maxx, &miny, &maxy, &adv);
+    // em_top: from the surface's top to the reference ink's middle.
+    em_top = TTF_FontAscent(f) - (maxy + miny) / 2;
     const SDL_Color c{static_cast<Uint8>(std::lround(style.color.r * 255)),
                       static_cast<Uint8>(std::lround(style.color.g * 255)),
                       static_cast<Uint8>(std::lround(style.color.b * 255)), 255};
@@ -174,7 +178,7 @@ Canvas Text_renderer::lines(const Text_style& style, const std::string& text, in
         const Canvas& r = rendered[i];
         const int x = (width - r.width()) / 2;
         // The em box sits centred in its line box.
-        const int y = static_cast<int>(i) * line_h + (line_h - style.size) / 2 - tops[i] - margin;
+        const int y = static_cast<int>(i) * line_h + line_h / 2 - tops[i] - margin;
         out.draw(r, x, y);
     }
     return out;
@@ -223,7 +227,7 @@ Canvas Text_renderer::block(const Text_style& style, const std::vector<std::stri
         int em_top = 0;
         Canvas ink = raw_line(style, wrapped[i], em_top);
         const int x = std::max(0, (width - ink.width()) / 2);
-        const int y = static_cast<int>(i) * pitch + 1 + (pitch - style.size) / 2 - em_top;
+        const int y = static_cast<int>(i) * pitch + 1 + pitch / 2 - em_top;
         out.draw(ink, x, y);
     }
     return out;
@@ -236,7 +240,7 @@ Canvas Text_renderer::glyph(const Text_style& style, const std::string& ch, int 
     Canvas shaded = apply_shadows(style, ink, margin);
     Canvas out(w, h);
     const int x = (w - shaded.width()) / 2;
-    const int y = (h - style.size) / 2 - em_top - margin;
+    const int y = h / 2 - em_top - margin;
     out.draw(shaded, x, y);
     return out;
 }

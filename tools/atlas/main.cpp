@@ -2,7 +2,7 @@
 // procedural art (tools/art) from the tables and the picture manifest, packs them into the atlases
 // the game loads ("top", "word_3", "text_3", "tex_1", "tex_2", "effect"), and writes the font map,
 // the particle configurations and the two entry pictures into the output folder.
-//   kolvex-atlas --data DIR --seed DIR --manifest FILE --out DIR [--english]
+//   kolvex-atlas --data DIR --manifest FILE --out DIR [--english]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -35,14 +35,10 @@ std::string read_file(const fs::path& p) {
     return s.str();
 }
 
-// A table from data/, or the generator's seed copy while data/ does not hold it yet.
-std::string table(const fs::path& data, const fs::path& seed, const std::string& name) {
+// A table from data/; a missing one is reported and its pictures are not made.
+std::string table(const fs::path& data, const std::string& name) {
     if (fs::exists(data / (name + ".txt"))) return read_file(data / (name + ".txt"));
-    if (fs::exists(seed / (name + ".txt"))) {
-        std::fprintf(stderr, "atlas: data/%s.txt missing; using the generator's seed table\n", name.c_str());
-        return read_file(seed / (name + ".txt"));
-    }
-    std::fprintf(stderr, "atlas: no %s table; its pictures are not made\n", name.c_str());
+    std::fprintf(stderr, "atlas: no data/%s.txt; its pictures are not made\n", name.c_str());
     return {};
 }
 
@@ -75,19 +71,18 @@ nlohmann::json particle(const std::string& texture, int max, double life, double
 }  // namespace
 
 int run(int argc, char** argv) {
-    fs::path data, seed, manifest_path, out;
+    fs::path data, manifest_path, out;
     bool english = false, contact = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() { return i + 1 < argc ? fs::path(argv[++i]) : fs::path(); };
         if (a == "--data") data = next();
-        else if (a == "--seed") seed = next();
         else if (a == "--manifest") manifest_path = next();
         else if (a == "--out") out = next();
         else if (a == "--english") english = true;
         else if (a == "--contact") contact = true;
         else {
-            std::fprintf(stderr, "usage: kolvex-atlas --data DIR --seed DIR --manifest FILE --out DIR [--english] [--contact]\n");
+            std::fprintf(stderr, "usage: kolvex-atlas --data DIR --manifest FILE --out DIR [--english] [--contact]\n");
             return 2;
         }
     }
@@ -107,7 +102,7 @@ int run(int argc, char** argv) {
                  {"tex_2", "message_"}, {"tex_2", "card_name_"}, {"tex_2", "card_effect_"}, {"tex_2", "voice_"},
                  {"tex_1", "b_"}, {"tex_1", "w_"}, {"tex_1", "t_"}, {"tex_1", "mozi_"}})
             atlas::write_full_size_sheet(out.string(), a, prefix, dir.string());
-        atlas::write_card_sample(out.string(), table(data, seed, "card_data"), dir.string(), labels);
+        atlas::write_card_sample(out.string(), table(data, "card_data"), dir.string(), labels);
         return 0;
     }
     fs::create_directories(out);
@@ -120,13 +115,13 @@ int run(int argc, char** argv) {
         }
 
     atlas::Text_sources src;
-    src.card_data = table(data, seed, "card_data");
-    src.skill_data = table(data, seed, "skill_data");
-    src.cpu_data = table(data, seed, "cpu_data");
-    src.word_data = table(data, seed, "word_data");
-    src.big_word_data = table(data, seed, "big_word_data");
-    src.text_data = table(data, seed, "text_data");
-    src.battle_message_data = table(data, seed, "battle_message_data");
+    src.card_data = table(data, "card_data");
+    src.skill_data = table(data, "skill_data");
+    src.cpu_data = table(data, "cpu_data");
+    src.word_data = table(data, "word_data");
+    src.big_word_data = table(data, "big_word_data");
+    src.text_data = table(data, "text_data");
+    src.battle_message_data = table(data, "battle_message_data");
 
     // Pictures by atlas; the first picture of a name in an atlas wins, later ones are reported.
     std::map<std::string, std::vector<std::pair<std::string, art::Canvas>>> atlases;
@@ -159,7 +154,7 @@ int run(int argc, char** argv) {
     // Card art follows the card table: "monster_" + picture number for monsters (and skill cards,
     // which are drawn like monsters), "spell_" + picture number for spells.
     std::set<int> monsters, spells;
-    const auto cards = atlas::read_table_text(src.card_data, ',', 3, true);
+    const auto cards = atlas::read_table_text("card_data", src.card_data);
     for (size_t id = 0; id < cards.size(); ++id) {
         const auto& row = cards[id];
         int pic = 0;
