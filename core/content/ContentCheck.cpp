@@ -173,7 +173,7 @@ private:
                 report("card_data", line, "unknown colour \"" + colour + "\"");
             }
             const std::string& type = cards->field(r, 2);
-            if (type != "monster" && type != "spell") {
+            if (type != "monster" && type != "spell" && type != "skill") {
                 report("card_data", line, "unknown card type \"" + type + "\"");
             }
             const int tier = to_int(cards->field(r, 21));

@@ -1,0 +1,66 @@
+// kolvex-tool tables [--check]: the row count of each parsed table from the embedded texts; with
+// --check, every problem of every embedded table (file and line named) and a non-zero exit when
+// there is one. A table that is not embedded yet is reported as missing, not as an error.
+#include <cstdio>
+
+#include "Command.h"
+#include "core/content/ContentCheck.h"
+#include "core/TableParser.h"
+#include "data/embedded.h"
+#include "platform/log/Log.h"
+
+namespace kolvex::tool {
+
+namespace {
+
+int run(const std::vector<std::string>& args) {
+    bool check = false;
+    for (const auto& a : args) {
+        if (a == "--check")
+            check = true;
+        else
+            return usage_error("tables");
+    }
+    // Parse problems are printed below, table by table; keep the log quiet meanwhile.
+    platform::LogCapture quiet;
+    int problems = 0;
+    int missing = 0;
+    for (const TableParser::Spec& spec : TableParser::specs()) {
+        const std::string_view text = embedded_table(spec.embedded);
+        const std::string name(spec.embedded);
+        if (text.empty()) {
+            ++missing;
+            std::printf("%-24s missing (not embedded): 0 rows\n", name.c_str());
+            continue;
+        }
+        if (spec.parsed) {
+            const Value rows = TableParser::parse(spec, text);
+            std::printf("%-24s %zu rows\n", name.c_str(), rows.size());
+        } else {
+            std::printf("%-24s text table (not parsed)\n", name.c_str());
+        }
+        if (check)
+            for (const auto& p : TableParser::check(spec, text)) {
+                ++problems;
+                std::fprintf(stderr, "%s\n", p.text().c_str());
+            }
+    }
+    if (check)
+        for (const ContentProblem& p : check_embedded_content()) {
+            ++problems;
+            std::fprintf(stderr, "%s\n", p.text().c_str());
+        }
+    if (missing > 0) std::printf("%d of %zu tables are not embedded\n", missing, TableParser::specs().size());
+    if (check && problems > 0) {
+        std::fprintf(stderr, "tables --check: %d problem(s) in the embedded tables\n", problems);
+        return 1;
+    }
+    return 0;
+}
+
+const Command::Registration registration{
+    {"tables", "tables [--check]", "row counts of the embedded tables; --check fails on a malformed one", run}};
+
+}  // namespace
+
+}  // namespace kolvex::tool

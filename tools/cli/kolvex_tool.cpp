@@ -1,0 +1,34 @@
+// kolvex-tool: developer CLI. `kolvex-tool` alone lists the subcommands.
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+
+int main(int argc, char** argv) {
+    using kolvex::tool::Command;
+    std::vector<Command> commands = Command::all();
+    std::sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "help") {
+        std::fprintf(argc < 2 ? stderr : stdout, "usage: kolvex-tool COMMAND ARGS...\n");
+        for (const auto& c : commands)
+            std::fprintf(argc < 2 ? stderr : stdout, "  %-34.*s %.*s\n", static_cast<int>(c.usage.size()),
+                         c.usage.data(), static_cast<int>(c.summary.size()), c.summary.data());
+        return argc < 2 ? 2 : 0;
+    }
+    const std::string name = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    for (const auto& c : commands) {
+        if (c.name != name) continue;
+        try {
+            return c.run(args);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kolvex-tool %s: %s\n", name.c_str(), e.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "kolvex-tool: unknown command \"%s\" (run kolvex-tool --help)\n", name.c_str());
+    return 2;
+}
