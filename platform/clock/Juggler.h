@@ -1,0 +1,120 @@
+#pragma once
+// The animation clock: one per application (one per device). It owns the tweens, the delayed
+// calls and the animatables (frame clips, particle systems, loaders) and advances them in fixed
+// 20 ms frames. Game logic measures time only through it; nothing here reads the wall clock.
+//
+// Order within one frame (advance_frame):
+//  1. Every callback that falls due inside the frame (a delayed call, a tween's start, cycle end
+//     or completion) fires at its own due time, earliest first; equal times fire in order of
+//     registration (tweens and calls share one registration order).
+//  2. Anything scheduled from inside such a callback counts its delay from that callback's due
+//     time, not from the frame's start: when it falls due within the same frame it fires in this
+//     same advance (a delay of 0 fires right after the callback that made it). So timings do not
+//     depend on where frame boundaries fall. A run-away chain of zero-delay calls is cut at
+//     100000 callbacks per frame, logged, and the rest fire next frame.
+//  3. Running tweens are set to their values at the frame's end, in registration order (a later
+//     tween on the same property wins), and their update callbacks run.
+//  4. Animatables advance by 0.02 s in the order they were added.
+// Between frames (touch handlers, network completions) the clock's time is the last frame's end.
+//
+// Targets: a tween or call may name a target object; remove_by_target() removes everything of
+// that target. A DisplayObject target is also watched: when the object is destroyed its tweens
+// and calls are dropped without firing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock/Animatable.h"
+#include "platform/clock/Transitions.h"
+#include "platform/clock/Tween.h"
+
+namespace kolvex::platform {
+
+class DisplayObject;
+
+class Juggler {
+public:
+    using Id = std::uint64_t;
+    static constexpr std::int64_t frame_micros = 20000;
+    static constexpr double frame_seconds = 0.02;
+
+    Juggler();
+    ~Juggler();
+    Juggler(const Juggler&) = delete;
+    Juggler& operator=(const Juggler&) = delete;
+
+    // New tweens, configured through the returned reference (valid until the tween ends).
+    Tween& tween(double seconds, std::string_view transition = Transitions::linear);
+    Tween& tween(const DisplayObject* target, double seconds, std::string_view transition = Transitions::linear);
+    Tween& tween(const void* target, double seconds, std::string_view transition = Transitions::linear);
+
+    // Calls `fn` once after `seconds` (0: as soon as the clock runs; see the order above).
+    Id delayed_call(double seconds, std::function<void()> fn);
+    Id delayed_call(const DisplayObject* target, double seconds, std::function<void()> fn);
+    Id delayed_call(const void* target, double seconds, std::function<void()> fn);
+
+    // Animatables: kept (shared) and advanced every frame until removed or finished().
+    void add(std::shared_ptr<Animatable> object);
+    void remove(const Animatable* object);
+    bool contains(const Animatable* object) const;
+
+    // Removes one tween or call by id (unknown ids are ignored).
+    void remove(Id id);
+    void remove_tweens(const void* target);
+    void remove_tweens(const DisplayObject* target);
+    void remove_delayed_calls(const void* target);
+    void remove_delayed_calls(const DisplayObject* target);
+    // Tweens and calls of the target (animatables are removed with remove()).
+    void remove_by_target(const void* target);
+    void remove_by_target(const DisplayObject* target);
+    bool has_tweens(const void* target) const;
+    bool has_tweens(const DisplayObject* target) const;
+    // Everything, at once (application shutdown, tests).
+    void purge();
+
+    // One frame of 20 ms (see the order above).
+    void advance_frame();
+    void advance_frames(int frames);
+
+    // Frames advanced so far, and the clock time in seconds / microseconds.
+    long long frame_count() const { return frames_; }
+    double time_seconds() const { return static_cast<double>(now_) / 1e6; }
+    std::int64_t time_micros() const { return now_; }
+    std::size_t num_tweens() const;
+    std::size_t num_delayed_calls() const;
+    std::size_t num_animatables() const { return animatables_.size(); }
+
+    static std::int64_t to_micros(double seconds);
+
+private:
+    struct Call {
+        Id id = 0;
+        std::uint64_t seq = 0;
+        const void* target = nullptr;
+        std::weak_ptr<void> life;
+        bool has_life = false;
+        std::int64_t due = 0;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    Tween& make_tween(const void* target, std::weak_ptr<void> life, bool has_life, double seconds,
+                      std::string_view transition);
+    Id make_call(const void* target, std::weak_ptr<void> life, bool has_life, double seconds,
+                 std::function<void()> fn);
+    std::int64_t current_time() const { return in_advance_ ? event_time_ : now_; }
+    void sweep();
+
+    std::vector<std::unique_ptr<Tween>> tweens_;
+    std::vector<std::unique_ptr<Call>> calls_;
+    std::vector<std::shared_ptr<Animatable>> animatables_;
+    std::int64_t now_ = 0;
+    std::int64_t event_time_ = 0;
+    bool in_advance_ = false;
+    long long frames_ = 0;
+    std::uint64_t next_seq_ = 1;
+    Id next_id_ = 1;
+};
+
+}  // namespace kolvex::platform

@@ -1,0 +1,83 @@
+#pragma once
+// A tween animates numeric properties from their values at its start to given end values over a
+// duration, shaped by a transition. Made by Juggler::tween(), configured by chaining:
+//   clock.tween(image.get(), 0.5, "easeOut").animate(image->alpha, 0).on_complete([]{ ... });
+// Start values are read when the tween starts (after its delay). With repeat_count n (0: for
+// ever) it runs n cycles; with reverse set, every second cycle runs backwards. The completion
+// callback runs once, after the end values are set. All times are seconds on the clock, counted
+// in whole microseconds so 20 ms frames add up exactly.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock/Transitions.h"
+
+namespace kolvex::platform {
+
+class Juggler;
+
+class Tween {
+public:
+    using Callback = std::function<void()>;
+
+    // A property by reference; it must outlive the tween (give the tween a target object so the
+    // clock stops it when that object is destroyed, or remove it yourself).
+    Tween& animate(double& property, double end_value);
+    // A property through accessors (anything that is not a plain double).
+    Tween& animate(std::function<double()> get, std::function<void(double)> set, double end_value);
+
+    Tween& delay(double seconds);
+    Tween& repeat_count(int count);  // cycles; 1 by default, 0 = for ever
+    Tween& reverse(bool on = true);
+    Tween& repeat_delay(double seconds);
+    Tween& transition(std::string_view name);
+    Tween& transition(Transitions::Fn fn);
+
+    Tween& on_start(Callback fn);
+    Tween& on_update(Callback fn);    // after each frame's values are set
+    Tween& on_repeat(Callback fn);    // at the end of each cycle but the last
+    Tween& on_complete(Callback fn);  // once, at the very end
+
+    std::uint64_t id() const { return id_; }
+    double total_time() const;
+    bool is_complete() const { return state_ == State::done; }
+
+private:
+    friend class Juggler;
+    enum class State { waiting, running, done };
+    struct Property {
+        double* field = nullptr;
+        std::function<double()> get;
+        std::function<void(double)> set;
+        double start = 0;
+        double end = 0;
+    };
+    Tween() = default;
+    void begin();                       // reads the start values
+    void apply(std::int64_t at_micros);  // sets the values for a clock time inside the run
+    void set_progress(double ratio, bool reversed);
+    std::int64_t next_event() const;    // clock time of the next start, cycle end or completion
+
+    std::uint64_t id_ = 0;
+    std::uint64_t seq_ = 0;
+    const void* target_ = nullptr;
+    std::weak_ptr<void> target_life_;
+    bool has_life_ = false;
+    std::vector<Property> props_;
+    Transitions::Fn ease_;
+    std::int64_t created_ = 0;          // clock time the tween was made
+    std::int64_t delay_ = 0;
+    std::int64_t duration_ = 0;
+    std::int64_t repeat_delay_ = 0;
+    int repeat_count_ = 1;
+    bool reverse_ = false;
+    int cycle_ = 0;                     // cycles completed
+    std::int64_t cycle_start_ = 0;      // clock time the current cycle began
+    State state_ = State::waiting;
+    bool cancelled_ = false;
+    Callback on_start_, on_update_, on_repeat_, on_complete_;
+};
+
+}  // namespace kolvex::platform

@@ -1,0 +1,99 @@
+#pragma once
+// An asset store: atlases and sounds loaded by path and handed out by name. Paths are relative to
+// the asset root ("asset/top" and "top" both mean <root>/top.xml with the picture it names);
+// sounds ("asset/sound/se/pi.mp3") are named by their file name without extension ("pi"), atlas
+// pictures by their SubTexture names, atlases by their file name ("top").
+// Loading runs one file per frame on the animation clock with a progress callback (0..1, reaching
+// 1 when the last file is in) and then a completion callback; both run from the clock, never
+// inside load_queue(). A missing name is logged once per store and gives null; a file that cannot
+// be read is logged and skipped, the rest still loads.
+// Sounds are opaque handles made by the loader the sound layer installs (set_sound_loader);
+// without one, sound files are skipped with one log line.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/Texture.h"
+#include "platform/display/TextureAtlas.h"
+
+namespace kolvex::platform {
+
+class Juggler;
+
+using SoundHandle = std::shared_ptr<void>;
+
+class AssetStore {
+public:
+    using SoundLoader = std::function<SoundHandle(const std::string& full_path)>;
+
+    // The sound layer installs its loader once (process-wide).
+    static void set_sound_loader(SoundLoader loader);
+    // The root used by stores made without one; the application sets it from its settings.
+    static void set_default_root(std::string root);
+    static std::string default_root();
+
+    explicit AssetStore(std::string name = {}, std::string root = {});
+    ~AssetStore();
+
+    const std::string& name() const { return name_; }
+    const std::string& root() const { return root_; }
+    // The file a relative path names (absolute paths stay as they are).
+    std::string resolve(const std::string& path) const;
+
+    void enqueue_atlas(const std::string& path);
+    void enqueue_sound(const std::string& path);
+    void enqueue_texture(const std::string& path);  // a single picture, named by its file name
+    std::size_t num_queued() const { return queue_.size(); }
+    bool is_loading() const { return loading_; }
+
+    // Loads the queue over frames of `clock`. A call while loading adds to that run's queue and
+    // replaces its callbacks.
+    void load_queue(Juggler& clock, std::function<void(double ratio)> on_progress,
+                    std::function<void()> on_complete = {});
+    // Loads the whole queue now (tools and tests).
+    void load_now();
+
+    // By name; a missing name is logged once and gives null.
+    TexturePtr texture(std::string_view name) const;
+    // Every texture whose name starts with `prefix`, over all atlases, ordered by name.
+    std::vector<TexturePtr> textures(std::string_view prefix) const;
+    std::vector<std::string> texture_names(std::string_view prefix = {}) const;
+    // Whether a texture exists, without logging (for fallbacks).
+    bool has_texture(std::string_view name) const;
+    std::shared_ptr<TextureAtlas> atlas(std::string_view name) const;
+    SoundHandle sound(std::string_view name) const;
+    bool has_sound(std::string_view name) const;
+    std::vector<std::string> sound_names() const;
+
+    // Things made at run time (card-art regions, generated pictures).
+    void add_texture(const std::string& name, TexturePtr texture);
+    void add_atlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas);
+    void add_sound(const std::string& name, SoundHandle sound);
+    // Forgets everything loaded (not the queue).
+    void purge();
+
+private:
+    enum class Kind { atlas, sound, texture };
+    struct Item {
+        Kind kind;
+        std::string path;
+    };
+    class Loader;
+    void load_item(const Item& item);
+    void report_missing(std::string_view what, std::string_view name) const;
+
+    std::string name_, root_;
+    std::vector<Item> queue_;
+    bool loading_ = false;
+    std::shared_ptr<Loader> loader_;
+    std::map<std::string, TexturePtr, std::less<>> textures_;
+    std::vector<std::pair<std::string, std::shared_ptr<TextureAtlas>>> atlases_;
+    std::map<std::string, SoundHandle, std::less<>> sounds_;
+    mutable std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace kolvex::platform

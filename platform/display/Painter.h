@@ -1,0 +1,78 @@
+#pragma once
+// Draws display trees through one SDL_Renderer: the window's (GPU where present) or a software
+// renderer on a surface (headless screenshots, render textures; byte-identical output). Every
+// shape becomes triangles for SDL_RenderGeometry. It keeps the renderer's copies of texture
+// sources, uploads them again when a source changes, and frees copies of sources that are gone.
+// Display objects call it from their render(); nothing else should.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/Color.h"
+#include "platform/display/Matrix.h"
+#include "platform/display/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace kolvex::platform {
+
+class DisplayObject;
+
+class Painter {
+public:
+    struct Vertex {
+        float x, y;          // screen pixels
+        float u, v;          // 0..1 in the texture source
+        std::uint8_t r, g, b, a;
+    };
+    enum class Blend { normal, add };
+
+    explicit Painter(SDL_Renderer* renderer);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    // Clears to black, draws `root` with `to_screen` (stage to screen pixels).
+    void render_tree(DisplayObject& root, const Matrix& to_screen, bool clear = true);
+
+    // Draws one object placed in a parent whose coordinates map to the screen by
+    // `parent_to_screen`: skips it when invisible or transparent, applies its hue filter.
+    void draw_object(DisplayObject& object, const Matrix& parent_to_screen, double parent_alpha);
+
+    // A texture (or, null, a plain colour) in the box `local` transformed by `m`; corner colours
+    // top-left, top-right, bottom-left, bottom-right; alpha 0..1.
+    void draw_quad(const Texture* texture, const Rect& local, const Matrix& m, const std::array<Color, 4>& colors,
+                   double alpha, bool smoothing = true, Blend blend = Blend::normal);
+    // Triangles (every three indices one triangle) of one texture source (null: untextured).
+    void draw_triangles(TextureSource* source, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                        bool smoothing = true, Blend blend = Blend::normal);
+
+    // The hue turn in force (a filtered object pushes its own on top of its parent's).
+    void push_hue(double degrees);
+    void pop_hue();
+    double hue() const { return hue_stack_.empty() ? 0.0 : hue_stack_.back(); }
+    Color filter_color(Color c) const;
+
+    // Frees copies of sources that no longer exist (the application calls it once a frame).
+    void sweep();
+    int draw_calls() const { return draw_calls_; }
+
+private:
+    SDL_Texture* upload(TextureSource& source);
+    struct Cached {
+        std::weak_ptr<TextureSource> source;
+        SDL_Texture* texture = nullptr;
+        std::uint32_t version = 0;
+    };
+    SDL_Renderer* renderer_;
+    std::unordered_map<std::uint64_t, Cached> cache_;
+    std::vector<double> hue_stack_;
+    int draw_calls_ = 0;
+};
+
+}  // namespace kolvex::platform

@@ -1,0 +1,65 @@
+#include "platform/display/RenderTexture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/HueFilter.h"
+#include "platform/display/Painter.h"
+
+namespace kolvex::platform {
+
+RenderTexture::RenderTexture(int width, int height) : source_(TextureSource::blank(width, height)) {
+    texture_ = Texture::from_source(source_);
+}
+
+RenderTexture::~RenderTexture() = default;
+
+int RenderTexture::width() const { return source_ ? source_->width() : 0; }
+int RenderTexture::height() const { return source_ ? source_->height() : 0; }
+
+namespace {
+template <class Fn>
+void with_painter(TextureSource& source, Fn&& fn) {
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(source.surface());
+    if (!r) {
+        Log::error("render texture", std::string("no software renderer: ") + SDL_GetError());
+        return;
+    }
+    {
+        Painter painter(r);
+        fn(painter);
+        SDL_RenderFlush(r);
+    }  // the painter frees its textures before the renderer goes
+    SDL_DestroyRenderer(r);
+    source.touch();
+}
+}  // namespace
+
+void RenderTexture::draw(DisplayObject& object) {
+    if (!source_) return;
+    with_painter(*source_, [&](Painter& p) { p.draw_object(object, Matrix{}, 1.0); });
+}
+
+void RenderTexture::draw(DisplayObject& object, const Matrix& matrix, double alpha) {
+    if (!source_ || !object.visible) return;
+    with_painter(*source_, [&](Painter& p) {
+        const double a = std::clamp(alpha * object.alpha, 0.0, 1.0);
+        if (a <= 0) return;
+        const bool filtered = object.filter && object.filter->hue != 0;
+        if (filtered) p.push_hue(object.filter->degrees());
+        object.render(p, matrix, a);
+        if (filtered) p.pop_hue();
+    });
+}
+
+void RenderTexture::clear(Color color, double alpha) {
+    if (!source_) return;
+    const auto a = static_cast<Uint32>(std::clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);
+    SDL_FillRect(source_->surface(), nullptr, (a << 24) | (color & 0xFFFFFF));
+    source_->touch();
+}
+
+}  // namespace kolvex::platform

@@ -1,0 +1,172 @@
+#include "platform/display/TextField.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/FontRegistry.h"
+#include "platform/display/Painter.h"
+#include "platform/display/TextLayout.h"
+
+namespace kolvex::platform {
+
+TextField::TextField(double width, double height, std::string text, std::string font, double size, Color color,
+                     bool bold)
+    : text_(std::move(text)), font_(std::move(font)), size_(size), color_(color & 0xFFFFFF), bold_(bold), w_(width),
+      h_(height) {}
+
+namespace {
+// True when the value changed (the field then lays out and renders again).
+template <class T>
+bool change(T& member, T value) {
+    if (member == value) return false;
+    member = std::move(value);
+    return true;
+}
+}  // namespace
+
+void TextField::set_text(std::string text) {
+    if (change(text_, std::move(text))) invalidate_layout();
+}
+void TextField::set_font(std::string family) {
+    if (change(font_, std::move(family))) invalidate_layout();
+}
+void TextField::set_font_size(double size) {
+    if (change(size_, size)) invalidate_layout();
+}
+void TextField::set_color(Color color) {
+    if (change(color_, color & 0xFFFFFF)) invalidate();
+}
+void TextField::set_bold(bool bold) {
+    if (change(bold_, bold)) invalidate_layout();
+}
+void TextField::set_h_align(HAlign a) {
+    if (change(h_align_, a)) invalidate_layout();
+}
+void TextField::set_v_align(VAlign a) {
+    if (change(v_align_, a)) invalidate_layout();
+}
+void TextField::set_leading(double extra) {
+    if (change(leading_, extra)) invalidate_layout();
+}
+
+void TextField::set_box_size(double width, double height) {
+    if (width == w_ && height == h_) return;
+    w_ = width;
+    h_ = height;
+    invalidate_layout();
+}
+
+const std::vector<std::string>& TextField::lines() {
+    if (!laid_out_) layout();
+    return lines_;
+}
+
+Rect TextField::text_bounds() {
+    if (!laid_out_) layout();
+    return text_bounds_;
+}
+
+void TextField::layout() {
+    laid_out_ = true;
+    lines_.clear();
+    text_bounds_ = {};
+    FontRegistry& fonts = FontRegistry::instance();
+    auto lock = fonts.lock();
+    TTF_Font* f = fonts.font(font_, static_cast<int>(std::lround(size_)), bold_);
+    if (!f || text_.empty()) return;
+    fonts.missing_glyphs(f, font_, text_);
+    auto measure = [f](std::string_view s) {
+        int w = 0, h = 0;
+        const std::string z(s);
+        if (TTF_SizeUTF8(f, z.c_str(), &w, &h) != 0) return 0.0;
+        return static_cast<double>(w);
+    };
+    lines_ = TextLayout::break_lines(text_, w_, measure);
+    const double skip = TTF_FontLineSkip(f) + leading_;
+    double widest = 0;
+    for (const auto& l : lines_) widest = std::max(widest, measure(l));
+    const double total = lines_.empty() ? 0 : skip * static_cast<double>(lines_.size()) - leading_;
+    double top = 0;
+    if (v_align_ == VAlign::center) top = (h_ - total) / 2;
+    if (v_align_ == VAlign::bottom) top = h_ - total;
+    double left = 0;
+    if (h_align_ == HAlign::center) left = (w_ - widest) / 2;
+    if (h_align_ == HAlign::right) left = w_ - widest;
+    text_bounds_ = {left, top, widest, total};
+}
+
+void TextField::rebuild() {
+    dirty_ = false;
+    ++render_count_;
+    texture_.reset();
+    if (!laid_out_) layout();
+    if (lines_.empty()) return;
+    const int bw = std::max(1, static_cast<int>(std::ceil(w_)));
+    const int bh = std::max(1, static_cast<int>(std::ceil(h_)));
+    auto target = TextureSource::blank(bw, bh);
+    if (!target) return;
+    FontRegistry& fonts = FontRegistry::instance();
+    auto lock = fonts.lock();
+    TTF_Font* f = fonts.font(font_, static_cast<int>(std::lround(size_)), bold_);
+    if (!f) return;
+    const double skip = TTF_FontLineSkip(f) + leading_;
+    const SDL_Color c{red_of(color_), green_of(color_), blue_of(color_), 255};
+    SDL_Surface* dst = target->surface();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::string& line = lines_[i];
+        if (line.empty()) continue;
+        const int y0 = static_cast<int>(std::lround(text_bounds_.y + skip * static_cast<double>(i)));
+        if (y0 >= bh) break;  // the rest is below the box: cut off
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, line.c_str(), c);
+        if (!rendered) continue;
+        SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!glyphs) continue;
+        double x0 = 0;
+        if (h_align_ == HAlign::center) x0 = (w_ - glyphs->w) / 2;
+        if (h_align_ == HAlign::right) x0 = w_ - glyphs->w;
+        const int xi = static_cast<int>(std::lround(x0));
+        // Lines are one colour: keep the stronger coverage where two lines' boxes overlap.
+        SDL_LockSurface(glyphs);
+        SDL_LockSurface(dst);
+        for (int y = 0; y < glyphs->h; ++y) {
+            const int ty = y0 + y;
+            if (ty < 0 || ty >= bh) continue;
+            const auto* src_row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
+            auto* dst_row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + ty * dst->pitch);
+            for (int x = 0; x < glyphs->w; ++x) {
+                const int tx = xi + x;
+                if (tx < 0 || tx >= bw) continue;
+                const Uint32 p = src_row[x];
+                if ((p >> 24) > (dst_row[tx] >> 24)) dst_row[tx] = p;
+            }
+        }
+        SDL_UnlockSurface(dst);
+        SDL_UnlockSurface(glyphs);
+        SDL_FreeSurface(glyphs);
+    }
+    target->touch();
+    texture_ = Texture::from_source(std::move(target));
+}
+
+DisplayObject* TextField::hit_test(Point local) {
+    if (!visible || !touchable) return nullptr;
+    return local_bounds().contains(local.x, local.y) ? this : nullptr;
+}
+
+void TextField::render(Painter& painter, const Matrix& to_screen, double alpha) {
+    if (dirty_) rebuild();
+    if (!texture_) return;
+    painter.draw_quad(texture_.get(), texture_->draw_rect(), to_screen,
+                      {colors::white, colors::white, colors::white, colors::white}, alpha);
+}
+
+void TextField::dispose() {
+    texture_.reset();
+    DisplayObject::dispose();
+}
+
+}  // namespace kolvex::platform

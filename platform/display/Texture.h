@@ -1,0 +1,48 @@
+#pragma once
+// A texture: a region of a TextureSource, optionally with a frame (the untrimmed size of an atlas
+// picture whose transparent border was cut away). Images, clips, batches and particles draw
+// textures; they are shared, immutable and cheap to hold. A null TexturePtr is valid everywhere
+// and draws nothing.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display/Color.h"
+#include "platform/display/Geometry.h"
+#include "platform/display/TextureSource.h"
+
+namespace kolvex::platform {
+
+class Texture;
+using TexturePtr = std::shared_ptr<const Texture>;
+
+class Texture {
+public:
+    // `region` in source pixels; `frame` as atlases write it: x and y are minus the offset of the
+    // region inside the untrimmed picture, width and height its untrimmed size.
+    Texture(std::shared_ptr<TextureSource> source, Rect region, std::optional<Rect> frame = {});
+
+    // The whole source as one texture; null source gives null.
+    static TexturePtr from_source(std::shared_ptr<TextureSource> source);
+    // Loads a picture file; logs and gives null when it cannot.
+    static TexturePtr from_file(const std::string& path);
+    // A generated picture of one colour (gallery scenes, tests, placeholders).
+    static TexturePtr solid(int width, int height, Color color, double alpha = 1.0);
+
+    // Size as laid out: the frame's when there is one, else the region's.
+    double width() const;
+    double height() const;
+
+    const std::shared_ptr<TextureSource>& source() const { return source_; }
+    const Rect& region() const { return region_; }
+    const std::optional<Rect>& frame() const { return frame_; }
+    // Where the region is drawn inside the texture's own box (0, 0, width(), height()).
+    Rect draw_rect() const;
+
+private:
+    std::shared_ptr<TextureSource> source_;
+    Rect region_;
+    std::optional<Rect> frame_;
+};
+
+}  // namespace kolvex::platform
