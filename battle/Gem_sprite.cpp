@@ -5,6 +5,7 @@
 #include "battle/Board_rules.h"
 #include "battle/board_images.h"
 #include "platform/clock/Juggler.h"
+#include "utls/Big_number.h"
 #include "utls/card_rules.h"
 
 namespace kolvex {
@@ -45,19 +46,18 @@ Gem_sprite::Gem_sprite(int side) : player(side) {
     black_->alpha = 0;
     cost_plate_ = board_image("back_mana_cost", cost_x, cost_y, cost_plate_scale);
     cost_plate_->color = grey;
-    cost_ = std::make_shared<platform::Sprite>();
-    cost_->name = "mana_cost";
-    cost_->set_position(cost_x, cost_y);
-    cost_->set_scale(cost_scale);
+    const std::size_t s = static_cast<std::size_t>(side);
+    mana_cost = std::make_shared<Big_number>(
+        board_rules::table_gem_cost(Board_env::gem_row(B_d::gem()[s]), B_d::gem_level()[s]), "white", true);
+    mana_cost->name = "mana_cost";
+    mana_cost->set_position(cost_x, cost_y);
+    mana_cost->set_scale(cost_scale);
 
     for (const auto& picture : {plate_, gem_, gem2_, gem_awake_, gem_awake2_, gem_effect_, black_, cost_plate_})
         add_child(picture);
-    add_child(cost_);
+    add_child(mana_cost);
     for (const auto& child : children())
         if (child != plate_) child->touchable = false;
-
-    const std::size_t s = static_cast<std::size_t>(side);
-    set_cost(board_rules::table_gem_cost(Board_env::gem_row(B_d::gem()[s]), B_d::gem_level()[s]), "white", false);
 }
 
 platform::Image* Gem_sprite::image(const std::string& name) const {
@@ -126,10 +126,6 @@ void Gem_sprite::effect() {
         });
 }
 
-void Gem_sprite::set_cost(int n, const std::string& colour, bool pop) {
-    cost_shown = n;
-    cost_colour = colour;
-    (void)pop;  // the digit strip pops the number; drawn once the strip is in place
-}
+void Gem_sprite::set_cost(int n, const std::string& colour, bool pop) { mana_cost->set_number(n, colour, pop); }
 
 }  // namespace kolvex

@@ -12,15 +12,16 @@
 
 namespace kolvex {
 
+class Big_number;
+
 class Gem_sprite : public platform::Sprite {
 public:
     explicit Gem_sprite(int side);
 
     int player = 0;
     bool dark = false;
-    // The cost badge's shown value and colour (the digit strip draws them).
-    int cost_shown = 0;
-    std::string cost_colour = "white";
+    // The Jewel power's cost badge (Jewel digits, resting at scale 0.7).
+    std::shared_ptr<Big_number> mana_cost;
 
     // Shows the awakened Jewel (once per battle) with the pulse.
     void awake();
@@ -39,7 +40,6 @@ private:
     static std::string jewel_name(int gem);
     std::shared_ptr<platform::Image> plate_, gem_, gem2_, gem_awake_, gem_awake2_, gem_effect_, black_,
         cost_plate_;
-    std::shared_ptr<platform::Sprite> cost_;
 };
 
 }  // namespace kolvex

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Command.h"
+#include "core/content/ContentCheck.h"
 #include "core/TableParser.h"
 #include "data/embedded.h"
 #include "platform/log/Log.h"
@@ -44,6 +45,11 @@ int run(const std::vector<std::string>& args) {
                 std::fprintf(stderr, "%s\n", p.text().c_str());
             }
     }
+    if (check)
+        for (const ContentProblem& p : check_embedded_content()) {
+            ++problems;
+            std::fprintf(stderr, "%s\n", p.text().c_str());
+        }
     if (missing > 0) std::printf("%d of %zu tables are not embedded\n", missing, TableParser::specs().size());
     if (check && problems > 0) {
         std::fprintf(stderr, "tables --check: %d problem(s) in the embedded tables\n", problems);

@@ -1,0 +1,78 @@
+// The composition of a card's effect text for its picture.
+#include <gtest/gtest.h>
+
+#include "tools/atlas/Card_effect_text.h"
+
+namespace kolvex::atlas {
+namespace {
+
+// A skill table: row id -> [text, ability, timing, text class]; class 1 marks a keyword.
+std::vector<Text_row> skill_table() {
+    std::vector<Text_row> t(20, Text_row{"", "0", "0", "0"});
+    t[1] = {"速攻", "1", "0", "1"};
+    t[2] = {"挑発", "2", "0", "1"};
+    t[3] = {"貫通", "8", "0", "1"};
+    t[4] = {"大装甲", "12", "0", "1"};
+    t[5] = {"迷彩", "6", "0", "1"};
+    t[6] = {"登場時：_カードを1枚引く_（山札から）", "30", "10", "0"};
+    t[7] = {"死亡時：_相手に2ダメージ", "31", "20", "0"};
+    t[8] = {"この名前は十一文字以上のキーワード", "9", "0", "1"};
+    return t;
+}
+
+TEST(Card_effect_text, KeywordsShareALineUntilTheBlockReaches11Characters) {
+    const auto e = compose_card_effect("1.2.3.4.5", skill_table());
+    // "速攻、挑発、貫通、" is 9 characters; "大装甲" would make 12, so it starts a line, and every
+    // keyword after it too, since the count covers the whole block.
+    ASSERT_EQ(3u, e.lines.size());
+    EXPECT_EQ("速攻、挑発、貫通、", e.lines[0]);
+    EXPECT_EQ("大装甲", e.lines[1]);
+    EXPECT_EQ("迷彩", e.lines[2]);
+    EXPECT_EQ(2 + 2, e.line_count);
+}
+
+TEST(Card_effect_text, LongTextsFollowAfterABlankLineAndCountTheirLinesPlusOne) {
+    const auto e = compose_card_effect("1.2.6.7", skill_table());
+    const std::vector<std::string> want = {"速攻、挑発", "", "登場時：", "カードを1枚引く", "（山札から）", "", "死亡時：",
+                                           "相手に2ダメージ"};
+    EXPECT_EQ(want, e.lines);
+    EXPECT_EQ(2 + (3 + 1) + (2 + 1), e.line_count);
+}
+
+TEST(Card_effect_text, WithoutKeywordsTheFirstLongTextHasNoBlankLineBefore) {
+    const auto e = compose_card_effect("7", skill_table());
+    EXPECT_EQ((std::vector<std::string>{"死亡時：", "相手に2ダメージ"}), e.lines);
+    EXPECT_EQ(2 + 1, e.line_count);
+}
+
+TEST(Card_effect_text, EmptyOrZeroSkillListsComposeNothing) {
+    for (const char* ids : {"", "0", "0.0"}) {
+        const auto e = compose_card_effect(ids, skill_table());
+        EXPECT_EQ(0, e.line_count) << ids;
+        EXPECT_TRUE(e.lines.empty()) << ids;
+    }
+}
+
+TEST(Card_effect_text, RepeatsAreKeptAndZerosDropped) {
+    // The picture shows the row as it is: no repeat rule.
+    const auto e = compose_card_effect("3.0.3", skill_table());
+    EXPECT_EQ((std::vector<std::string>{"貫通、貫通"}), e.lines);
+}
+
+TEST(Card_effect_text, ALongFirstKeywordStartsTheBlockWithoutAnEmptyLine) {
+    const auto e = compose_card_effect("8.1", skill_table());
+    ASSERT_EQ(2u, e.lines.size());
+    EXPECT_EQ("この名前は十一文字以上のキーワード", e.lines[0]);
+    EXPECT_EQ("速攻", e.lines[1]);
+    EXPECT_EQ(static_cast<int>(e.lines.size()) + 1, e.line_count);
+}
+
+TEST(Card_effect_text, UnknownSkillIdsAreReportedAndSkipped) {
+    std::vector<int> unknown;
+    const auto e = compose_card_effect("1.99.-3", skill_table(), &unknown);
+    EXPECT_EQ((std::vector<int>{99, -3}), unknown);
+    EXPECT_EQ((std::vector<std::string>{"速攻"}), e.lines);
+}
+
+}  // namespace
+}  // namespace kolvex::atlas
