@@ -8,6 +8,7 @@ of kolvex-tool. Output is deterministic (fixed seed).
     python3 tools/content/make_tables.py [--out DIR]
 """
 import argparse
+import re
 import os
 import random
 import sys
@@ -66,8 +67,10 @@ CPU_AVOID = {213, 272, 318, 35}
 DECK_HUNGRY = {85, 289, 302, 309, 323, 360, 317, 339}
 # Abilities strong enough to cost more or to be soul cards.
 STRONG = {45, 166, 173, 274, 302, 336, 326, 67, 188, 105, 168, 210, 400, 113, 126, 339, 215, 96,
-          191, 313, 324, 295, 132, 277, 293, 106}
+          191, 313, 324, 295, 132, 277, 293, 106, 332, 128, 265, 343}
 END_SPELLS = {405, 406, 414, 431, 436, 447}
+# Statics that act on other units or on a player (their CPU worth is flat, not a percentage).
+AURA_ON_OTHERS = {29, 45, 67, 117, 118, 121, 122, 128, 164, 168, 173, 241, 265, 332, 333, 336, 343}
 # Colour theme of the fixed skills that run no numbered ability.
 THEME = {23: "N", 24: "B", 64: "R", 95: "Y", 101: "B", 132: "Y", 163: "P", 170: "R", 174: "R",
          175: "Y", 235: "R", 239: "R", 244: "G", 262: "P", 284: "N", 361: "Y", 388: "R", 456: "Y",
@@ -75,21 +78,49 @@ THEME = {23: "N", 24: "B", 64: "R", 95: "Y", 101: "B", 132: "Y", 163: "P", 170: 
          451: "G", 458: "N", 463: "P", 475: "P", 479: "P", 494: "P", 495: "G"}
 
 
+LETTER = {v: k for k, v in COLOURS.items()}
+
+
+def load_pins():
+    """id -> (colour letter, cost, soul, doll, rarity, price tier) of the published card ids."""
+    pins = {}
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pins.csv")
+    if not os.path.exists(path):
+        return pins
+    for line in open(path, encoding="utf-8"):
+        if line.startswith("#") or not line.strip():
+            continue
+        f = line.strip().split(",")
+        pins[int(f[0])] = (LETTER[f[1]], int(f[2]), int(f[3]), int(f[4]), int(f[5]), int(f[6]))
+    return pins
+
+
 def wrap_jp(text, width=12):
+    """Line breaks ("_") for a Japanese text: never inside a katakana word, a number or a quoted
+    name; a line prefers to end after a particle or a comma; punctuation never starts a line."""
     if not text:
         return text
+    tokens = re.findall(r"[ァ-ヴー・]+|[0-9+\-/XＸ]+|『[^』]*』|【[^】]*】|.", text)
     out, line = [], ""
-    breaks = set("、。をにのはがでとへも")
-    no_start = set("、。ー」』）)")
-    for i, ch in enumerate(text):
-        line += ch
-        nxt = text[i + 1] if i + 1 < len(text) else ""
-        good = ch in breaks and not (ch == "に" and nxt == "つ")
-        if nxt and nxt not in no_start and ((len(line) >= width - 3 and good) or len(line) >= width):
+    soft = set("、。をにのはがでとへも")
+    closing = "、。ー」』）)"
+    for i, tok in enumerate(tokens):
+        nxt = tokens[i + 1] if i + 1 < len(tokens) else ""
+        if line and len(line) + len(tok) > width + 1 and tok[0] not in closing:
+            out.append(line)
+            line = ""
+        line += tok
+        if nxt and nxt[0] not in closing and (
+                (len(line) >= width - 3 and tok[-1] in soft and not (tok == "に" and nxt == "つ"))
+                or len(line) >= width + 1):
             out.append(line)
             line = ""
     if line:
         out.append(line)
+    # Merge a trailing fragment of one or two characters into the line before.
+    if len(out) > 1 and len(out[-1]) <= 2:
+        tail = out.pop()
+        out[-1] += tail
     return "_".join(out)
 
 
@@ -113,6 +144,7 @@ class Tables:
         self.special = {}     # name -> skill id
         self.cards = {}       # id -> dict
         self.rng = random.Random(20261227)
+        self.pins = load_pins()
 
     # ----- skills -------------------------------------------------------------------------
     def free_skill_id(self, prefer=None):
@@ -157,7 +189,7 @@ class Tables:
             _, jp, en, v6, _ = AB[ab]
             self.add_skill(sid, PREFIX[6][0] + jp, ab, 6, LT, PREFIX[6][1] + en, 0, 0)
         texts = {
-            "S_casket": ("ショップで買うと、プレゼントでクリスタルが届く", "Buy it in the shop: crystals arrive as a present."),
+            "S_casket": ("ショップで買うと、プレゼントとして届く特別な品", "A special item: bought in the shop@ it arrives as a present."),
             "S_gold300": ("パックから出ると300ゴールドになる", "Found in a pack: turns into 300 gold."),
             "S_gold500": ("パックから出ると500ゴールドになる", "Found in a pack: turns into 500 gold."),
         }
@@ -174,9 +206,13 @@ class Tables:
         t, jp, en, v6, _ = AB[n]
         pj, pe = PREFIX.get(t, ("", ""))
         v7 = 2 if t in (40, 43, 45) else 0
+        v5 = 0
+        if t == 20 or (t == 4 and n in AURA_ON_OTHERS):
+            # Worth that does not grow with the monster's own body: flat points.
+            v5, v6 = v6, 0
         if pe.endswith(", ") and en[:1].isupper() and not en.startswith(("Shout", "Haste", "Taunt")):
             en = en[0].lower() + en[1:]
-        self.add_skill(sid, pj + jp, n, t, LT, pe + en, 0, v6, v7, 0, 0)
+        self.add_skill(sid, pj + jp, n, t, LT, pe + en, v5, v6, v7, 0, 0)
 
     def resolve(self, s):
         if isinstance(s, int):
@@ -246,68 +282,65 @@ class Tables:
             self.cards[cid] = self.make_monster(cid, col, sids, cost=cost)
             self.cards[cid].update(jp=jp, en=en)
         todo = [(s, c) for s, c in todo if s not in used]
-        # Spread the keyword skills over plain cards too.
-        slots_by_col = {c: [] for c in COLOURS}
-        # Colour of each free card id: round-robin over a shuffled order keeps the colours even.
         order = list(COLOURS)
-        rest = free
         want = {c: [s for s, col in todo if col == c] for c in COLOURS}
         for c in COLOURS:
             self.rng.shuffle(want[c])
-        total = len(rest)
-        # Share of card ids per colour: at least its skills, the rest spread evenly.
-        share = {c: len(want[c]) for c in COLOURS}
-        spare = total - sum(share.values())
-        if spare < 0:
-            # Double up: put two skills on the cards of the colours that have most skills.
-            pass
-        print("free card ids", total, "skills to place", sum(len(v) for v in want.values()),
-              {c: len(want[c]) for c in COLOURS}, file=sys.stderr)
-        if spare < 0:
-            # More skills than cards: share the ids out in proportion and let cards hold two.
-            n_sk = sum(share.values())
-            for c in order:
-                share[c] = max(1, len(want[c]) * total // n_sk)
-            spare = total - sum(share.values())
-            for c in order:
-                if spare <= 0:
-                    break
-                share[c] += 1
-                spare -= 1
-            spare = 0
-        base = spare // len(order) if spare > 0 else 0
+        slots_by_col = {c: [] for c in COLOURS}
+        unpinned = []
+        for cid in free:
+            if cid in self.pins:
+                slots_by_col[self.pins[cid][0]].append(cid)
+            else:
+                unpinned.append(cid)
+        # New ids (beyond the published ones) go to the colours with most skills per card.
+        for cid in unpinned:
+            c = max(order, key=lambda k: len(want[k]) / (len(slots_by_col[k]) + 1))
+            slots_by_col[c].append(cid)
+        print("cards per colour", {c: len(slots_by_col[c]) for c in order},
+              "skills", {c: len(want[c]) for c in order}, file=sys.stderr)
         for c in order:
-            share[c] += base
-        extra = spare - base * len(order) if spare > 0 else 0
-        for c in order[:extra]:
-            share[c] += 1
-        # Grey gets fewer plain cards; its cards are few by theme.
-        ids = list(rest)
-        self.rng.shuffle(ids)
-        for c in order:
-            n = share[c]
-            slots_by_col[c] = sorted(ids[:n])
-            ids = ids[n:]
-        for c in order:
-            skills = want[c]
-            slots = slots_by_col[c]
-            # When a colour has more skills than cards, the surplus shares cards.
-            per_card = [[] for _ in slots]
-            for i, s in enumerate(skills):
-                per_card[i % len(slots)].append(s)
-            for cid, sk in zip(slots, per_card):
-                self.cards[cid] = self.make_monster(cid, c, sk)
+            skills = sorted(want[c], key=lambda sid: -self.power(sid))
+            # The strongest skills go to the dearest cards (soul cards first).
+            slots = sorted(slots_by_col[c], key=lambda cid: (-self.pins.get(cid, (0, 0, 0))[2],
+                                                            -self.pins.get(cid, (0, 0))[1], cid))
+            per_card = {cid: [] for cid in slots}
+            for cid, sid in zip(slots, skills):
+                per_card[cid].append(sid)
+            # The surplus shares cards: each goes to the weakest card whose skill has another
+            # timing, so a card never holds two Shouts or two auras.
+            for sid in sorted(skills[len(slots):], key=self.power):
+                t = self.skills[sid]["t"]
+                cands = [cid for cid in slots if len(per_card[cid]) < 2
+                         and all(self.skills[o]["t"] != t for o in per_card[cid])]
+                cands = cands or [cid for cid in slots if len(per_card[cid]) < 3]
+                best = min(cands, key=lambda cid: (sum(self.power(o) for o in per_card[cid]),
+                                                   -self.pins.get(cid, (0, 0))[1], cid))
+                per_card[best].append(sid)
+            for cid in slots:
+                self.cards[cid] = self.make_monster(cid, c, per_card[cid])
         self.name_cards()
         self.fill_columns()
 
+    def power(self, sid):
+        """Rough strength of a skill: 3 game-changing, 2 strong aura, 1 ordinary, 0 drawback."""
+        row = self.skills[sid]
+        if row["ab"] in STRONG:
+            return 3
+        if row["v6"] < 0:
+            return 0
+        if row["v6"] >= 25 and row["t"] in (0, 1, 4, 5, 35):
+            return 2
+        return 1
+
     def make_monster(self, cid, col, sids, cost=None):
-        rng = self.rng
+        # Each card draws from its own generator, so editing one card leaves the others as they are.
+        rng = random.Random(cid * 7919 + 20261227)
         abil = [self.skills[s]["ab"] for s in sids]
         strong = any(a in STRONG for a in abil)
+        draw_cost = rng.choices([1, 2, 3, 4, 5, 6, 7, 8], [12, 20, 21, 18, 13, 9, 5, 2])[0]
         if cost is None:
-            cost = rng.choices([1, 2, 3, 4, 5, 6, 7, 8], [12, 20, 21, 18, 13, 9, 5, 2])[0]
-            if strong:
-                cost = max(cost, 4)
+            cost = max(draw_cost, 4) if strong else draw_cost
         weight = 0
         for s in sids:
             row = self.skills[s]
@@ -324,15 +357,17 @@ class Tables:
             soul = rng.choice([1, 1, 2])
         elif cost >= 5 and rng.random() < 0.15:
             soul = 1
+        doll = 1 if (col == "B" and rng.random() < 0.25) or (col == "N" and rng.random() < 0.2) else 0
+        rar = 1 if soul else 0
+        per = 1 if soul else (2 if strong and rng.random() < 0.3 else 0)
+        if cid in self.pins:
+            col, cost, soul, doll, rar, per = self.pins[cid]
         budget = 2 * cost + 2 - weight + 2 * soul
         budget = max(1, budget)
         ratio = {"R": 0.55, "Y": 0.4, "B": 0.42, "G": 0.5, "P": 0.52, "N": 0.45}[col]
         atk = int(round(budget * ratio + rng.uniform(-0.6, 0.6)))
         atk = min(max(atk, 0), budget - 1)
         hp = max(1, budget - atk)
-        doll = 1 if (col == "B" and rng.random() < 0.25) or (col == "N" and rng.random() < 0.2) else 0
-        rar = 1 if soul else 0
-        per = 1 if soul else (2 if strong and rng.random() < 0.3 else 0)
         return dict(jp=None, en=None, col=col, type="monster", cost=cost, soul=soul, skills=sids,
                     atk=atk, hp=hp, doll=doll, rar=rar, per=per)
 
@@ -340,8 +375,16 @@ class Tables:
         taken = {(c["jp"]) for c in self.cards.values() if c.get("jp")}
         pools = {}
         for col in COLOURS:
-            combos = [(a, n) for a in ADJ[col] for n in NOUN[col]]
-            self.rng.shuffle(combos)
+            adj, noun = ADJ[col], NOUN[col]
+            combos = []
+            # Walk the adjective x noun grid diagonally so neighbouring ids never share a word.
+            for i in range(len(adj) * len(noun)):
+                a, n = adj[i % len(adj)], noun[(i // len(adj) + i) % len(noun)]
+                if any(ch in n[0] for ch in a[0].rstrip("の")):
+                    continue  # "氷の氷竜": the same word twice
+                if (a, n) not in combos:
+                    combos.append((a, n))
+            combos.reverse()
             pools[col] = combos
         for cid in sorted(self.cards):
             c = self.cards[cid]
@@ -433,6 +476,8 @@ class Tables:
             en = self.subst(r["en"], "en")
             if r["cls"] != KW and "_" not in jp:
                 jp = wrap_jp(jp)
+            # "Shout: deal ..." -> "Shout: Deal ...": a label is followed by a sentence.
+            en = re.sub(r"^([A-Z][A-Za-z' ]*: )([a-z])", lambda m: m.group(1) + m.group(2).upper(), en)
             if r["cls"] != KW and "_" not in en:
                 en = wrap_en(en)
             en = en.replace(",", "@")
