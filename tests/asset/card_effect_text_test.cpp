@@ -9,12 +9,12 @@ namespace {
 // A skill table: row id -> [text, ability, timing, text class]; class 1 marks a keyword.
 std::vector<Text_row> skill_table() {
     std::vector<Text_row> t(20, Text_row{"", "0", "0", "0"});
-    t[1] = {"速攻", "1", "0", "1"};
-    t[2] = {"挑発", "2", "0", "1"};
-    t[3] = {"貫通", "8", "0", "1"};
-    t[4] = {"大装甲", "12", "0", "1"};
-    t[5] = {"迷彩", "6", "0", "1"};
-    t[6] = {"登場時：_カードを1枚引く_（山札から）", "30", "10", "0"};
+    t[1] = {"速攻", "1", "0", "1", "Haste"};
+    t[2] = {"挑発", "2", "0", "1", "Taunt"};
+    t[3] = {"貫通", "8", "0", "1", "Pierce"};
+    t[4] = {"大装甲", "12", "0", "1", "Armor"};
+    t[5] = {"迷彩", "6", "0", "1", "Camouflage"};
+    t[6] = {"登場時：_カードを1枚引く_（山札から）", "30", "10", "0", "On play: draw@_a card"};
     t[7] = {"死亡時：_相手に2ダメージ", "31", "20", "0"};
     t[8] = {"この名前は十一文字以上のキーワード", "9", "0", "1"};
     return t;
@@ -65,6 +65,13 @@ TEST(Card_effect_text, ALongFirstKeywordStartsTheBlockWithoutAnEmptyLine) {
     EXPECT_EQ("この名前は十一文字以上のキーワード", e.lines[0]);
     EXPECT_EQ("速攻", e.lines[1]);
     EXPECT_EQ(static_cast<int>(e.lines.size()) + 1, e.line_count);
+}
+
+TEST(Card_effect_text, EnglishPutsThreeKeywordsToALineAndUsesTheEnglishColumn) {
+    const auto e = compose_card_effect("1.2.3.4.6", skill_table(), nullptr, true);
+    const std::vector<std::string> want = {"Haste, Taunt, Pierce, ", "Armor", "", "On play: draw,", "a card"};
+    EXPECT_EQ(want, e.lines);
+    EXPECT_EQ(2 + 1 + (2 + 1), e.line_count);
 }
 
 TEST(Card_effect_text, UnknownSkillIdsAreReportedAndSkipped) {

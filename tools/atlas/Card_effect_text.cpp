@@ -34,7 +34,7 @@ std::vector<std::string> split_lines(const std::string& text, char at) {
 }  // namespace
 
 Card_effect compose_card_effect(const std::string& skill_ids, const std::vector<Text_row>& skills,
-                                std::vector<int>* unknown) {
+                                std::vector<int>* unknown, bool english) {
     std::vector<std::string> keywords, long_texts;
     for (const auto& piece : split_lines(skill_ids, '.')) {
         const int id = to_int(piece);
@@ -44,7 +44,7 @@ Card_effect compose_card_effect(const std::string& skill_ids, const std::vector<
             continue;
         }
         const Text_row& row = skills[static_cast<size_t>(id)];
-        const std::string text = row[0];
+        const std::string text = english && row.size() > 4 && !row[4].empty() ? row[4] : row[0];
         const int text_class = row.size() > 3 ? to_int(row[3]) : 0;
         (text_class == 1 ? keywords : long_texts).push_back(text);
     }
@@ -53,7 +53,20 @@ Card_effect compose_card_effect(const std::string& skill_ids, const std::vector<
     std::string block;
     size_t block_len = 0;
     int L = 0;
-    if (!keywords.empty()) {
+    if (english && !keywords.empty()) {
+        L = 2;
+        int on_line = 0;
+        for (size_t i = 0; i < keywords.size(); ++i) {
+            if (on_line == 3) {
+                block += '\n';
+                ++L;
+                on_line = 0;
+            }
+            block += shown_text(keywords[i]);
+            ++on_line;
+            if (i + 1 < keywords.size()) block += ", ";
+        }
+    } else if (!keywords.empty()) {
         L = 2;
         for (size_t i = 0; i < keywords.size(); ++i) {
             const size_t len = utf8_length(keywords[i]);

@@ -18,8 +18,10 @@ struct Card_effect {
 };
 
 // `skill_ids`: the card row's skill field ("12.0.5"); `skills`: the skill rows (text column 0,
-// text class column 3). Unknown skill ids are skipped and named in `unknown`.
+// text class column 3, English text column 4). Unknown skill ids are skipped and named in
+// `unknown`. In English the keywords go three to a line joined by ", " and the texts come from
+// column 4.
 Card_effect compose_card_effect(const std::string& skill_ids, const std::vector<Text_row>& skills,
-                                std::vector<int>* unknown = nullptr);
+                                std::vector<int>* unknown = nullptr, bool english = false);
 
 }  // namespace kolvex::atlas

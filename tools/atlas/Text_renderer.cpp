@@ -216,7 +216,8 @@ std::vector<std::string> Text_renderer::wrap(const Text_style& style, const std:
 Canvas Text_renderer::block(const Text_style& style, const std::vector<std::string>& text_lines,
                             int width, int pitch) {
     std::vector<std::string> wrapped;
-    for (const auto& l : text_lines) {
+    for (auto l : text_lines) {
+        while (!l.empty() && l.back() == ' ') l.pop_back();  // a trailing separator must not shift the centring
         if (l.empty()) {
             wrapped.emplace_back();
             continue;
