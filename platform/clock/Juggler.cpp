@@ -162,6 +162,14 @@ void Juggler::advance_frame() {
     event_time_ = now_;
     std::size_t fired = 0;
     for (;;) {
+        // Fired and removed entries pile up in a long chain: clear them out now and then so the
+        // search below stays short. No entry is referenced across iterations.
+        if (fired % 64 == 63) {
+            std::erase_if(calls_, [](const std::unique_ptr<Call>& c) { return c->cancelled; });
+            std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) {
+                return t->cancelled_ || t->state_ == Tween::State::done;
+            });
+        }
         // The next callback due inside this frame: earliest time, then registration order.
         Tween* best_tween = nullptr;
         Call* best_call = nullptr;

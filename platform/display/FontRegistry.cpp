@@ -22,6 +22,12 @@ FontRegistry::FontRegistry() {
     families_["logo"] = Face{default_bold_file, 0, default_bold_file, 0};
 }
 
+// Fonts stay open for the run; they are closed at exit so leak checks stay quiet.
+FontRegistry::~FontRegistry() {
+    close_all();
+    if (TTF_WasInit()) TTF_Quit();
+}
+
 void FontRegistry::map(const std::string& family, Face f) {
     std::lock_guard lock(mutex_);
     families_[family] = std::move(f);

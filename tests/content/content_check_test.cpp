@@ -269,6 +269,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "tutorial_data", at_line(3), "is not [code, side, a, b, c]"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
+TEST(ShippedContent, PassesEveryCheck) {
+    std::string problems;
+    for (const ContentProblem& p : check_embedded_content()) problems += p.text() + "\n";
+    EXPECT_EQ(problems, "");
+}
+
 TEST(DeckRules, GreyCardsAreFreeOfColourRules) {
     // Two colours plus grey soul cards: grey counts as no colour and its soul cost is free.
     const TableText cards({"card_data", 3, true, ',', 23}, card_table(60));

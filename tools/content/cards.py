@@ -84,7 +84,7 @@ FIXED_CARDS = {
     376: T("古の大樹竜", "Ancient Wood Dragon", "G", 7, 6, 6, [8]),
     377: T("森の小精", "Woodling", "G", 1, 1, 2, doll=1),
     # Cards that abilities look for by number.
-    83: M("聖堂の衛兵", "Chapel Guard", "Y", 2, 1, 2, ["A31"], h17=1),
+    83: M("聖堂の衛兵", "Chapel Guard", "Y", 2, 2, 3),
     168: M("群れ狼", "Pack Wolf", "G", 2, 2, 2, [242], rel=[168]),
     233: M("ドングリ兵", "Acorn Trooper", "G", 1, 1, 1),
     166: M("血の契約者", "Blood Pactkeeper", "P", 2, 4, 3, ["A194"], h17=1),
@@ -189,7 +189,7 @@ ADJ = {
           ("影の", "Umbral"), ("夜の", "Night"), ("墓所の", "Crypt"), ("紫煙の", "Violet")],
     "N": [("鋼の", "Steel"), ("歯車の", "Cogwork"), ("石の", "Stone"), ("古代の", "Ancient"),
           ("旅の", "Traveling"), ("灰色の", "Grey"), ("鉄の", "Iron"), ("放浪の", "Wandering"),
-          ("錆びた", "Rusted"), ("無名の", "Nameless"), ("砂塵の", "Dustland"), ("時計仕掛けの", "Clockwork")],
+          ("錆びた", "Rusted"), ("無名の", "Nameless"), ("砂塵の", "Dustland"), ("ぜんまいの", "Clockwork")],
 }
 NOUN = {
     "Y": [("騎士", "Knight"), ("僧兵", "Warrior Monk"), ("天使", "Angel"), ("獅子", "Lion"),

@@ -34,7 +34,7 @@ TUTORIAL = [23, 237, 285, 286, 287, 288, 290, 291, 292, 293, 294, 295, 296, 340]
 ENGINE_PAIRS = {62: 60, 117: 92, 119: 94, 127: 102, 130: 105, 136: 109, 144: 86, 199: 158, 225: 181,
                 231: 187, 246: 200, 247: 200, 329: 41, 131: 253, 391: 270, 470: 341, 471: 341, 472: 341,
                 481: 347, 482: 348, 483: 349, 487: 350, 488: 351, 490: 353, 494: 357, 469: 340, 480: 346,
-                17: 13, 13: 600, 14: 601, 15: 602, 16: 603, 20: 604, 21: 605, 22: 606}
+                213: 315, 135: 108, 17: 13, 13: 600, 14: 601, 15: 602, 16: 603, 20: 604, 21: 605, 22: 606}
 
 errors = []
 
@@ -59,13 +59,13 @@ def read(path, head, cols, table):
             err(table, i, "carriage return inside a line")
         if i <= head:
             continue
-        f = line[:-1].split(",")
+        f = (line[:-1] if line.endswith("\r") else line).split(",")
         if f[0] == "":
             err(table, i, "empty label: the row would be skipped")
             continue
         if len(f) != cols + 1:
             err(table, i, "%d fields, want %d" % (len(f), cols + 1))
-            continue
+            f = (f + [""] * (cols + 1))[:cols + 1]
         if f[0].strip() != str(len(rows)):
             err(table, i, "label %s is not the row id %d" % (f[0], len(rows)))
         rows.append((i, f[1:]))

@@ -8,6 +8,7 @@ of kolvex-tool. Output is deterministic (fixed seed).
     python3 tools/content/make_tables.py [--out DIR]
 """
 import argparse
+import re
 import os
 import random
 import sys
@@ -76,20 +77,31 @@ THEME = {23: "N", 24: "B", 64: "R", 95: "Y", 101: "B", 132: "Y", 163: "P", 170: 
 
 
 def wrap_jp(text, width=12):
+    """Line breaks ("_") for a Japanese text: never inside a katakana word, a number or a quoted
+    name; a line prefers to end after a particle or a comma; punctuation never starts a line."""
     if not text:
         return text
+    tokens = re.findall(r"[ァ-ヴー・]+|[0-9+\-/XＸ]+|『[^』]*』|【[^】]*】|.", text)
     out, line = [], ""
-    breaks = set("、。をにのはがでとへも")
-    no_start = set("、。ー」』）)")
-    for i, ch in enumerate(text):
-        line += ch
-        nxt = text[i + 1] if i + 1 < len(text) else ""
-        good = ch in breaks and not (ch == "に" and nxt == "つ")
-        if nxt and nxt not in no_start and ((len(line) >= width - 3 and good) or len(line) >= width):
+    soft = set("、。をにのはがでとへも")
+    closing = "、。ー」』）)"
+    for i, tok in enumerate(tokens):
+        nxt = tokens[i + 1] if i + 1 < len(tokens) else ""
+        if line and len(line) + len(tok) > width + 1 and tok[0] not in closing:
+            out.append(line)
+            line = ""
+        line += tok
+        if nxt and nxt[0] not in closing and (
+                (len(line) >= width - 3 and tok[-1] in soft and not (tok == "に" and nxt == "つ"))
+                or len(line) >= width + 1):
             out.append(line)
             line = ""
     if line:
         out.append(line)
+    # Merge a trailing fragment of one or two characters into the line before.
+    if len(out) > 1 and len(out[-1]) <= 2:
+        tail = out.pop()
+        out[-1] += tail
     return "_".join(out)
 
 
@@ -157,7 +169,7 @@ class Tables:
             _, jp, en, v6, _ = AB[ab]
             self.add_skill(sid, PREFIX[6][0] + jp, ab, 6, LT, PREFIX[6][1] + en, 0, 0)
         texts = {
-            "S_casket": ("ショップで買うと、プレゼントでクリスタルが届く", "Buy it in the shop: crystals arrive as a present."),
+            "S_casket": ("ショップで買うと、プレゼントとして届く特別な品", "A special item: bought in the shop@ it arrives as a present."),
             "S_gold300": ("パックから出ると300ゴールドになる", "Found in a pack: turns into 300 gold."),
             "S_gold500": ("パックから出ると500ゴールドになる", "Found in a pack: turns into 500 gold."),
         }
@@ -340,8 +352,16 @@ class Tables:
         taken = {(c["jp"]) for c in self.cards.values() if c.get("jp")}
         pools = {}
         for col in COLOURS:
-            combos = [(a, n) for a in ADJ[col] for n in NOUN[col]]
-            self.rng.shuffle(combos)
+            adj, noun = ADJ[col], NOUN[col]
+            combos = []
+            # Walk the adjective x noun grid diagonally so neighbouring ids never share a word.
+            for i in range(len(adj) * len(noun)):
+                a, n = adj[i % len(adj)], noun[(i // len(adj) + i) % len(noun)]
+                if any(ch in n[0] for ch in a[0].rstrip("の")):
+                    continue  # "氷の氷竜": the same word twice
+                if (a, n) not in combos:
+                    combos.append((a, n))
+            combos.reverse()
             pools[col] = combos
         for cid in sorted(self.cards):
             c = self.cards[cid]
@@ -433,6 +453,8 @@ class Tables:
             en = self.subst(r["en"], "en")
             if r["cls"] != KW and "_" not in jp:
                 jp = wrap_jp(jp)
+            # "Shout: deal ..." -> "Shout: Deal ...": a label is followed by a sentence.
+            en = re.sub(r"^([A-Z][A-Za-z' ]*: )([a-z])", lambda m: m.group(1) + m.group(2).upper(), en)
             if r["cls"] != KW and "_" not in en:
                 en = wrap_en(en)
             en = en.replace(",", "@")

@@ -61,6 +61,9 @@ FIXED = {
     130: ("戦闘ダメージを与えると、敵にランダムで2ダメージを2回", 105, 35, LT, "After dealing combat damage, hit a random enemy for 2, twice.", 0, 30, 0, 0),
     131: ("攻撃力3以下の味方が場に出るたび、それに+2/+0", 253, 1, LT, "Whenever an ally with 3 or less attack enters, give it +2/+0.", 0, 20, 0, 0),
     132: ("5以上のダメージを受けない", 0, 0, LT, "Takes no damage from hits of 5 or more.", 0, 20, 0, 0),
+    # The large card view shows the newest spell played beside skill 213, the newest destroyed
+    # monster beside 425 (spell) and the cheap destroyed monsters beside 135.
+    213: ("登場：最後に使われたスペルのコピーを手札に加える", 315, 10, LT, "Shout: add a copy of the last spell cast to your hand.", 0, 0, 0, 0),
     135: ("登場：破壊されたコスト2以下のモンスターを1体選び、場に出す", 108, 10, LT, "Shout: Choose a destroyed monster of cost 2 or less and summon it.", 0, 0, 0, 0),
     136: ("プレイヤーに戦闘ダメージを与えると、その分自分を回復", 109, 35, LT, "After dealing combat damage to a player, heal yours by that much.", 0, 25, 0, 0),
     137: ("手札の上限-3", 0, 1, LT, "Hand limit -3.", 0, 0, 0, 0),
@@ -120,7 +123,7 @@ FIXED = {
     271: ("遺言：正面のユニットに1ダメージ", 178, 20, LT, "Last words: deal 1 damage to the unit facing this.", 0, 10, 0, 0),
     276: ("遺言：ランダムな人形1体に1ダメージ", 276, 20, LT, "Last words: deal 1 damage to a random doll.", 0, 10, 0, 0),
     278: ("【芽吹き】自分のターン開始時、傷ついていれば1回復", 186, 60, LT, "Sprout: at the start of your turn, heal 1 if damaged.", 0, 10, 0, 0),
-    279: ("遺言：ランダムな敵モンスター1体をマヒさせ1ダメージ", 243, 20, LT, "Last words: palsy a random enemy monster and deal 1 damage to it.", 0, 10, 0, 0),
+    279: ("遺言：周囲のユニットに-0/-2", 229, 20, LT, "Last words: give -0/-2 to every unit around this.", 0, 15, 0, 0),
     280: ("躍動：+1/+1", 263, 43, LT, "Dash: +1/+1.", 0, 15, 2, 0),
     284: ("戦闘ダメージを受けると破壊される", 0, 0, LT, "Dies to any combat damage.", 0, -25, 0, 0),
     289: ("躍動：他のモンスターすべてに1か2のダメージ", 239, 43, LT, "Dash: deal 1 or 2 damage to every other monster.", 0, 15, 2, 0),
@@ -130,7 +133,7 @@ FIXED = {
     293: ("出したモンスターに+0/+1", 0, 1, LT, "Your new monsters get +0/+1.", 0, 0, 0, 0),
     294: ("出したモンスターに+1/+1", 0, 1, LT, "Your new monsters get +1/+1.", 0, 0, 0, 0),
     298: ("スペルのコスト-1", 0, 1, LT, "Spells cost 1 less.", 0, 0, 0, 0),
-    300: ("遺言：敵モンスターすべてに2ダメージ", 292, 20, LT, "Last words: deal 2 damage to every enemy monster.", 0, 20, 0, 0),
+    300: ("遺言：ランダムな敵モンスター1体をマヒさせ1ダメージ", 243, 20, LT, "Last words: palsy a random enemy monster and deal 1 damage to it.", 0, 10, 0, 0),
     302: ("自分がスペルを使うたび、このターン+3/+0", 56, 53, LT, "Whenever you cast a spell, +3/+0 this turn.", 0, 15, 0, 0),
     303: ("最大マナが増えない", 0, 1, LT, "Your maximum mana doesn't grow.", 0, 0, 0, 0),
     304: ("モンスターカードのコスト+2", 0, 1, LT, "Monster cards cost 2 more.", 0, 0, 0, 0),

@@ -1,0 +1,112 @@
+#include "battle/Field_sprite.h"
+
+#include "battle/Board_env.h"
+#include "battle/Damage_number.h"
+#include "battle/board_images.h"
+#include "platform/clock/Juggler.h"
+#include "utls/Center_number.h"
+
+namespace kolvex {
+
+namespace {
+constexpr int status_count = 10;
+constexpr platform::Color plate_grey = 0x666666;
+constexpr double plate_scale = 0.3;
+constexpr double number_scale = 0.6;
+constexpr double number_x = 30, number_y = 30;
+
+std::shared_ptr<New_Sprite> layer(const char* name) {
+    auto s = std::make_shared<New_Sprite>();
+    s->name = name;
+    return s;
+}
+}  // namespace
+
+Field_sprite::Field_sprite() {
+    main_ = layer("main");
+    back_ = layer("back");
+    effect_ = layer("effect");
+    shield_layer_ = layer("shield");
+    for (const auto& l : {main_, back_, effect_, shield_layer_}) {
+        add_child(l);
+        sprite_A.push_back(l);
+    }
+    effect_->touchable = false;
+    shield_layer_->touchable = false;
+
+    attack_plate_ = board_image("back_attack", -number_x, number_y, plate_scale);
+    attack_plate_->name = "attack";
+    health_plate_ = board_image("back_health", number_x, number_y, plate_scale);
+    health_plate_->name = "health";
+    for (const auto& plate : {attack_plate_, health_plate_}) {
+        plate->color = plate_grey;
+        back_->add_child(plate);
+        image_A.push_back(plate);
+    }
+    attack_text = std::make_shared<Center_number>(3, "asset_manager_2");
+    health_text = std::make_shared<Center_number>(30, "asset_manager_2");
+    attack_text->set_position(-number_x, number_y);
+    health_text->set_position(number_x, number_y);
+    attack_text->set_scale(number_scale);
+    health_text->set_scale(number_scale);
+    back_->add_child(attack_text);
+    back_->add_child(health_text);
+
+    for (int i = 1; i <= status_count; ++i) {
+        auto icon = board_image("status_" + std::to_string(i));
+        icon->touchable = false;
+        status_.push_back(icon);
+        image_A.push_back(icon);
+    }
+
+    shield_ = board_image("shield");
+    shield_->alpha = 0;
+    shield_->touchable = false;
+    shield_layer_->add_child(shield_);
+    image_A.push_back(shield_);
+    damage_text = std::make_shared<Damage_number>();
+    shield_layer_->add_child(damage_text);
+}
+
+Field_sprite::~Field_sprite() = default;
+
+void Field_sprite::change_status(double delay) {
+    if (delay != 0) {
+        Board_env::clock().delayed_call(this, delay, [this] { change_status(0); });
+        return;
+    }
+    redraw();
+}
+
+void Field_sprite::place_icons(const std::vector<int>& icons) {
+    effect_->remove_children();
+    for (const auto& icon : status_) icon->effect = false;
+    int slot = 0;
+    for (int n : icons) {
+        if (n < 1 || n > status_count) continue;
+        auto& icon = status_[static_cast<std::size_t>(n - 1)];
+        if (icon->effect) continue;  // shown once
+        icon->setting(unit_rules::icon_x(slot), unit_rules::icon_y);
+        icon->effect = true;
+        effect_->add_child(icon);
+        ++slot;
+    }
+}
+
+std::vector<int> Field_sprite::shown_icons() const {
+    std::vector<int> shown;
+    for (const auto& child : effect_->children())
+        for (std::size_t i = 0; i < status_.size(); ++i)
+            if (status_[i] == child) shown.push_back(static_cast<int>(i) + 1);
+    return shown;
+}
+
+void Field_sprite::add_shield() {
+    auto& clock = Board_env::clock();
+    clock.remove_tweens(shield_.get());
+    shield_->alpha = 1;
+    shield_->set_scale(0.5);
+    clock.tween(shield_.get(), 0.4).animate(shield_->scale_x, 0.8).animate(shield_->scale_y, 0.8).animate(shield_->alpha, 0);
+}
+
+}  // namespace kolvex

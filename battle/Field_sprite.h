@@ -1,0 +1,53 @@
+#pragma once
+// Field_sprite: a unit on the board, one display object that also holds the unit's game values
+// (Unit_record). Its two kinds are Monster_sprite (a monster on a cell) and Player_sprite (a
+// side's avatar); the board keeps both in B_d::field_A and calls change_status on any unit without
+// asking its kind. The rules engine reads and writes the values directly; the settle step and the
+// damage step call change_status, the damage step add_shield.
+//
+// Display children, back to front: "main" (the kind's pictures), "back" (attack and life plates
+// and their numbers), "effect" (the status icons shown now), "shield" (the shield picture and the
+// damage pop-up). The ten icons "status_1".."status_10" are made once and registered; the redraw
+// puts the shown ones into "effect" and sets their shown mark (Image::effect), which the battle
+// screen uses to pulse them while the player chooses.
+#include <memory>
+#include <vector>
+
+#include "battle/Unit_record.h"
+#include "utls/New_Sprite.h"
+
+namespace kolvex {
+
+class Center_number;
+class Damage_number;
+
+class Field_sprite : public New_Sprite, public Unit_record {
+public:
+    Field_sprite();
+    ~Field_sprite() override;
+
+    std::shared_ptr<Center_number> attack_text;
+    std::shared_ptr<Center_number> health_text;
+    std::shared_ptr<Damage_number> damage_text;
+
+    // Redraws the status icons and numbers; with a delay the same call runs that many seconds
+    // later on the animation clock and nothing happens now.
+    void change_status(double delay = 0);
+    // The shield pops at half size and fades while growing (a hit on armour).
+    void add_shield();
+
+    // Status icons 1..10 (index 0 is icon 1).
+    const std::vector<std::shared_ptr<platform::Image>>& status_icons() const { return status_; }
+    // Numbers of the icons in the "effect" layer now, in slot order.
+    std::vector<int> shown_icons() const;
+
+protected:
+    virtual void redraw() = 0;
+    // Puts the given icons into the "effect" layer, slot by slot, marking them shown.
+    void place_icons(const std::vector<int>& icons);
+    std::shared_ptr<New_Sprite> main_, back_, effect_, shield_layer_;
+    std::shared_ptr<platform::Image> attack_plate_, health_plate_, shield_;
+    std::vector<std::shared_ptr<platform::Image>> status_;
+};
+
+}  // namespace kolvex

@@ -1,0 +1,126 @@
+#include "battle/Monster_sprite.h"
+
+#include <numbers>
+
+#include "battle/B_d.h"
+#include "battle/Board_env.h"
+#include "battle/battle_log.h"
+#include "battle/board_images.h"
+#include "platform/clock/Juggler.h"
+#include "utls/Center_number.h"
+
+namespace kolvex {
+
+namespace {
+constexpr double fade_seconds = 0.5;
+
+std::string picture_name(int card_number) {
+    const Value& row = Board_env::card_row(card_number);
+    if (row.is_array() && row.size() > card_column::picture) {
+        const Value& cell = row[card_column::picture];
+        if (cell.is_string()) return "monster_" + cell.get<std::string>();
+        if (cell.is_number()) return "monster_" + std::to_string(cell.get<int>());
+    }
+    return "monster_" + std::to_string(card_number);
+}
+}  // namespace
+
+Monster_sprite::Monster_sprite(int card_number, int owner) {
+    player = owner;
+    unit_rules::take_card(*this, *this, card_number, Board_env::card_row(card_number));
+
+    auto plate = board_image("field_back");
+    taunt_ = board_image("field_back_taunt");
+    taunt_->name = "taunt";
+    taunt_->alpha = has_skill(unit_skill::taunt) ? 1 : 0;
+    picture_ = board_image(picture_name(card_number));
+    picture_->name = "monster";
+    auto frame = board_image("field_waku", 0, 0, 0.75);
+    doll_ = board_image("doll");
+    doll_->alpha = doll ? 1 : 0;
+    spawn_ = board_image("spawn_soul", 0, 44, 0.8);
+    spawn_->name = "spawn";
+    spawn_->alpha = spawn ? 1 : 0;
+    for (const auto& image : {plate, taunt_, picture_, frame, doll_, spawn_}) {
+        main_->add_child(image);
+        image_A.push_back(image);
+    }
+    show_numbers_plain();
+}
+
+void Monster_sprite::show_card_picture() { picture_->set_texture(board_texture(picture_name(card_number))); }
+
+void Monster_sprite::show_numbers_plain() {
+    attack_text->set_number(attack, "white", false);
+    health_text->set_number(health, "white", false);
+}
+
+void Monster_sprite::redraw() {
+    place_icons(unit_rules::monster_icons(*this, *this, B_d::mover()));
+    attack_text->set_number(attack, unit_rules::attack_colour(*this), attack != attack_text->before_number);
+    health_text->set_number(life(), unit_rules::life_colour(*this), life() != health_text->before_number);
+}
+
+void Monster_sprite::copy_monster(int side, int cell) {
+    const Monster_sprite* from = B_d::monster(side, cell);
+    if (!from) {
+        battle_log("copy_monster: no monster on side " + std::to_string(side) + " cell " + std::to_string(cell));
+        return;
+    }
+    unit_rules::copy_values(*this, *this, *from, *from);
+    show_card_picture();
+    taunt_->alpha = has_skill(unit_skill::taunt) ? 1 : 0;
+    doll_->alpha = doll ? 1 : 0;
+    show_numbers_plain();
+}
+
+void Monster_sprite::change_monster(int new_card) {
+    unit_rules::take_card(*this, *this, new_card, Board_env::card_row(new_card));
+    enchant_skill.clear();
+    enchant_status.clear();
+    damage = 0;
+    attack_count = move_count = turn_count = 0;
+    show_card_picture();
+    taunt_->alpha = has_skill(unit_skill::taunt) ? 1 : 0;
+    doll_->alpha = doll ? 1 : 0;
+    spawn_->alpha = spawn ? 1 : 0;
+    show_numbers_plain();
+}
+
+void Monster_sprite::tauntize() {
+    taunt_->alpha = 0;
+    Board_env::clock().tween(taunt_.get(), fade_seconds).animate(taunt_->alpha, 1);
+}
+
+void Monster_sprite::untauntize() { Board_env::clock().tween(taunt_.get(), fade_seconds).animate(taunt_->alpha, 0); }
+
+void Monster_sprite::dollize() {
+    doll = true;
+    spawn = false;
+    auto& clock = Board_env::clock();
+    doll_->alpha = 0;
+    doll_->set_scale(2);
+    clock.tween(doll_.get(), fade_seconds, platform::Transitions::ease_in)
+        .animate(doll_->alpha, 1)
+        .animate(doll_->scale_x, 1)
+        .animate(doll_->scale_y, 1);
+    clock.tween(spawn_.get(), fade_seconds).animate(spawn_->alpha, 0);
+}
+
+void Monster_sprite::change_control() { unit_rules::change_control(*this, *this); }
+
+void Monster_sprite::death() {
+    Board_env::clock().tween(this, 0.1).animate(scale_x, 1.5).animate(scale_y, 1.5).animate(alpha, 0);
+}
+
+void Monster_sprite::vanish() {
+    constexpr double pi = std::numbers::pi;
+    const double turn = rotation == pi ? 0 : pi;
+    Board_env::clock()
+        .tween(this, 0.4, platform::Transitions::ease_out)
+        .animate(rotation, turn)
+        .animate(scale_x, 0)
+        .animate(alpha, 0);
+}
+
+}  // namespace kolvex

@@ -1,0 +1,89 @@
+// Line breaking with the Japanese rules, on a fixed-width measure (every character 10 px), and
+// a text field on the real font.
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include "platform/display/FontRegistry.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TextLayout.h"
+
+namespace kolvex::platform {
+namespace {
+
+double ten_per_char(std::string_view s) { return 10.0 * static_cast<double>(TextLayout::decode(s).size()); }
+
+struct BreakCase {
+    const char* text;
+    double width;
+    std::vector<std::string> lines;
+};
+class LineBreaking : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(LineBreaking, BreaksAsExpected) {
+    EXPECT_EQ(TextLayout::break_lines(GetParam().text, GetParam().width, ten_per_char), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineBreaking,
+    ::testing::Values(
+        // A comma may not start a line: the character before it moves down with it.
+        BreakCase{"あいうえお、かきくけこ", 50, {"あいうえ", "お、かきく", "けこ"}},
+        // Nor a full stop, a closing bracket, a small kana or the long-vowel mark.
+        BreakCase{"あいうえお。", 50, {"あいうえ", "お。"}},
+        BreakCase{"あいうえお」か", 50, {"あいうえ", "お」か"}},
+        BreakCase{"アイウエッカ", 40, {"アイウ", "エッカ"}},
+        BreakCase{"アカー", 20, {"ア", "カー"}},
+        // An opening bracket may not end a line.
+        BreakCase{"あいうえ「かき」", 50, {"あいうえ", "「かき」"}},
+        // Explicit breaks, empty lines, Windows line ends.
+        BreakCase{"ab\ncd", 100, {"ab", "cd"}},
+        BreakCase{"a\n\nb", 100, {"a", "", "b"}},
+        BreakCase{"ab\r\ncd", 100, {"ab", "cd"}},
+        BreakCase{"", 100, {""}},
+        // Latin words break at spaces; a word longer than the line is split.
+        BreakCase{"hello world foo", 60, {"hello", "world", "foo"}},
+        BreakCase{"abcdefghij", 40, {"abcd", "efgh", "ij"}},
+        // Japanese mixed with a word.
+        BreakCase{"カードを2枚引く。", 50, {"カードを2", "枚引く。"}}));
+
+TEST(LineBreaking, NoLineIsWiderThanTheBoxAndNoTextIsLost) {
+    const std::string text = "カードバトルへようこそ、ジュエルを選ぼう。デッキを組んで、対戦しよう！";
+    for (double w : {30.0, 50.0, 70.0, 130.0}) {
+        const auto lines = TextLayout::break_lines(text, w, ten_per_char);
+        std::string joined;
+        for (const auto& l : lines) {
+            EXPECT_LE(ten_per_char(l), w) << l;
+            joined += l;
+            ASSERT_FALSE(l.empty());
+            EXPECT_FALSE(TextLayout::forbidden_at_line_start(TextLayout::decode(l).front())) << l;
+        }
+        EXPECT_EQ(joined, text);
+    }
+}
+
+TEST(LineBreaking, BadUtf8DecodesAsReplacementCharacters) {
+    const auto cs = TextLayout::decode("a\xff\xe3\x81");
+    EXPECT_EQ(cs, (std::vector<char32_t>{U'a', 0xFFFD, 0xFFFD, 0xFFFD}));
+    EXPECT_NO_THROW(TextLayout::break_lines("\xff\xfe\xfd", 5, ten_per_char));
+}
+
+TEST(TextField, JapaneseGlyphsAreAllInTheDefaultFonts) {
+    auto& fonts = FontRegistry::instance();
+    for (const char* family : {"yasashisa", "logo", "apple_font"}) {
+        TTF_Font* f = fonts.font(family, 24, false);
+        ASSERT_NE(f, nullptr) << family;
+        EXPECT_TRUE(fonts.missing_glyphs(f, family, "カードバトルへようこそ、ジュエルを選ぼう。").empty()) << family;
+    }
+}
+
+TEST(TextField, WrapsToTheBoxAndRendersOnlyWhenSomethingChanged) {
+    TextField field(200, 120, "カードバトルへようこそ、ジュエルを選ぼう。", "yasashisa", 24, colors::white);
+    const auto& lines = field.lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_LE(field.text_bounds().width, 200);
+    EXPECT_EQ(field.render_count(), 0);  // nothing is rendered until drawn
+}
+
+}  // namespace
+}  // namespace kolvex::platform

@@ -1,0 +1,529 @@
+#include "utls/Card.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "core/G_d.h"
+#include "core/S_d.h"
+#include "platform/Log.h"
+#include "platform/clock/Juggler.h"
+#include "platform/display/AssetStore.h"
+#include "utls/SoundManagerS.h"
+#include "utls/Toolkit.h"
+#include "utls/card_layout.h"
+
+namespace kolvex {
+
+namespace {
+
+constexpr double kHalfW = card_layout::kFaceWidth / 2;
+constexpr double kHalfH = card_layout::kFaceHeight / 2;
+constexpr const char* kStore = "asset_manager_2";
+
+// The light particles of a revealed soul or special card.
+const char* const P_hikari = R"({
+  "max_particles": 40, "emission_rate": 14, "lifespan": 1.4, "lifespan_variance": 0.4,
+  "source_variance": [80, 120], "speed": 18, "speed_variance": 8, "angle": -90, "angle_variance": 25,
+  "gravity": [0, -10], "start_size": 22, "start_size_variance": 8, "end_size": 4,
+  "start_color": [1, 1, 0.85, 0.9], "end_color": [1, 1, 1, 0], "blend": "add" })";
+
+Value card_row(int id) {
+    const Value& cards = S_d::card_data();
+    if (!cards.is_array() || id < 0 || static_cast<std::size_t>(id) >= cards.size()) {
+        platform::Log::warning("Card", "card id without a row: " + std::to_string(id));
+        return Value::array();
+    }
+    return cards[static_cast<std::size_t>(id)];
+}
+
+void play(const char* name, double volume = 1) {
+    if (SoundManagerS* sm = Toolkit::sound()) sm->playSound(name, volume);
+}
+
+}  // namespace
+
+std::shared_ptr<platform::Image> Card::picture(const std::string& key) const {
+    platform::AssetStore* s = Toolkit::store(kStore);
+    auto img = std::make_shared<platform::Image>(s ? s->texture(key) : nullptr);
+    img->set_center();
+    return img;
+}
+
+void Card::load_row(int card_id) {
+    using card_rules::cell_int;
+    using card_rules::cell_text;
+    const Value row = card_row(card_id);
+    c_name = cell_text(row, 0);
+    color = cell_text(row, 1);
+    type = cell_text(row, 2);
+    cost_default = cost = cell_int(row, 3);
+    soul = cell_int(row, 5);
+    skill = card_rules::cell_int_list(row, 6);
+    attack_default = attack = cell_int(row, 7);
+    health_default = health = cell_int(row, 8);
+    doll = row.is_array() && row.size() > 9 && row[9].is_boolean() ? row[9].get<bool>() : cell_int(row, 9) == 1;
+}
+
+Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& state, bool related)
+    : card_number(card_id), player(owner), make_type_(make_type) {
+    load_row(card_id);
+
+    face_ = std::make_shared<platform::MeshBatch>();
+    face_->batchable = true;
+    face_->pivot_x = kHalfW;
+    face_->pivot_y = kHalfH;
+    ura = std::make_shared<platform::Sprite>();
+    ura->scale_x = -1;  // mirrored, so it reads the right way when the card is skewed half a turn
+    omote = std::make_shared<platform::Sprite>();
+    draw_card(state);
+
+    auto glow_image = picture("card_white");
+    glow_image->name = "card_back_light";
+    glow_image->set_scale(1.1);
+    glow_image->alpha = 0;
+    add_child(glow_image);
+    image_A.push_back(glow_image);
+    omote->add_child(face_);
+
+    if (make_type_ == 1 && type != "skill") {
+        cost_number = std::make_shared<Big_number>(cost_default);
+        attack_number = std::make_shared<Big_number>(attack_default);
+        health_number = std::make_shared<Big_number>(health_default);
+        cost_number->set_position(156 - kHalfW, 30 - kHalfH);
+        attack_number->set_position(32 - kHalfW, 128 - kHalfH);
+        health_number->set_position(156 - kHalfW, 128 - kHalfH);
+        attack_number->visible = health_number->visible = type == "monster";
+        omote->add_child(cost_number);
+        omote->add_child(attack_number);
+        omote->add_child(health_number);
+    }
+
+    auto back = picture("card_back");
+    back->set_width(card_layout::kFaceWidth);
+    back->set_height(card_layout::kFaceHeight);
+    ura->add_child(back);
+    add_child(ura);
+    add_child(omote);
+    auto light = picture("card_white");
+    light->name = "card_light";
+    light->alpha = 0;
+    add_child(light);
+    image_A.push_back(light);
+
+    if (type == "skill" && !face_down) {
+        // A skill card keeps its own copy of its text, so several can show theirs at once.
+        own_text_ = std::make_shared<platform::TextField>(305, 205, "", "logo", 24, platform::colors::black);
+        own_text_->set_scale(0.5);
+        own_text_->set_position(-76, 18);
+        own_text_->touchable = false;
+        own_text_->set_text(card_rules::compose_effect_text(skill, S_d::skill_data(), Toolkit::english()).page1);
+        add_child(own_text_);
+    }
+
+    if (make_type_ == 2) {
+        platform::Juggler& clock = Toolkit::clock();
+        const auto& page1 = G_d::text_effect();
+        const auto& page2 = G_d::text_effect_2();
+        if (page1) {
+            clock.remove_tweens(page1.get());
+            page1->alpha = 1;
+            add_child(page1);
+        }
+        if (page1 && page2) {
+            clock.remove_tweens(page2.get());
+            if (!page2->text().empty()) {
+                page2->alpha = 0;
+                add_child(page2);
+                clock.tween(page1.get(), 2, "EFFECT1").animate(page1->alpha, 0).repeat_count(100).reverse();
+                clock.tween(page2.get(), 2, "EFFECT2").animate(page2->alpha, 1).repeat_count(100).reverse();
+            } else {
+                page2->remove_from_parent();
+            }
+        }
+    }
+
+    if (face_down) {
+        omote->alpha = 0;
+        skew_y = std::numbers::pi;
+    } else {
+        ura->alpha = 0;
+    }
+
+    if (related) {
+        const auto st = card_layout::parse_override(state);
+        if (!st) {
+            platform::Log::warning("Card", "related cards asked for without a state override");
+        } else if (!st->skills.empty()) {
+            for (int id : {425, 213, 135}) {
+                if (std::find(st->skills.begin(), st->skills.end(), id) != st->skills.end()) {
+                    make_add(id);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+Card::~Card() = default;
+
+void Card::draw_card(const Value& state) {
+    const auto st = card_layout::parse_override(state);
+    platform::AssetStore* s = Toolkit::store(kStore);
+    const double dx = samune_2_ ? card_layout::kFaceWidth : 0;
+    std::shared_ptr<platform::MeshBatch> mesh = face_;
+    if (samune_2_) {
+        mesh = std::make_shared<platform::MeshBatch>();
+        mesh->batchable = true;
+        mesh->pivot_x = kHalfW;
+        mesh->pivot_y = kHalfH;
+        mesh->x = dx;
+        add_child(mesh);
+    } else {
+        face_->clear();
+        for (auto& p : back_pictures_) p->remove_from_parent();
+        back_pictures_.clear();
+    }
+
+    const card_layout::FaceCard fc = card_layout::face_card_from_row(card_number, card_row(card_number));
+    auto size_of = [s](const std::string& key) -> std::optional<card_layout::Size> {
+        if (!s || !s->has_texture(key)) return std::nullopt;
+        const auto t = s->texture(key);
+        return card_layout::Size{t->width(), t->height()};
+    };
+    const auto layers =
+        card_layout::face_layers(fc, {make_type_, Toolkit::english(), st ? &*st : nullptr}, size_of);
+
+    std::shared_ptr<platform::MeshBatch> art;
+    // Large-card pictures go behind the glow and the faces (and in front of any panel backing).
+    int back_index = num_children();
+    if (auto g = glow()) back_index = child_index(g.get());
+    for (const auto& l : layers) {
+        const platform::TexturePtr t = s ? s->texture(l.key) : nullptr;
+        if (!t) continue;
+        switch (l.kind) {
+            case card_layout::LayerKind::mesh:
+                mesh->add_texture(t, l.x, l.y, l.scale, l.tint, l.alpha);
+                break;
+            case card_layout::LayerKind::separate: {
+                auto img = std::make_shared<platform::Image>(t);
+                img->color = l.tint;
+                img->alpha = l.alpha;
+                img->setting(l.x - kHalfW + dx, l.y - kHalfH, l.scale);
+                add_child_at(img, back_index++);
+                back_pictures_.push_back(img);
+                break;
+            }
+            case card_layout::LayerKind::art_mesh: {
+                // Crisp when enlarged: the art goes unsmoothed into a mesh of its own.
+                art = std::make_shared<platform::MeshBatch>();
+                art->pivot_x = kHalfW;
+                art->pivot_y = kHalfH;
+                art->x = dx;
+                platform::Image src(t);
+                src.smoothing = false;
+                src.setting(l.x, l.y, l.scale);
+                art->add_image(src);
+                add_child_at(art, back_index++);
+                back_pictures_.push_back(art);
+                break;
+            }
+        }
+    }
+
+    if (card_layout::shows_composed_text(fc, make_type_)) {
+        std::optional<std::vector<int>> list;
+        if (st && st->has_skills) list = st->skills;
+        drawing_effect(card_number, list);
+    }
+}
+
+void Card::drawing_effect(int card_id, const std::optional<std::vector<int>>& skills) {
+    std::vector<int> list = skills ? *skills : card_rules::cell_int_list(card_row(card_id), 6);
+    const bool hide = make_type_ == 2 && skills.has_value() && player != local_side() && !S_d::replay();
+    const card_rules::EffectPages pages =
+        card_rules::compose_effect_text(std::move(list), S_d::skill_data(), Toolkit::english(), hide);
+    if (own_text_) own_text_->set_text(pages.page1);
+    // Only the large card owns the shared fields; a compact or hand "skill" card keeps its text
+    // to itself so it never overwrites an open preview.
+    if (make_type_ != 2) return;
+    if (samune_2_) {
+        if (const auto& f = G_d::text2_effect()) {
+            f->set_text(pages.page1);
+            f->x = 115;
+        }
+        return;
+    }
+    if (const auto& f = G_d::text_effect()) f->set_text(pages.page1);
+    if (const auto& f = G_d::text_effect_2()) f->set_text(pages.page2);
+}
+
+void Card::set_live_strips() {
+    if (!cost_number) return;
+    cost_number->set_number(cost_default, "white", false);
+    attack_number->set_number(attack_default, "white", false);
+    health_number->set_number(health_default, "white", false);
+    attack_number->visible = health_number->visible = type == "monster";
+}
+
+void Card::change_card(int card_id) {
+    card_number = card_id;
+    buff_A = Value::array();
+    cost_change_default.clear();
+    load_row(card_id);
+    draw_card();
+    set_live_strips();
+}
+
+void Card::change_card_with_effect(int card_id, bool opponents_card) {
+    platform::Juggler& clock = Toolkit::clock();
+    card_number = card_id;
+    if (opponents_card) {
+        // Face down: no visible flare.
+        clock.delayed_call(this, 0.3, [this] { change_card_with_effect_2(); });
+        return;
+    }
+    auto light = flare();
+    if (!light) return;
+    clock.remove_tweens(light.get());
+    light->alpha = 0;
+    light->set_scale(1);
+    // The tweens belong to the card, so they end with it (the flare is one of its children).
+    platform::Image* flare_image = light.get();
+    clock.tween(this, 0.3).animate(flare_image->alpha, 1).on_complete([this, flare_image] {
+        change_card_with_effect_2();
+        Toolkit::clock().tween(this, 0.3).animate(flare_image->alpha, 0);
+    });
+}
+
+void Card::change_card_with_effect_2() { change_card(card_number); }
+
+void Card::change_status() {
+    if (make_type_ != 1 || type == "skill") return;
+    card_rules::HandCard hc;
+    hc.type = type;
+    hc.cost_default = cost_default;
+    hc.attack_default = attack_default;
+    hc.health_default = health_default;
+    hc.buffs = buff_A;
+    hc.cost_change = cost_change;
+    hc.skills = skill;
+    const card_rules::HandValues v = card_rules::hand_card_values(hc, hand_context());
+    cost = v.cost;
+    attack = v.attack;
+    health = v.health;
+    if (cost_number) {
+        cost_number->set_number(cost, v.cost_color, true);
+        attack_number->set_number(attack, v.attack_color, true);
+        health_number->set_number(health, v.health_color, true);
+    }
+}
+
+void Card::make_add(int skill_id) {
+    const auto positions = card_layout::related_cards({skill_id}, destroyed_ids(), used_ids(), S_d::card_data());
+    for (const auto& r : positions) {
+        auto c = std::make_shared<Card>(r.card_id, 1, false, 0);
+        c->set_scale(0.5);
+        c->set_position(r.x, r.y);
+        add_child(c);
+        related_.push_back(c);
+    }
+}
+
+void Card::set_samune_for_not_battle() {
+    auto back = picture("samune_back");
+    back->set_scale(2.5);
+    add_child_at(back, 0);
+    const std::vector<int> rel = card_rules::cell_int_list(card_row(card_number), 13);
+    if (rel.empty() || (rel.size() == 1 && rel[0] == 0)) return;
+    auto back2 = picture("samune_back");
+    back2->set_scale(2.5);
+    back2->x = card_layout::kFaceWidth;
+    add_child_at(back2, 0);
+    samune_2_ = true;
+    card_number = rel[0];
+    draw_card();
+    if (const auto& f = G_d::text2_effect()) add_child(f);
+}
+
+void Card::erace() {
+    platform::Juggler& clock = Toolkit::clock();
+    if (const auto& f = G_d::text_effect()) {
+        clock.remove_tweens(f.get());
+        f->alpha = 1;
+    }
+    if (const auto& f = G_d::text_effect_2()) clock.remove_tweens(f.get());
+}
+
+// ---- pack reveal ----
+
+void Card::shop_set(double /*x*/, double /*y*/, int slot) {
+    set_number = slot;
+    touchable = false;
+}
+
+void Card::check(double px, double py) {
+    const double w = width();
+    const double h = height();
+    if (px > x - w / 2 && px < x + w / 2 && py > y - h / 2 && py < y + h / 2) touching();
+}
+
+void Card::touching() {
+    if (touch_) return;
+    touch_ = true;
+    platform::Juggler& clock = Toolkit::clock();
+    add_spin();
+    play("card_mekuru", 0.3);
+    clock.tween(this, 0.5, platform::Transitions::ease_out).animate(skew_y, 0);
+    const bool special = soul >= 1 || card_layout::face_card_from_row(card_number, card_row(card_number)).rarity == -2;
+    clock.delayed_call(this, 0.15, [special] {
+        if (special) play("card_kira");
+    });
+    const double rest_y = y;
+    const double rest_scale = scale_x;
+    clock.tween(this, 0.25, platform::Transitions::ease_out)
+        .animate(y, rest_y - 10)
+        .animate(scale_x, 0.6)
+        .animate(scale_y, 0.6)
+        .repeat_count(2)
+        .reverse()
+        .on_complete([this, special, rest_scale] {
+            (void)rest_scale;
+            touchable = true;
+            remove_spin();
+            platform::Juggler& c = Toolkit::clock();
+            if (add_new) {
+                platform::AssetStore* s1 = Toolkit::store("asset_manager_1");
+                new_badge_ = std::make_shared<platform::Image>(s1 ? s1->texture("w_new") : nullptr);
+                new_badge_->set_center();
+                new_badge_->set_position(10, 160);
+                new_badge_->alpha = 0.5;
+                add_child(new_badge_);
+                c.tween(new_badge_.get(), 0.5, platform::Transitions::ease_out)
+                    .animate(new_badge_->scale_x, 1.2)
+                    .animate(new_badge_->scale_y, 1.2)
+                    .animate(new_badge_->alpha, 1)
+                    .repeat_count(100)
+                    .reverse();
+            }
+            if (special) {
+                platform::AssetStore* s2 = Toolkit::store(kStore);
+                platform::AssetStore* s0 = Toolkit::store("asset_manager");
+                platform::TexturePtr tex = s2 && s2->has_texture("hikari") ? s2->texture("hikari")
+                                           : s0                           ? s0->texture("hikari")
+                                                                          : nullptr;
+                ps = std::make_shared<platform::ParticleSystem>(
+                    platform::ParticleConfig::from_json(Value::parse(P_hikari), "P_hikari"), tex);
+                ps->touchable = false;
+                add_child(ps);
+                c.add(ps);
+                ps->start(100);
+            }
+        });
+}
+
+// ---- flip ----
+
+void Card::add_spin() {
+    if (spin_listener_) return;
+    spin_listener_ = add_enter_frame([this](double) { spin(); });
+}
+
+void Card::remove_spin() {
+    if (!spin_listener_) return;
+    remove_listener(spin_listener_);
+    spin_listener_ = 0;
+}
+
+void Card::spin() {
+    const auto f = card_layout::face_at_skew(skew_y);
+    if (!f) return;
+    const bool front = *f == card_layout::Face::front;
+    omote->alpha = front ? 1 : 0;
+    ura->alpha = front ? 0 : 1;
+}
+
+// ---- looks ----
+
+void Card::stop_glow() {
+    if (auto g = glow()) Toolkit::clock().remove_tweens(g.get());
+}
+
+void Card::start(std::uint32_t colour, double seconds) {
+    auto g = glow();
+    if (!g) return;
+    stop_glow();
+    g->alpha = 0.5;
+    g->color = colour & 0xFFFFFF;
+    g->set_scale(1.1);
+    Toolkit::clock()
+        .tween(g.get(), seconds, platform::Transitions::ease_in_out)
+        .animate(g->alpha, 0.8)
+        .repeat_count(1000)
+        .reverse();
+}
+
+namespace {
+
+void ring(platform::Image& g, platform::Color colour) {
+    Toolkit::clock().remove_tweens(&g);
+    g.alpha = 1;
+    g.set_scale(1);
+    g.color = colour;
+    Toolkit::clock()
+        .tween(&g, 0.5, platform::Transitions::ease_out)
+        .animate(g.scale_x, 2)
+        .animate(g.scale_y, 2)
+        .animate(g.alpha, 0)
+        .repeat_count(1000);
+}
+
+}  // namespace
+
+void Card::start_use() {
+    if (auto g = glow()) ring(*g, 0x00FFFF);
+}
+
+void Card::start_discard() {
+    if (auto g = glow()) ring(*g, 0xFFFF00);
+}
+
+void Card::start_selecting() {
+    if (auto g = glow()) ring(*g, 0x0000FF);
+}
+
+void Card::end() {
+    auto g = glow();
+    if (!g) return;
+    stop_glow();
+    g->alpha = 0;
+}
+
+void Card::start_rainbow() {
+    if (rainbow_listener_) return;
+    rainbow_listener_ = add_enter_frame([this](double) { rainbow_step(); });
+}
+
+void Card::rainbow_step() {
+    auto g = glow();
+    now_color_ += card_layout::kRainbowStep;
+    if (g) g->color = card_layout::rainbow_colour(now_color_);
+    if (now_color_ > card_layout::kRainbowEnd) {
+        now_color_ = 0;
+        remove_listener(rainbow_listener_);
+        rainbow_listener_ = 0;
+        if (g) g->color = platform::colors::white;
+    }
+}
+
+void Card::add() {
+    platform::Juggler& clock = Toolkit::clock();
+    set_scale(0.7);
+    alpha = 0;
+    if (auto light = flare()) {
+        light->alpha = 1;
+        clock.tween(light.get(), 0.5, platform::Transitions::ease_out).animate(light->alpha, 0);
+    }
+    clock.tween(this, 0.5, platform::Transitions::ease_out).animate(alpha, 1).animate(scale_x, 0.5).animate(scale_y, 0.5);
+}
+
+}  // namespace kolvex

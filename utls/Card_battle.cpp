@@ -1,0 +1,46 @@
+// What the card view reads of the running battle: the facts of its hand-cost rules and the lists
+// its related cards come from. Kept in one file so the card's drawing does not depend on B_d.
+#include "battle/B_d.h"
+#include "battle/Field_sprite.h"
+#include "core/S_d.h"
+#include "utls/Card.h"
+
+namespace kolvex {
+
+int Card::local_side() { return B_d::player(); }
+
+std::vector<int> Card::destroyed_ids() {
+    std::vector<int> out;
+    for (const Destroyed_entry& d : B_d::destroyed_monster()) out.push_back(d.card_number);
+    return out;
+}
+
+std::vector<int> Card::used_ids() { return B_d::used_card(); }
+
+card_rules::HandContext Card::hand_context() const {
+    card_rules::HandContext ctx;
+    const int side = player == 1 ? 1 : 0;
+    ctx.owner = side;
+    for (int s = 0; s < 2; ++s) {
+        for (int c = 0; c < 3; ++c) {
+            if (!B_d::field_A[static_cast<std::size_t>(s)][static_cast<std::size_t>(c)]) continue;
+            ++ctx.units_on_board;
+            if (s == side) ++ctx.own_occupied_cells;
+        }
+    }
+    ctx.own_hand_size = static_cast<int>(B_d::hand_A[static_cast<std::size_t>(side)].size());
+    ctx.owners_turn = B_d::now_turn() % 2 == side;
+    ctx.used_card_this_turn = static_cast<int>(B_d::used_card_this_turn().size());
+    if (const auto& avatar = B_d::field_A[static_cast<std::size_t>(side)][3])
+        ctx.own_avatar_life = avatar->health - avatar->damage;
+    const Value& cards = S_d::card_data();
+    for (const Destroyed_entry& d : B_d::destroyed_monster()) {
+        int printed_health = 0;
+        if (cards.is_array() && d.card_number >= 0 && static_cast<std::size_t>(d.card_number) < cards.size())
+            printed_health = card_rules::cell_int(cards[static_cast<std::size_t>(d.card_number)], 8);
+        ctx.destroyed.push_back({d.card_number, d.side, d.doll, printed_health});
+    }
+    return ctx;
+}
+
+}  // namespace kolvex

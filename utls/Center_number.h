@@ -1,0 +1,27 @@
+#pragma once
+// Center_number: a signed number centred on x 0 (a unit's attack and life on the board). A negative
+// value draws its magnitude after a minus sign. One batch; redrawn only when the signed value or
+// the colour changes. The pop (to 0.8 and back to 0.6) always comes to rest at scale 0.6.
+#include <string>
+
+#include "platform/display/MeshBatch.h"
+
+namespace kolvex {
+
+class Center_number : public platform::MeshBatch {
+public:
+    Center_number(int value, const std::string& store, int gap = -10);
+    // `page` has no effect.
+    void set_number(int value, const std::string& colour = "white", bool pop = true, int page = -1);
+
+    int number = -1;         // the magnitude drawn last
+    int before_number = -1;  // the signed value drawn last
+    std::string tcolor = "white";
+    std::string atlas;
+    int number_aida;
+
+private:
+    void draw(int value, const std::string& colour);
+};
+
+}  // namespace kolvex
