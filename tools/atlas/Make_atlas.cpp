@@ -216,10 +216,10 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
         for (const auto& ch : shout_characters(names, english_)) add(out, "voice_" + ch, {"tex_2"}, r_.glyph(s, ch, 55, 54));
     }
     // 7. Card effect texts.
-    const auto skills = read_table_text("skill_data", src.skill_data);
+    const Value skills = parse_table("skill_data", src.skill_data);
     for (size_t id = 0; id < cards.size(); ++id) {
         std::vector<int> unknown;
-        const Card_effect e = compose_card_effect(field(cards[id], 6), skills, &unknown, english_);
+        const Card_effect e = compose_card_effect(int_list(field(cards[id], 6)), skills, &unknown, english_);
         for (int u : unknown)
             std::fprintf(stderr, "atlas: card_data row %zu names skill %d, which the skill table lacks\n", id, u);
         if (e.line_count == 0) continue;
