@@ -6,13 +6,11 @@
 #include <memory>
 #include <string_view>
 
-namespace kolvex {
+#include "platform/display/AssetStore.h"
+#include "platform/display/RenderTexture.h"
+#include "platform/display/TextField.h"
 
-namespace platform {
-class AssetStore;
-class RenderTexture;
-class TextField;
-}  // namespace platform
+namespace kolvex {
 
 class G_d {
 public:

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/Geometry.h"
 #include "platform/value.h"
 
 namespace kolvex {
@@ -28,6 +29,7 @@ class Sfmt;
 namespace platform {
 class BackendClient;
 class BackendRequestBuilder;
+class Image;
 class KeyValueStore;
 class MessageChannel;
 class Notifications;
@@ -36,10 +38,7 @@ class UrlVariables;
 
 class S_d {
 public:
-    struct Point {
-        double x = 0;
-        double y = 0;
-    };
+    using Point = platform::Point;
     using SavePairs = std::vector<std::pair<std::string, Value>>;
     // Looks up an embedded table's text by name ("C_card_data"); empty when there is none.
     using TableSource = std::function<std::string_view(std::string_view)>;
@@ -242,9 +241,18 @@ public:
     // Keeps the last 15 lines; trace_text() is them, each followed by a line feed.
     static void add_trace(const std::string& text);
     static const std::string& trace_text();
-    // After the interface atlas has loaded: a fresh shared generator from the platform's random
-    // numbers.
+
+    // --- Display helpers (S_d_display.cpp) ---
+    // Once, after the interface and card atlases have loaded: a fresh shared generator from the
+    // platform's random numbers, the three text fields of G_d, and the card-art regions
+    // "monster_card_N" (80 x 74 at the picture's corner moved by the card's crop offsets) plus
+    // "deck_background_2" and "card_background_2" in the atlas "tex_2" of asset_manager_2.
     static void prepare();
+    // Gives the image the named texture of the G_d store with that field name, at scale 1 with a
+    // centred pivot kept centred, then scale sx, sy, or the previous scale when sx is -1. A missing
+    // store or texture leaves the image as it was (logged).
+    static void image_change(platform::Image& image, const std::string& store, const std::string& texture,
+                             double sx = -1, double sy = -1);
 
     // --- Backend events (S_d_backend.cpp); each sends exactly one event through gs_request ---
     static void send_message(const std::string& payload);

@@ -1,16 +1,14 @@
 // Small services every subsystem shares: row-set replies of the web server, the rating change,
 // deep copies, the server's date texts, the opponent's list texts, the debug trace and the one-time
-// preparation after the atlases have loaded.
+// preparation after the atlases have loaded (S_d_display.cpp).
 #include <cmath>
 #include <ctime>
-#include <random>
 
 #include "core/NumberText.h"
 #include "core/S_d.h"
 #include "core/S_d_fields.h"
 #include "platform/http/UrlVariables.h"
 #include "platform/log/Log.h"
-#include "utls/Sfmt.h"
 
 namespace kolvex {
 
@@ -221,10 +219,5 @@ void S_d::add_trace(const std::string& text) {
     fields().trace_text = std::move(all);
 }
 
-void S_d::prepare() {
-    thread_local std::mt19937 engine{std::random_device{}()};
-    const double r = std::uniform_real_distribution<double>(0.0, 1.0)(engine);
-    random(std::make_shared<Sfmt>(static_cast<std::int32_t>(r * 10000)));
-}
 
 }  // namespace kolvex

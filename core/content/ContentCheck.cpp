@@ -62,6 +62,17 @@ constexpr int kConfigRows = 23;
 constexpr int kGlossaryJapanese = 27;
 constexpr int kGlossaryEnglish = 16;
 
+// The ability numbers the dispatcher has a case for: engine steps, skill abilities, spells, Jewel
+// powers and upkeep. A skill naming any other number would do nothing when it triggers.
+bool has_case(int n) {
+    static const std::vector<std::pair<int, int>> ranges = {
+        {0, 13},    {20, 20},   {22, 152},  {155, 155}, {158, 160}, {162, 198}, {200, 206},
+        {210, 221}, {224, 227}, {229, 233}, {235, 266}, {268, 277}, {279, 363}, {400, 407},
+        {410, 417}, {420, 427}, {430, 437}, {440, 448}, {500, 502}, {510, 512}, {520, 522},
+        {530, 532}, {540, 542}, {600, 606}};
+    return std::any_of(ranges.begin(), ranges.end(), [n](const auto& r) { return n >= r.first && n <= r.second; });
+}
+
 class Checker {
 public:
     Checker(const TableTexts& texts, const ContentRules& rules) : texts_(texts), rules_(rules) {}
@@ -206,9 +217,7 @@ private:
         if (!skills) return;
         for (std::size_t r = 0; r < skills->rows().size(); ++r) {
             const int ability = to_int(skills->field(r, 1));
-            const bool known = (ability >= 0 && ability <= 363) || (ability >= 400 && ability <= 448) ||
-                               (ability >= 500 && ability <= 542) || (ability >= 600 && ability <= 606);
-            if (!known) {
+            if (!has_case(ability)) {
                 report("skill_data", line_of(*skills, r),
                        "ability number " + std::to_string(ability) + " has no case");
             }
@@ -442,7 +451,8 @@ private:
 }  // namespace
 
 std::string ContentProblem::text() const {
-    return table + ":" + std::to_string(line) + ": " + message;
+    const std::string file = "data/" + table + ".txt";
+    return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
 }
 
 std::vector<std::string> deck_rule_faults(const std::vector<int>& cards, int jewel,

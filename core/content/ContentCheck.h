@@ -19,7 +19,7 @@ struct ContentProblem {
     int line = 0;       // 1-based line in the table's file; 0 for the whole table
     std::string message;
 
-    // "cpu_data:7: ..." as a compiler would print it.
+    // "data/cpu_data.txt:7: ..." as a compiler would print it ("data/cpu_data.txt: ..." for line 0).
     std::string text() const;
 };
 

@@ -225,6 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"AbilityWithNoCase",
                    [](auto& t, auto&) { replace(t["skill_data"], "\r\n3,効果,20,", "\r\n3,効果,380,"); },
                    "skill_data", at_line(14), "ability number 380 has no case"},
+        BrokenCase{"AbilityGapWithNoCase",
+                   [](auto& t, auto&) { replace(t["skill_data"], "\r\n5,効果,20,", "\r\n5,効果,21,"); },
+                   "skill_data", at_line(16), "ability number 21 has no case"},
         // CPU decks.
         BrokenCase{"CpuDeckShort", set_deck(good_deck().substr(3)), "cpu_data", cpu_row_4(), "level 3 deck: holds 24 cards"},
         BrokenCase{"CpuDeckThreeCopies", set_deck(good_deck().substr(3) + ".21"), "cpu_data", cpu_row_4(), "more than 2 copies of card 21"},

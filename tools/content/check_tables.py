@@ -195,6 +195,17 @@ def main():
             n = sum(1 for c in coll if c["col"] == colour and c["type"] == typ and c["per"] == 0)
             if n < (20 if typ == "monster" else 4):
                 err("card_data", "-", "only %d pack %s cards of %s" % (n, typ, colour))
+    # The published shape of each id (other tables' decks rely on it) stays as pinned.
+    pins = os.path.join(HERE, "pins.csv")
+    if os.path.exists(pins):
+        for line in open(pins, encoding="utf-8"):
+            if line.startswith("#") or not line.strip():
+                continue
+            f = line.strip().split(",")
+            c = card(int(f[0]))
+            if c and [c["col"], c["cost"], c["soul"], int(c["doll"]), c["rar"], c["per"]] != \
+                    [f[1], int(f[2]), int(f[3]), int(f[4]), int(f[5]), int(f[6])]:
+                err("card_data", int(f[0]) + CARD_HEAD + 1, "card %s differs from its published shape in pins.csv" % f[0])
     for e in errors:
         print(e)
     print("%d cards, %d skills, %d problems" % (len(rows), len(sk), len(errors)))

@@ -67,13 +67,30 @@ CPU_AVOID = {213, 272, 318, 35}
 DECK_HUNGRY = {85, 289, 302, 309, 323, 360, 317, 339}
 # Abilities strong enough to cost more or to be soul cards.
 STRONG = {45, 166, 173, 274, 302, 336, 326, 67, 188, 105, 168, 210, 400, 113, 126, 339, 215, 96,
-          191, 313, 324, 295, 132, 277, 293, 106}
+          191, 313, 324, 295, 132, 277, 293, 106, 332, 128, 265, 343}
 END_SPELLS = {405, 406, 414, 431, 436, 447}
 # Colour theme of the fixed skills that run no numbered ability.
 THEME = {23: "N", 24: "B", 64: "R", 95: "Y", 101: "B", 132: "Y", 163: "P", 170: "R", 174: "R",
          175: "Y", 235: "R", 239: "R", 244: "G", 262: "P", 284: "N", 361: "Y", 388: "R", 456: "Y",
          478: "N", 61: "B", 88: "P", 140: "P", 161: "G", 183: "Y", 253: "G", 357: "P", 366: "B",
          451: "G", 458: "N", 463: "P", 475: "P", 479: "P", 494: "P", 495: "G"}
+
+
+LETTER = {v: k for k, v in COLOURS.items()}
+
+
+def load_pins():
+    """id -> (colour letter, cost, soul, doll, rarity, price tier) of the published card ids."""
+    pins = {}
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pins.csv")
+    if not os.path.exists(path):
+        return pins
+    for line in open(path, encoding="utf-8"):
+        if line.startswith("#") or not line.strip():
+            continue
+        f = line.strip().split(",")
+        pins[int(f[0])] = (LETTER[f[1]], int(f[2]), int(f[3]), int(f[4]), int(f[5]), int(f[6]))
+    return pins
 
 
 def wrap_jp(text, width=12):
@@ -125,6 +142,7 @@ class Tables:
         self.special = {}     # name -> skill id
         self.cards = {}       # id -> dict
         self.rng = random.Random(20261227)
+        self.pins = load_pins()
 
     # ----- skills -------------------------------------------------------------------------
     def free_skill_id(self, prefer=None):
@@ -258,68 +276,65 @@ class Tables:
             self.cards[cid] = self.make_monster(cid, col, sids, cost=cost)
             self.cards[cid].update(jp=jp, en=en)
         todo = [(s, c) for s, c in todo if s not in used]
-        # Spread the keyword skills over plain cards too.
-        slots_by_col = {c: [] for c in COLOURS}
-        # Colour of each free card id: round-robin over a shuffled order keeps the colours even.
         order = list(COLOURS)
-        rest = free
         want = {c: [s for s, col in todo if col == c] for c in COLOURS}
         for c in COLOURS:
             self.rng.shuffle(want[c])
-        total = len(rest)
-        # Share of card ids per colour: at least its skills, the rest spread evenly.
-        share = {c: len(want[c]) for c in COLOURS}
-        spare = total - sum(share.values())
-        if spare < 0:
-            # Double up: put two skills on the cards of the colours that have most skills.
-            pass
-        print("free card ids", total, "skills to place", sum(len(v) for v in want.values()),
-              {c: len(want[c]) for c in COLOURS}, file=sys.stderr)
-        if spare < 0:
-            # More skills than cards: share the ids out in proportion and let cards hold two.
-            n_sk = sum(share.values())
-            for c in order:
-                share[c] = max(1, len(want[c]) * total // n_sk)
-            spare = total - sum(share.values())
-            for c in order:
-                if spare <= 0:
-                    break
-                share[c] += 1
-                spare -= 1
-            spare = 0
-        base = spare // len(order) if spare > 0 else 0
+        slots_by_col = {c: [] for c in COLOURS}
+        unpinned = []
+        for cid in free:
+            if cid in self.pins:
+                slots_by_col[self.pins[cid][0]].append(cid)
+            else:
+                unpinned.append(cid)
+        # New ids (beyond the published ones) go to the colours with most skills per card.
+        for cid in unpinned:
+            c = max(order, key=lambda k: len(want[k]) / (len(slots_by_col[k]) + 1))
+            slots_by_col[c].append(cid)
+        print("cards per colour", {c: len(slots_by_col[c]) for c in order},
+              "skills", {c: len(want[c]) for c in order}, file=sys.stderr)
         for c in order:
-            share[c] += base
-        extra = spare - base * len(order) if spare > 0 else 0
-        for c in order[:extra]:
-            share[c] += 1
-        # Grey gets fewer plain cards; its cards are few by theme.
-        ids = list(rest)
-        self.rng.shuffle(ids)
-        for c in order:
-            n = share[c]
-            slots_by_col[c] = sorted(ids[:n])
-            ids = ids[n:]
-        for c in order:
-            skills = want[c]
-            slots = slots_by_col[c]
-            # When a colour has more skills than cards, the surplus shares cards.
-            per_card = [[] for _ in slots]
-            for i, s in enumerate(skills):
-                per_card[i % len(slots)].append(s)
-            for cid, sk in zip(slots, per_card):
-                self.cards[cid] = self.make_monster(cid, c, sk)
+            skills = sorted(want[c], key=lambda sid: -self.power(sid))
+            # The strongest skills go to the dearest cards (soul cards first).
+            slots = sorted(slots_by_col[c], key=lambda cid: (-self.pins.get(cid, (0, 0, 0))[2],
+                                                            -self.pins.get(cid, (0, 0))[1], cid))
+            per_card = {cid: [] for cid in slots}
+            for cid, sid in zip(slots, skills):
+                per_card[cid].append(sid)
+            # The surplus shares cards: each goes to the weakest card whose skill has another
+            # timing, so a card never holds two Shouts or two auras.
+            for sid in sorted(skills[len(slots):], key=self.power):
+                t = self.skills[sid]["t"]
+                cands = [cid for cid in slots if len(per_card[cid]) < 2
+                         and all(self.skills[o]["t"] != t for o in per_card[cid])]
+                cands = cands or [cid for cid in slots if len(per_card[cid]) < 3]
+                best = min(cands, key=lambda cid: (sum(self.power(o) for o in per_card[cid]),
+                                                   -self.pins.get(cid, (0, 0))[1], cid))
+                per_card[best].append(sid)
+            for cid in slots:
+                self.cards[cid] = self.make_monster(cid, c, per_card[cid])
         self.name_cards()
         self.fill_columns()
 
+    def power(self, sid):
+        """Rough strength of a skill: 3 game-changing, 2 strong aura, 1 ordinary, 0 drawback."""
+        row = self.skills[sid]
+        if row["ab"] in STRONG:
+            return 3
+        if row["v6"] < 0:
+            return 0
+        if row["v6"] >= 25 and row["t"] in (0, 1, 4, 5, 35):
+            return 2
+        return 1
+
     def make_monster(self, cid, col, sids, cost=None):
-        rng = self.rng
+        # Each card draws from its own generator, so editing one card leaves the others as they are.
+        rng = random.Random(cid * 7919 + 20261227)
         abil = [self.skills[s]["ab"] for s in sids]
         strong = any(a in STRONG for a in abil)
+        draw_cost = rng.choices([1, 2, 3, 4, 5, 6, 7, 8], [12, 20, 21, 18, 13, 9, 5, 2])[0]
         if cost is None:
-            cost = rng.choices([1, 2, 3, 4, 5, 6, 7, 8], [12, 20, 21, 18, 13, 9, 5, 2])[0]
-            if strong:
-                cost = max(cost, 4)
+            cost = max(draw_cost, 4) if strong else draw_cost
         weight = 0
         for s in sids:
             row = self.skills[s]
@@ -336,15 +351,17 @@ class Tables:
             soul = rng.choice([1, 1, 2])
         elif cost >= 5 and rng.random() < 0.15:
             soul = 1
+        doll = 1 if (col == "B" and rng.random() < 0.25) or (col == "N" and rng.random() < 0.2) else 0
+        rar = 1 if soul else 0
+        per = 1 if soul else (2 if strong and rng.random() < 0.3 else 0)
+        if cid in self.pins:
+            col, cost, soul, doll, rar, per = self.pins[cid]
         budget = 2 * cost + 2 - weight + 2 * soul
         budget = max(1, budget)
         ratio = {"R": 0.55, "Y": 0.4, "B": 0.42, "G": 0.5, "P": 0.52, "N": 0.45}[col]
         atk = int(round(budget * ratio + rng.uniform(-0.6, 0.6)))
         atk = min(max(atk, 0), budget - 1)
         hp = max(1, budget - atk)
-        doll = 1 if (col == "B" and rng.random() < 0.25) or (col == "N" and rng.random() < 0.2) else 0
-        rar = 1 if soul else 0
-        per = 1 if soul else (2 if strong and rng.random() < 0.3 else 0)
         return dict(jp=None, en=None, col=col, type="monster", cost=cost, soul=soul, skills=sids,
                     atk=atk, hp=hp, doll=doll, rar=rar, per=per)
 
