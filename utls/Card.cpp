@@ -194,7 +194,9 @@ void Card::draw_card(const Value& state) {
         card_layout::face_layers(fc, {make_type_, Toolkit::english(), st ? &*st : nullptr}, size_of);
 
     std::shared_ptr<platform::MeshBatch> art;
-    int back_index = samune_2_ ? 0 : static_cast<int>(back_pictures_.size());
+    // Large-card pictures go behind the glow and the faces (and in front of any panel backing).
+    int back_index = num_children();
+    if (auto g = glow()) back_index = child_index(g.get());
     for (const auto& l : layers) {
         const platform::TexturePtr t = s ? s->texture(l.key) : nullptr;
         if (!t) continue;
@@ -285,9 +287,11 @@ void Card::change_card_with_effect(int card_id, bool opponents_card) {
     clock.remove_tweens(light.get());
     light->alpha = 0;
     light->set_scale(1);
-    clock.tween(light.get(), 0.3).animate(light->alpha, 1).on_complete([this, light] {
+    // The tweens belong to the card, so they end with it (the flare is one of its children).
+    platform::Image* flare_image = light.get();
+    clock.tween(this, 0.3).animate(flare_image->alpha, 1).on_complete([this, flare_image] {
         change_card_with_effect_2();
-        Toolkit::clock().tween(light.get(), 0.3).animate(light->alpha, 0);
+        Toolkit::clock().tween(this, 0.3).animate(flare_image->alpha, 0);
     });
 }
 

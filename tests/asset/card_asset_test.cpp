@@ -1,0 +1,78 @@
+// Every card of the card table has its name picture, its effect picture when its skills compose a
+// text, its art (with the art crop inside the picture) and the shout letters of its name.
+#include <gtest/gtest.h>
+
+#include "built_assets.h"
+#include "tools/atlas/Card_effect_text.h"
+#include "tools/atlas/Make_atlas.h"
+#include "tools/atlas/Table_text.h"
+
+namespace kolvex::test {
+namespace {
+
+int to_int(const std::string& s) {
+    try {
+        return std::stoi(s);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+class Card_assets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bool real = false;
+        const std::string text = table_text("card_data", &real);
+        if (!real) GTEST_SKIP() << "the card table is not in data/ yet";
+        cards = atlas::read_table_text("card_data", text);
+        skills = atlas::parse_table("skill_data", table_text("skill_data"));
+        tex2 = load_built_atlas("tex_2");
+        ASSERT_TRUE(tex2.loaded);
+    }
+    std::vector<atlas::Text_row> cards;
+    Value skills;
+    Built_atlas tex2;
+};
+
+TEST_F(Card_assets, EveryCardHasItsNameAndEffectPictures) {
+    ASSERT_FALSE(cards.empty());
+    for (size_t id = 0; id < cards.size(); ++id) {
+        const std::string n = std::to_string(id);
+        EXPECT_TRUE(tex2.has("card_name_" + n)) << "card " << id;
+        const auto effect = atlas::compose_card_effect(atlas::int_list(cards[id].size() > 6 ? cards[id][6] : ""), skills);
+        // A card whose skills compose no text has no picture; the card view then shows none.
+        EXPECT_EQ(effect.line_count > 0, tex2.has("card_effect_" + n)) << "card " << id;
+        if (effect.line_count > 0) {
+            EXPECT_EQ(153, tex2.regions.at("card_effect_" + n).width) << "card " << id;
+            EXPECT_GE(tex2.regions.at("card_effect_" + n).height, 12 * (effect.line_count - 1) + 3) << "card " << id;
+        }
+    }
+}
+
+TEST_F(Card_assets, EveryCardHasArtAndItsCropFitsInside) {
+    for (size_t id = 0; id < cards.size(); ++id) {
+        const auto& row = cards[id];
+        ASSERT_GT(row.size(), 12u) << "card " << id;
+        const std::string pic = std::to_string(to_int(row[10]));
+        if (row[2] == "spell") {
+            EXPECT_TRUE(tex2.has("spell_" + pic)) << "card " << id;
+            continue;
+        }
+        const auto it = tex2.regions.find("monster_" + pic);
+        ASSERT_NE(it, tex2.regions.end()) << "card " << id << " picture " << pic;
+        // The card-art region is the 80 x 74 rectangle at the crop offsets.
+        const int ox = to_int(row[11]), oy = to_int(row[12]);
+        EXPECT_TRUE(ox >= 0 && oy >= 0 && ox + 80 <= it->second.width && oy + 74 <= it->second.height)
+            << "card " << id << " crop " << ox << "," << oy << " in " << it->second.width << "x" << it->second.height;
+    }
+}
+
+TEST_F(Card_assets, ShoutLettersCoverEveryCardNameAndTheFixedShouts) {
+    std::vector<std::string> names;
+    for (const auto& row : cards) names.push_back(row[0]);
+    for (const auto& ch : atlas::Make_atlas::shout_characters(names))
+        EXPECT_TRUE(tex2.has("voice_" + ch)) << ch;
+}
+
+}  // namespace
+}  // namespace kolvex::test

@@ -1,0 +1,12 @@
+#pragma once
+// Key lists the asset tests check against the built atlases.
+#include <string>
+#include <vector>
+
+namespace kolvex::test {
+
+extern const std::vector<std::string> named_word_keys;  // "w_deck", ... (word table order)
+extern const std::vector<std::string> named_text_keys;  // "t_option", ...
+extern const std::vector<std::string> quoted_keys;      // every "w_", "t_", "b_" key a screen quotes
+
+}  // namespace kolvex::test
