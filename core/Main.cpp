@@ -1,9 +1,13 @@
 #include "core/Main.h"
 
+#include <exception>
+
+#include "battle/B_d.h"
 #include "core/S_d.h"
 #include "core/Save_summary.h"
 #include "platform/log/Log.h"
 #include "scenes/Top.h"
+#include "utls/SoundManagerS.h"
 
 namespace kolvex {
 
@@ -81,6 +85,18 @@ Main::Links Main::shared_state_links() {
         S_d::toMain(std::move(to_main));
     };
     l.add_trace = [](const std::string& line) { S_d::add_trace(line); };
+    l.sound_foreground = [](bool foreground) {
+        const auto& sound = S_d::sound_managers();
+        if (!sound) return;
+        try {
+            sound->muteAll(!foreground);
+            sound->setGlobalVolume(foreground ? 1 : 0);
+        } catch (const std::exception& e) {
+            // A background switch must never end the program.
+            platform::Log::error(std::string("Main: sound manager: ") + e.what());
+        }
+    };
+    l.battle_active = [](bool active) { B_d::active(active); };
     l.save_record_exists = [] { return S_d::has_save_record(); };
     l.battle_mode = [] { return S_d::battle_mode(); };
     l.debug = [] { return S_d::debug(); };

@@ -109,8 +109,7 @@ public:
         std::function<void()> upload_my_data;                       // the save-summary upload
     };
 
-    // The links to the shared state S_d and the summary upload. Still unset: sound_foreground
-    // (the sound manager) and battle_active (B_d).
+    // The links to the shared state S_d and B_d, the sound manager and the summary upload.
     static Links shared_state_links();
 
     // Starts at once (init). `worker_entry` is the worker module; an empty one means the module

@@ -14,6 +14,7 @@ enum class LogLevel { info, warning, error };
 
 class Log {
 public:
+    using Level = LogLevel;
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     static void info(std::string_view text);

@@ -6,7 +6,11 @@
 #include <thread>
 
 #include "core/Main.h"
+#include "battle/B_d.h"
 #include "core/S_d.h"
+#include "utls/manual_clock.h"
+#include "platform/sound/NullSoundDevice.h"
+#include "utls/SoundManagerS.h"
 #include "platform/services/FakeServices.h"
 #include "scenes/Top.h"
 #include "worker/WorkerTest.h"
@@ -207,6 +211,26 @@ TEST(EntryWithSharedState, WritesThePlatformFactsAndChannelsIntoS_d) {
     EXPECT_NE(S_d::trace_text().find("[KeyEvent name=\"Menu\"]\nmenu\n"), std::string::npos) << S_d::trace_text();
     S_d::toChild(nullptr);
     S_d::toMain(nullptr);
+}
+
+TEST(EntryWithSharedState, BackgroundMutesTheSoundManagerAndPausesTheBattle) {
+    platform::NullSoundDevice device;
+    kolvex::testing::ManualClock clock;
+    auto sound = std::make_shared<SoundManagerS>(device, clock, [] { return SoundSwitches{}; });
+    S_d::sound_managers(sound);
+    S_d::battle_mode(20);  // an online battle: no upload, so no store is opened
+    B_d::active(true);
+    FakeHost host;
+    platform::FakeServices services;
+    Main main(host, services, Main::shared_state_links(), nullptr);
+    host.deactivate();
+    EXPECT_TRUE(sound->isMuted());
+    EXPECT_FALSE(B_d::active());
+    host.activate();
+    EXPECT_FALSE(sound->isMuted());
+    EXPECT_TRUE(B_d::active());
+    S_d::sound_managers(nullptr);
+    S_d::battle_mode(-2);
 }
 
 TEST_F(Entry, BackKeyIsTracedAndRestartsRendering) {
