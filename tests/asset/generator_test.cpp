@@ -112,6 +112,14 @@ TEST_F(Text_rendering, WrapNeverStartsALineWithAClosingMark) {
     EXPECT_EQ("あいうえおかきくけこさし、すせそ", joined);
 }
 
+TEST_F(Text_rendering, WrapKeepsHalfWidthRunsTogether) {
+    Text_renderer r(default_font_map());
+    const Text_style s{"logo", 12, {0, 0, 0, 1}, {}, false};
+    const auto lines = r.wrap(s, "攻撃時、このターンの間+3/+0", 153);
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("+3/+0", lines[1]);
+}
+
 TEST_F(Text_rendering, EffectBlockIs153WideAnd12PxALinePlus3) {
     Text_renderer r(default_font_map());
     Make_atlas make(r, false);
