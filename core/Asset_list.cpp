@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "platform/Log.h"
+#include "platform/value.h"
 #include "platform/display/AssetStore.h"
 #include "platform/display/FontRegistry.h"
-#include "platform/display/TextureAtlas.h"
 
 namespace kolvex {
 
@@ -23,12 +23,6 @@ std::string in_store(const std::string& path) {
 Asset_file atlas(const std::string& name) { return {Asset_file::Kind::atlas, "asset/" + name}; }
 Asset_file se(const std::string& name) { return {Asset_file::Kind::sound, "asset/sound/se/" + name + ".mp3"}; }
 Asset_file bgm(const std::string& name) { return {Asset_file::Kind::sound, "asset/sound/bgm/" + name + ".mp3"}; }
-
-int int_at(const Value& row, std::size_t column) {
-    if (!row.is_array() || row.size() <= column) return 0;
-    const Value& v = row[column];
-    return v.is_number_integer() ? v.get<int>() : 0;
-}
 
 }  // namespace
 
@@ -115,50 +109,6 @@ void Asset_list::register_fonts(const std::string& asset_folder) {
         }
         platform::FontRegistry::instance().map(family, f);
     }
-}
-
-int Asset_list::add_card_art_regions(platform::AssetStore& store, const Value& card_data) {
-    auto main_atlas = store.atlas("tex_2");
-    if (!main_atlas) return 0;  // logged by the store
-    // The atlas (page) that holds a picture, so a region is cut from the same image.
-    auto atlas_of = [&](const std::string& name) -> std::shared_ptr<platform::TextureAtlas> {
-        if (main_atlas->texture(name)) return main_atlas;
-        if (!store.has_texture(name)) return nullptr;
-        for (int page = 1; page < 64; ++page) {
-            auto a = store.atlas("tex_2.page" + std::to_string(page));
-            if (!a) return nullptr;
-            if (a->texture(name)) return a;
-        }
-        return nullptr;
-    };
-    auto rect = [](double x, double y, double w, double h) { return platform::Rect{x, y, w, h}; };
-    int added = 0;
-    if (card_data.is_array()) {
-        for (const Value& row : card_data) {
-            if (!row.is_array() || row.size() < 13 || !row[2].is_string() || row[2].get<std::string>() != "monster")
-                continue;
-            const int n = int_at(row, 10);
-            const std::string art = "monster_" + std::to_string(n);
-            const std::string region = "monster_card_" + std::to_string(n);
-            if (auto holder = atlas_of(art)) {
-                const auto& r = holder->texture(art)->region();
-                holder->add_region(region, rect(r.x + int_at(row, 11), r.y + int_at(row, 12), 80, 74));
-            } else {
-                main_atlas->add_region(region, rect(1, 1, 80, 74));
-            }
-            ++added;
-        }
-    }
-    for (const char* base : {"deck_background", "card_background"}) {
-        auto holder = atlas_of(base);
-        if (!holder) {
-            Log::warning("assets", std::string("tex_2 has no ") + base + "; " + base + "_2 is not made");
-            continue;
-        }
-        const auto& r = holder->texture(base)->region();
-        holder->add_region(std::string(base) + "_2", rect(r.x, r.y, 100, 28));
-    }
-    return added;
 }
 
 }  // namespace kolvex

@@ -3,12 +3,11 @@
 // and music, the card and battle atlas, the effect sounds, battle music and effect atlas, then the
 // menu atlas. Knows the asset folder's layout: an atlas may continue in further pages
 // ("tex_2.page1.xml", ...) that are queued with it, effects live under "asset/sound/se/", music
-// under "asset/sound/bgm/". Also maps the font families from the folder's font map and adds the
-// card-art regions that prepare() makes. Called by Top; tests call it on a scratch folder.
+// under "asset/sound/bgm/". Also maps the font families from the folder's font map. Called by
+// Top; tests call it on the built folder and on scratch folders.
 #include <string>
 #include <vector>
 
-#include "platform/value.h"
 
 namespace kolvex {
 
@@ -47,13 +46,6 @@ public:
     // Maps the families of the asset folder's fonts.json in the font registry; a missing or bad
     // file is logged and the registry keeps its defaults.
     static void register_fonts(const std::string& asset_folder);
-
-    // The card-art regions: for every monster card (card_data rows) "monster_card_" + picture
-    // number, the 80 x 74 rectangle at the picture "monster_" + number moved by the card's crop
-    // offsets (columns 11 and 12), or at (1, 1) of the atlas "tex_2" when the picture is missing;
-    // then "deck_background_2" and "card_background_2", 100 x 28 at the corners of
-    // "deck_background" and "card_background". Returns the number of card regions added.
-    static int add_card_art_regions(platform::AssetStore& store, const Value& card_data);
 };
 
 }  // namespace kolvex

@@ -1,5 +1,6 @@
 // The stages of asset loading, the loading of the built folder into stores (pages included), the
-// card-art regions, and what a missing or malformed asset does: a log line, never a crash.
+// card-art regions prepare() cuts from them, and what a missing or malformed asset does: a log
+// line, never a crash.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include <sstream>
 
 #include "core/Asset_list.h"
+#include "core/G_d.h"
+#include "core/S_d.h"
 #include "core/TableParser.h"
 #include "platform/Log.h"
 #include "platform/display/AssetStore.h"
@@ -98,56 +101,35 @@ TEST_F(Built_stores, EveryPictureOfEveryPageResolvesByName) {
     EXPECT_TRUE(menus.has_texture("menu_button"));
 }
 
-TEST_F(Built_stores, CardArtRegionsAreCutAtTheCropOffsets) {
+TEST_F(Built_stores, PrepareCutsEveryCardArtRegionFromItsOwnPicture) {
     const auto* spec = TableParser::find_spec("C_card_data");
     ASSERT_NE(nullptr, spec);
     const Value card_data = TableParser::parse(*spec, read(std::string(KOLVEX_DATA_DIR) + "/card_data.txt"));
     ASSERT_TRUE(card_data.is_array() && !card_data.empty());
-    const int added = Asset_list::add_card_art_regions(cards, card_data);
-    int monsters = 0;
-    for (const Value& row : card_data) {
-        if (row[2] != "monster") continue;
-        ++monsters;
-        const int n = row[10].get<int>();
-        auto region = cards.texture("monster_card_" + std::to_string(n));
-        auto art = cards.texture("monster_" + std::to_string(n));
-        ASSERT_TRUE(region && art) << n;
-        EXPECT_EQ(80, region->region().width);
-        EXPECT_EQ(74, region->region().height);
-    }
-    EXPECT_EQ(monsters, added);
-    // The last card with a picture number sets its offsets; check one picture used once.
-    std::map<int, int> uses;
+    auto store = std::make_shared<AssetStore>("asset_manager_2", KOLVEX_ASSET_DIR);
+    Asset_list::enqueue(*store, Asset_list::card_stage());
+    store->load_now();
+    G_d::asset_manager_2(store);
+    const Value saved = S_d::card_data();
+    S_d::card_data(card_data);
+    S_d::prepare();
+    // The last card of a picture number sets its offsets.
+    std::map<int, std::pair<int, int>> offsets;
     for (const Value& row : card_data)
-        if (row[2] == "monster") ++uses[row[10].get<int>()];
-    for (const Value& row : card_data) {
-        if (row[2] != "monster" || uses[row[10].get<int>()] != 1) continue;
-        const int n = row[10].get<int>();
-        const auto& art = cards.texture("monster_" + std::to_string(n))->region();
-        const auto& cut = cards.texture("monster_card_" + std::to_string(n))->region();
-        EXPECT_EQ(art.x + row[11].get<int>(), cut.x);
-        EXPECT_EQ(art.y + row[12].get<int>(), cut.y);
-        break;
+        if (row[2] == "monster") offsets[row[10].get<int>()] = {row[11].get<int>(), row[12].get<int>()};
+    ASSERT_FALSE(offsets.empty());
+    for (const auto& [n, off] : offsets) {
+        auto art = store->texture("monster_" + std::to_string(n));
+        auto cut = store->texture("monster_card_" + std::to_string(n));
+        ASSERT_TRUE(art && cut) << n;
+        EXPECT_EQ(art->region().x + off.first, cut->region().x) << n;
+        EXPECT_EQ(art->region().y + off.second, cut->region().y) << n;
+        EXPECT_LE(cut->region().right(), art->region().right()) << n;
+        EXPECT_EQ(art->source(), cut->source()) << n;  // cut from the same page
     }
-    EXPECT_TRUE(cards.has_texture("deck_background_2"));
-    EXPECT_EQ(28, cards.texture("card_background_2")->region().height);
-}
-
-TEST(Asset_list, AMissingArtPictureGetsTheFallbackRectangle) {
-    AssetStore store("asset_manager_2", KOLVEX_ASSET_DIR);
-    Asset_list::enqueue(store, Asset_list::card_stage());
-    store.load_now();
-    Value cards = Value::array();
-    Value row = Value::array();
-    for (int c = 0; c < 23; ++c) row.push_back(0);
-    row[2] = "monster";
-    row[10] = 99999;  // no such picture
-    cards.push_back(row);
-    EXPECT_EQ(1, Asset_list::add_card_art_regions(store, cards));
-    const auto& r = store.texture("monster_card_99999")->region();
-    EXPECT_EQ(1, r.x);
-    EXPECT_EQ(1, r.y);
-    EXPECT_EQ(80, r.width);
+    EXPECT_TRUE(store->has_texture("deck_background_2"));
+    S_d::card_data(saved);
+    G_d::asset_manager_2(nullptr);
 }
 
 class Scratch_folder : public ::testing::Test {

@@ -184,7 +184,11 @@ int run(int argc, char** argv) {
         std::vector<atlas::Named_canvas> named;
         for (const auto& [n, c] : list) named.push_back({n, &c});
         pictures += named.size();
-        ok = atlas::write_atlas(out.string(), atlas_name, named) && ok;
+        // prepare() cuts the card-art regions from the first page of tex_2: keep their pictures there.
+        const std::vector<std::string> first_page =
+            atlas_name == "tex_2" ? std::vector<std::string>{"monster_", "deck_background", "card_background"}
+                                  : std::vector<std::string>{};
+        ok = atlas::write_atlas(out.string(), atlas_name, named, first_page) && ok;
     }
 
     // The font map the display layer's font registry reads: family -> file and face index.
