@@ -182,7 +182,9 @@ void Application::poll_events() {
                 stage_->queue_touch(id, phase, p.x, p.y);
                 break;
             }
-            case SDL_KEYDOWN: send_key(e.key.keysym.sym); break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) send_key(e.key.keysym.sym);  // a held key is one press, as on a phone
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:

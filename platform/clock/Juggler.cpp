@@ -158,6 +158,9 @@ void Juggler::advance_frames(int frames) {
 void Juggler::advance_frame() {
     if (in_advance_) return;  // a callback asking the clock to advance itself: ignored
     const std::int64_t end = now_ + frame_micros;
+    // Animatables added by this frame's callbacks start next frame, so a clip started now shows
+    // its first frame once before it moves on.
+    const std::vector<std::shared_ptr<Animatable>> animating = animatables_;
     in_advance_ = true;
     event_time_ = now_;
     std::size_t fired = 0;
@@ -278,8 +281,7 @@ void Juggler::advance_frame() {
             cb();
         }
     }
-    const std::vector<std::shared_ptr<Animatable>> snapshot = animatables_;
-    for (const auto& a : snapshot) {
+    for (const auto& a : animating) {
         if (!a || a->finished() || !contains(a.get())) continue;
         a->advance_time(frame_seconds);
     }

@@ -14,7 +14,8 @@
 //     100000 callbacks per frame, logged, and the rest fire next frame.
 //  3. Running tweens are set to their values at the frame's end, in registration order (a later
 //     tween on the same property wins), and their update callbacks run.
-//  4. Animatables advance by 0.02 s in the order they were added.
+//  4. Animatables advance by 0.02 s in the order they were added; one added during this frame's
+//     callbacks starts with the next frame (a clip started now shows its first frame first).
 // Between frames (touch handlers, network completions) the clock's time is the last frame's end.
 //
 // Targets: a tween or call may name a target object; remove_by_target() removes everything of

@@ -88,13 +88,18 @@ void MeshBatch::render(Painter& painter, const Matrix& to_screen, double alpha) 
         idx.clear();
         run_open = false;
     };
-    std::shared_ptr<TextureSource> hue_source;  // keeps a filtered copy alive for the run
+    std::vector<TexturePtr> keep;  // filtered copies, alive until the batch has gone out
     for (const Entry& e : entries_) {
         TextureSource* src = e.texture ? e.texture->source().get() : nullptr;
         if (e.texture && !src) continue;
+        // Under a hue filter each picture is drawn from its own turned copy, which spans 0..1.
+        bool whole = false;
         if (src && painter.hue() != 0) {
-            hue_source = e.texture->source()->hue_rotated(painter.hue());
-            src = hue_source.get();
+            if (TexturePtr turned = e.texture->hue_rotated(painter.hue())) {
+                src = turned->source().get();
+                keep.push_back(std::move(turned));
+                whole = true;
+            }
         }
         if (!run_open || src != run_source || e.smoothing != run_smooth) {
             flush();
@@ -103,12 +108,15 @@ void MeshBatch::render(Painter& painter, const Matrix& to_screen, double alpha) 
             run_open = true;
         }
         const int base = static_cast<int>(verts.size());
-        for (const Vertex& v : e.corners) {
+        for (std::size_t k = 0; k < e.corners.size(); ++k) {
+            const Vertex& v = e.corners[k];
             const Point p = to_screen.apply(v.x, v.y);
+            const double u = whole ? static_cast<double>(k % 2) : v.u;
+            const double w = whole ? static_cast<double>(k / 2) : v.v;
             const Color c = src ? v.color : painter.filter_color(v.color);
             const double a = std::clamp(v.alpha * alpha, 0.0, 1.0);
-            verts.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(v.u),
-                             static_cast<float>(v.v), red_of(c), green_of(c), blue_of(c),
+            verts.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(u),
+                             static_cast<float>(w), red_of(c), green_of(c), blue_of(c),
                              static_cast<std::uint8_t>(a * 255.0 + 0.5)});
         }
         for (int k : {0, 1, 2, 1, 3, 2}) idx.push_back(base + k);

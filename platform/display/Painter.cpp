@@ -79,10 +79,14 @@ SDL_Texture* Painter::upload(TextureSource& source) {
 void Painter::draw_quad(const Texture* texture, const Rect& local, const Matrix& m, const std::array<Color, 4>& colors,
                         double alpha, bool smoothing, Blend blend) {
     TextureSource* src = nullptr;
-    std::shared_ptr<TextureSource> rotated;
+    TexturePtr rotated;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (texture) {
         if (!texture->source()) return;
+        if (hue() != 0) {
+            rotated = texture->hue_rotated(hue());
+            if (rotated) texture = rotated.get();
+        }
         src = texture->source().get();
         const double sw = src->width(), sh = src->height();
         const Rect& r = texture->region();
@@ -90,10 +94,6 @@ void Painter::draw_quad(const Texture* texture, const Rect& local, const Matrix&
         v0 = static_cast<float>(r.y / sh);
         u1 = static_cast<float>(r.right() / sw);
         v1 = static_cast<float>(r.bottom() / sh);
-        if (hue() != 0) {
-            rotated = texture->source()->hue_rotated(hue());
-            src = rotated.get();
-        }
     }
     const double xs[4] = {local.x, local.right(), local.x, local.right()};
     const double ys[4] = {local.y, local.y, local.bottom(), local.bottom()};

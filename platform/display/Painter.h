@@ -3,7 +3,7 @@
 // renderer on a surface (headless screenshots, render textures; byte-identical output). Every
 // shape becomes triangles for SDL_RenderGeometry. It keeps the renderer's copies of texture
 // sources, uploads them again when a source changes, and frees copies of sources that are gone.
-// Display objects call it from their render(); nothing else should.
+// The application, render textures and display objects' render() use it; scenes never do.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -110,13 +110,16 @@ Rect ParticleSystem::local_bounds() const {
 
 void ParticleSystem::render(Painter& painter, const Matrix& to_screen, double alpha) {
     if (!texture_ || !texture_->source() || particles_.empty()) return;
-    std::shared_ptr<TextureSource> src = texture_->source();
-    if (painter.hue() != 0) src = src->hue_rotated(painter.hue());
+    TexturePtr tex = texture_;
+    if (painter.hue() != 0) {
+        if (TexturePtr turned = texture_->hue_rotated(painter.hue())) tex = std::move(turned);
+    }
+    TextureSource* src = tex->source().get();
     const double sw = src->width(), sh = src->height();
-    const Rect& reg = texture_->region();
+    const Rect& reg = tex->region();
     const float u0 = static_cast<float>(reg.x / sw), v0 = static_cast<float>(reg.y / sh);
     const float u1 = static_cast<float>(reg.right() / sw), v1 = static_cast<float>(reg.bottom() / sh);
-    const double tw = std::max(1.0, texture_->width());
+    const double tw = std::max(1.0, tex->width());
     std::vector<Painter::Vertex> verts;
     std::vector<int> idx;
     verts.reserve(particles_.size() * 4);
@@ -140,7 +143,7 @@ void ParticleSystem::render(Painter& painter, const Matrix& to_screen, double al
         }
         for (int i : {0, 1, 2, 1, 3, 2}) idx.push_back(base + i);
     }
-    painter.draw_triangles(src.get(), verts, idx, true, config_.additive ? Painter::Blend::add : Painter::Blend::normal);
+    painter.draw_triangles(src, verts, idx, true, config_.additive ? Painter::Blend::add : Painter::Blend::normal);
 }
 
 void ParticleSystem::dispose() {

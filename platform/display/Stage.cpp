@@ -1,7 +1,6 @@
 #include "platform/display/Stage.h"
 
 #include "platform/display/Painter.h"
-#include "platform/display/Quad.h"
 
 namespace kolvex::platform {
 

@@ -3,7 +3,9 @@
 // picture whose transparent border was cut away). Images, clips, batches and particles draw
 // textures; they are shared, immutable and cheap to hold. A null TexturePtr is valid everywhere
 // and draws nothing.
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -39,10 +41,17 @@ public:
     // Where the region is drawn inside the texture's own box (0, 0, width(), height()).
     Rect draw_rect() const;
 
+    // A copy of just this region with the hue turned by `degrees` (the usual hue-rotation colour
+    // matrix, alpha kept), same size and frame; made once per angle (0.1 degree steps) and kept
+    // while this texture lives. Null for no turn (0 or a full turn) or no pixels: use this one.
+    TexturePtr hue_rotated(double degrees) const;
+
 private:
     std::shared_ptr<TextureSource> source_;
     Rect region_;
     std::optional<Rect> frame_;
+    mutable std::mutex hue_mutex_;
+    mutable std::map<int, std::pair<std::uint32_t, TexturePtr>> hue_cache_;  // angle -> source version, copy
 };
 
 }  // namespace kolvex::platform

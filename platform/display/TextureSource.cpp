@@ -4,10 +4,8 @@
 #include <SDL_image.h>
 
 #include <atomic>
-#include <cmath>
 
 #include "platform/log/Log.h"
-#include "platform/display/HueFilter.h"
 
 namespace kolvex::platform {
 
@@ -62,23 +60,5 @@ int TextureSource::width() const { return surface_ ? surface_->w : 0; }
 int TextureSource::height() const { return surface_ ? surface_->h : 0; }
 
 void TextureSource::touch() { ++version_; }
-
-std::shared_ptr<TextureSource> TextureSource::hue_rotated(double degrees) {
-    double turned = std::fmod(degrees, 360.0);
-    if (turned < 0) turned += 360.0;
-    const int key = static_cast<int>(std::lround(turned * 10.0)) % 3600;
-    if (key == 0) return shared_from_this();
-    if (hue_version_ != version_) {  // the pixels changed: old copies are stale
-        hue_cache_.clear();
-        hue_version_ = version_;
-    }
-    if (auto it = hue_cache_.find(key); it != hue_cache_.end()) return it->second;
-    SDL_Surface* copy = SDL_DuplicateSurface(surface_);
-    if (!copy) return shared_from_this();
-    HueFilter::rotate_pixels(copy, key / 10.0);
-    auto rotated = std::shared_ptr<TextureSource>(new TextureSource(copy));
-    hue_cache_[key] = rotated;
-    return rotated;
-}
 
 }  // namespace kolvex::platform

@@ -3,7 +3,6 @@
 // renderer, render textures and the hue filter can all read it. Renderers upload it to their own
 // SDL_Texture and upload again when version() changes. Main thread only.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -34,17 +33,11 @@ public:
     std::uint32_t version() const { return version_; }
     void touch();
 
-    // The same pixels with the hue turned by `degrees` (the usual hue-rotation colour matrix,
-    // alpha kept). Cached per angle rounded to 0.1 degree; 0 gives this source itself.
-    std::shared_ptr<TextureSource> hue_rotated(double degrees);
-
 private:
     explicit TextureSource(SDL_Surface* surface);
     SDL_Surface* surface_ = nullptr;
     std::uint64_t id_ = 0;
     std::uint32_t version_ = 0;
-    std::uint32_t hue_version_ = 0;
-    std::map<int, std::shared_ptr<TextureSource>> hue_cache_;
 };
 
 }  // namespace kolvex::platform

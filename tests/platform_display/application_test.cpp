@@ -165,6 +165,43 @@ TEST(Display, HueFilterTurnsColoursAndLeavesThemAtZeroAndFullTurns) {
     EXPECT_GT(blue_of(turned) + green_of(turned), 0x80);
 }
 
+TEST(Display, HueCopiesAreMadeOfTheRegionOnlyAndKept) {
+    auto sheet = Texture::solid(256, 128, 0xFF0000);
+    const Texture region(sheet->source(), {64, 32, 20, 10}, Rect{-1, -2, 24, 14});
+    EXPECT_EQ(region.hue_rotated(0), nullptr);
+    EXPECT_EQ(region.hue_rotated(360), nullptr);
+    const TexturePtr turned = region.hue_rotated(216);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->source()->width(), 20);  // not the whole sheet
+    EXPECT_EQ(turned->source()->height(), 10);
+    EXPECT_DOUBLE_EQ(turned->width(), 24);  // the frame is kept
+    EXPECT_EQ(region.hue_rotated(216), turned);
+    sheet->source()->touch();  // the sheet's pixels changed: a fresh copy
+    EXPECT_NE(region.hue_rotated(216), turned);
+}
+
+TEST(Display, FilteredBatchAndImageDrawTurnedColours) {
+    Application app(headless());
+    auto red = Texture::solid(20, 20, 0xFF0000);
+    auto img = std::make_shared<Image>(red);
+    img->filter = std::make_shared<HueFilter>(1.0);
+    auto batch = std::make_shared<MeshBatch>();
+    batch->add_texture(red, 0, 0);
+    batch->add_texture(red, 30, 0);
+    batch->set_position(100, 0);
+    batch->filter = std::make_shared<HueFilter>(1.0);
+    app.stage().add_child(img);
+    app.stage().add_child(batch);
+    const auto px = app.capture();
+    const Color expected = HueFilter::rotate(0xFF0000, 180);
+    for (auto [x, y] : {std::pair{10, 10}, std::pair{110, 10}, std::pair{140, 10}}) {
+        const Color c = pixel(px, x, y);
+        EXPECT_NEAR(red_of(c), red_of(expected), 2) << x;
+        EXPECT_NEAR(green_of(c), green_of(expected), 2) << x;
+        EXPECT_NEAR(blue_of(c), blue_of(expected), 2) << x;
+    }
+}
+
 TEST(Display, RenderTextureKeepsWhatWasDrawnIntoIt) {
     Application app(headless());
     RenderTexture rt(64, 64);

@@ -36,6 +36,20 @@ TEST_F(FrameClipTest, StepsOneFramePerTickAtFiftyFramesASecond) {
     }
 }
 
+TEST_F(FrameClipTest, ClipStartedByACallbackShowsItsFirstFrameForThatFrame) {
+    std::shared_ptr<FrameClip> clip;
+    clock.delayed_call(0.01, [&] {
+        clip = std::make_shared<FrameClip>(frames(5));
+        clock.add(clip);
+        clip->play();
+    });
+    clock.advance_frame();
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->current_frame(), 0);
+    clock.advance_frame();
+    EXPECT_EQ(clip->current_frame(), 1);
+}
+
 TEST_F(FrameClipTest, SlowerRateHoldsEachFrameLonger) {
     auto clip = std::make_shared<FrameClip>(frames(5), 25.0);
     clock.add(clip);

@@ -52,6 +52,22 @@ TEST_F(Board, HitTestFollowsScaleAndRotation) {
     EXPECT_NEAR(local.y, 25, 1e-9);
 }
 
+TEST(Transform, HalfTurnOfVerticalSkewMirrorsAndPivotStaysPut) {
+    // Cards flip by tweening skew_y between a half turn and 0.
+    Quad card(188, 264);
+    card.pivot_x = 94;
+    card.pivot_y = 132;
+    card.set_position(240, 400);
+    card.skew_y = std::numbers::pi;
+    const Point left_edge = card.transformation_matrix().apply(0, 132);
+    EXPECT_NEAR(left_edge.x, 240 + 94, 1e-9);
+    EXPECT_NEAR(left_edge.y, 400, 1e-9);
+    const Point centre = card.transformation_matrix().apply(94, 132);
+    EXPECT_NEAR(centre.x, 240, 1e-9);
+    EXPECT_NEAR(centre.y, 400, 1e-9);
+    EXPECT_NEAR(card.width(), 188, 1e-9);
+}
+
 TEST_F(Board, PhasesReachTheTargetAndBubbleToTheStage) {
     std::vector<std::string> seen;
     auto record = [&](const char* who) {
