@@ -12,6 +12,7 @@
 #include "platform/display/HueFilter.h"
 #include "platform/display/Image.h"
 #include "platform/display/MeshBatch.h"
+#include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/RenderTexture.h"
 #include "platform/display/TextField.h"
@@ -211,6 +212,29 @@ TEST(Display, TextFieldRebuildsOnlyWhenTextOrFormatChange) {
     field->set_font_size(30);
     app.capture();
     EXPECT_EQ(field->render_count(), 3);
+}
+
+TEST(Display, TextFieldRendersAgainOnlyWhenTheWindowScaleChanges) {
+    TextField field(200, 40, "ジュエル", "yasashisa", 24, colors::white);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 480, 160, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    ASSERT_NE(r, nullptr);
+    {
+        Painter painter(r);
+        painter.set_content_scale(2.0);
+        painter.render_tree(field, Matrix::scaling(2, 2));
+        painter.render_tree(field, Matrix::scaling(2, 2));
+        EXPECT_EQ(field.render_count(), 1);
+        painter.set_content_scale(2.05);  // within a quarter step: no new rendering
+        painter.render_tree(field, Matrix::scaling(2.05, 2.05));
+        EXPECT_EQ(field.render_count(), 1);
+        painter.set_content_scale(1.0);
+        painter.render_tree(field, Matrix{});
+        EXPECT_EQ(field.render_count(), 2);
+        EXPECT_EQ(field.lines().size(), 1u);  // the layout is the stage's, whatever the scale
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
 }
 
 }  // namespace

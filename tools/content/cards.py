@@ -89,7 +89,7 @@ FIXED_CARDS = {
     233: M("ドングリ兵", "Acorn Trooper", "G", 1, 1, 1),
     166: M("血の契約者", "Blood Pactkeeper", "P", 2, 4, 3, ["A194"], h17=1),
     # The deck editor's first-visit pages show these two soul cards.
-    108: M("暁の聖騎士", "Dawn Paladin", "Y", 5, 4, 5, [2, 136], soul=1, rar=1),
+    108: M("暁の聖騎士", "Dawn Paladin", "Y", 5, 5, 6, [2, 136], soul=1, rar=1),
     119: M("深海の大賢者", "Abyssal Sage", "B", 5, 3, 5, ["A45"], soul=1, rar=1),
     # Tutorial piles (ruby against ruby): the guide's script is written for these.
     23: M("村の衛士", "Village Guard", "N", 2, 2, 2),

@@ -69,6 +69,8 @@ DECK_HUNGRY = {85, 289, 302, 309, 323, 360, 317, 339}
 STRONG = {45, 166, 173, 274, 302, 336, 326, 67, 188, 105, 168, 210, 400, 113, 126, 339, 215, 96,
           191, 313, 324, 295, 132, 277, 293, 106, 332, 128, 265, 343}
 END_SPELLS = {405, 406, 414, 431, 436, 447}
+# Statics that act on other units or on a player (their CPU worth is flat, not a percentage).
+AURA_ON_OTHERS = {29, 45, 67, 117, 118, 121, 122, 128, 164, 168, 173, 241, 265, 332, 333, 336, 343}
 # Colour theme of the fixed skills that run no numbered ability.
 THEME = {23: "N", 24: "B", 64: "R", 95: "Y", 101: "B", 132: "Y", 163: "P", 170: "R", 174: "R",
          175: "Y", 235: "R", 239: "R", 244: "G", 262: "P", 284: "N", 361: "Y", 388: "R", 456: "Y",
@@ -204,9 +206,13 @@ class Tables:
         t, jp, en, v6, _ = AB[n]
         pj, pe = PREFIX.get(t, ("", ""))
         v7 = 2 if t in (40, 43, 45) else 0
+        v5 = 0
+        if t == 20 or (t == 4 and n in AURA_ON_OTHERS):
+            # Worth that does not grow with the monster's own body: flat points.
+            v5, v6 = v6, 0
         if pe.endswith(", ") and en[:1].isupper() and not en.startswith(("Shout", "Haste", "Taunt")):
             en = en[0].lower() + en[1:]
-        self.add_skill(sid, pj + jp, n, t, LT, pe + en, 0, v6, v7, 0, 0)
+        self.add_skill(sid, pj + jp, n, t, LT, pe + en, v5, v6, v7, 0, 0)
 
     def resolve(self, s):
         if isinstance(s, int):
