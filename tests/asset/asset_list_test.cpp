@@ -11,7 +11,7 @@
 #include "core/G_d.h"
 #include "core/S_d.h"
 #include "core/TableParser.h"
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/display/AssetStore.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/TextureAtlas.h"
