@@ -1,8 +1,8 @@
 // kolvex-atlas: the build's asset generator. Renders the text atlases (Make_atlas) and the
 // procedural art (tools/art) from the tables and the picture manifest, packs them into the atlases
-// the game loads ("top", "word_3", "text_3", "tex_1", "tex_2", "effect"), and writes the font map,
-// the particle configurations and the two entry pictures into the output folder.
-//   kolvex-atlas --data DIR --manifest FILE --out DIR [--english]
+// the game loads ("top", "word_3", "text_3", "tex_1", "tex_2", "effect"), and writes the font map
+// and the particle configurations into the output folder. --contact writes contact sheets instead.
+//   kolvex-atlas --data DIR --manifest FILE --out DIR [--english] [--contact]
 #include <SDL.h>
 #include <SDL_ttf.h>
 
