@@ -10,6 +10,7 @@
 #include "battle/Emotion_button.h"
 #include "battle/Gem_sprite.h"
 #include "battle/Player_sprite.h"
+#include "battle/battle_log.h"
 #include "battle/board_images.h"
 #include "platform/display/MeshBatch.h"
 #include "utls/Mozi.h"
@@ -58,12 +59,12 @@ void add_centred(platform::MeshBatch& batch, const std::string& texture, double 
 }
 
 void make_layers(bool replay) {
-    for (const Layer& spec : layers) {
+    for (const Layer& wanted : layers) {
         auto l = std::make_shared<New_Sprite>();
-        l->name = std::string(spec.name);
-        l->touchable = replay ? spec.replay_touchable : spec.touchable;
+        l->name = std::string(wanted.name);
+        l->touchable = replay ? wanted.replay_touchable : wanted.touchable;
         root()->sprite_A.push_back(l);
-        if (!(replay && spec.name == "time")) root()->add_child(l);
+        if (!(replay && wanted.name == "time")) root()->add_child(l);
     }
 }
 
@@ -272,6 +273,10 @@ void add_ground_mark(int S, int C, const char* texture) {
 void B_d::init() {
     const bool replay = Board_env::replay();
     const bool english = Board_env::english();
+    if (player() != 0 && player() != 1) {
+        battle_log("local side " + std::to_string(player()) + " is not a side; the board is built for side 0");
+        player(0);
+    }
 
     mana_max_before = mana_now_before = mana_static_before_1 = mana_static_before_2 = soul_before = {0, 0};
     marigan_number = -1;

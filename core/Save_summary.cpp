@@ -1,5 +1,6 @@
 #include "core/Save_summary.h"
 
+#include "core/NumberText.h"
 #include "core/S_d.h"
 #include "core/WebServer.h"
 #include "platform/log/Log.h"
@@ -14,17 +15,24 @@ const char* const kKeys[Save_summary::kFields] = {"rate",          "card",      
                                                   "battle_friend", "present_id",  "archive"};
 const bool kIsList[Save_summary::kFields] = {false, true, false, false, true, true, true, true, false, true};
 
+// Whole reals are written as integers ("1500", never "1500.0"), as the server reads them.
+Value whole(const Value& v) { return v.is_number_float() ? NumberText::number_value(v.get<double>()) : v; }
+
 // One field in its summary form; a value of the wrong kind is written as its first value (0 or [])
 // so that the ten fields still split back at the blanks.
 std::string field_text(const Value& value, bool list, const char* key) {
     if (list) {
         if (value.is_array()) {
             bool numbers = true;
-            for (const auto& v : value) numbers = numbers && v.is_number();
-            if (numbers) return value.dump();
+            Value out = Value::array();
+            for (const auto& v : value) {
+                numbers = numbers && v.is_number();
+                out.push_back(whole(v));
+            }
+            if (numbers) return out.dump();
         }
     } else if (value.is_number()) {
-        return value.dump();
+        return whole(value).dump();
     }
     platform::Log::warning(std::string("save summary: \"") + key + "\" has an unexpected value; sent as " +
                            (list ? "[]" : "0"));

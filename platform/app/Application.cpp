@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/display/AssetStore.h"
 #include "platform/display/Painter.h"
 #include "platform/display/ScreenRandom.h"

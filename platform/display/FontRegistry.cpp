@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/display/TextLayout.h"
 
 namespace kolvex::platform {

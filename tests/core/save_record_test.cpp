@@ -158,6 +158,7 @@ TEST(SaveRecordShape, RepairPadsToTheCardTable) {
 TEST_F(SaveRecord, SummaryText) {
     register_player(3);
     S_d::save_data({{"win_cpu", Value::array({5, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+                    {"rate", 1500.0},  // a whole real is written as an integer
                     {"money", 250},
                     {"apple", 7},
                     {"present_id", 104},
