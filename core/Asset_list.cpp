@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/value.h"
 #include "platform/display/AssetStore.h"
 #include "platform/display/FontRegistry.h"

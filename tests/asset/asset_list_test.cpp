@@ -11,8 +11,9 @@
 #include "core/G_d.h"
 #include "core/S_d.h"
 #include "core/TableParser.h"
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/display/AssetStore.h"
+#include "platform/clock/Juggler.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/TextureAtlas.h"
 
@@ -99,6 +100,21 @@ TEST_F(Built_stores, EveryPictureOfEveryPageResolvesByName) {
     EXPECT_TRUE(title.has_texture("w_tap_start"));
     EXPECT_TRUE(title.has_texture("to_title"));
     EXPECT_TRUE(menus.has_texture("menu_button"));
+}
+
+TEST(Asset_loading, TheTitleStageLoadsOverFramesWithRisingProgressToOne) {
+    platform::Juggler clock;
+    AssetStore store("asset_manager", KOLVEX_ASSET_DIR);
+    Asset_list::enqueue(store, Asset_list::title_stage(false));
+    std::vector<double> ratios;
+    bool done = false;
+    store.load_queue(clock, [&](double r) { ratios.push_back(r); }, [&] { done = true; });
+    for (int frame = 0; frame < 100 && !done; ++frame) clock.advance_frame();
+    ASSERT_TRUE(done);
+    ASSERT_FALSE(ratios.empty());
+    EXPECT_DOUBLE_EQ(1.0, ratios.back());
+    EXPECT_TRUE(std::is_sorted(ratios.begin(), ratios.end()));
+    EXPECT_TRUE(store.has_texture("w_tap_start") && store.has_texture("logo") && store.has_texture("pixel_n"));
 }
 
 TEST_F(Built_stores, PrepareCutsEveryCardArtRegionFromItsOwnPicture) {

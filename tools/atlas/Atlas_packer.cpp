@@ -95,7 +95,27 @@ bool write_atlas(const std::string& dir, const std::string& atlas, const std::ve
                  xml_escape(page_name(atlas, static_cast<int>(k))) + ".png\">\n";
     std::map<std::string, const art::Canvas*> by_name;
     for (const auto& p : pictures) by_name.emplace(p.name, p.picture);
-    for (const auto& reg : r.regions) pages[static_cast<size_t>(reg.page)].draw(*by_name[reg.name], reg.x, reg.y);
+    for (const auto& reg : r.regions) {
+        art::Canvas& page = pages[static_cast<size_t>(reg.page)];
+        const art::Canvas& pic = *by_name[reg.name];
+        page.draw(pic, reg.x, reg.y);
+        // Extrude the edge pixels into the padding, so filtered sampling at a region's border (tiles
+        // drawn side by side, scaled pictures) reads the picture's own colour, not a neighbour's.
+        const int w = pic.width(), h = pic.height();
+        auto copy = [&](int sx, int sy, int dx, int dy) {
+            if (dx < 0 || dy < 0 || dx >= page.width() || dy >= page.height()) return;
+            std::copy_n(pic.at(sx, sy), 4, page.at(dx, dy));
+        };
+        for (int x = 0; x < w; ++x) {
+            copy(x, 0, reg.x + x, reg.y - 1);
+            copy(x, h - 1, reg.x + x, reg.y + h);
+        }
+        for (int y = -1; y <= h; ++y) {
+            const int sy = std::clamp(y, 0, h - 1);
+            copy(0, sy, reg.x - 1, reg.y + y);
+            copy(w - 1, sy, reg.x + w, reg.y + y);
+        }
+    }
     // Pages left from an earlier, larger build would be read with this one: remove them.
     for (int k = static_cast<int>(pages.size());; ++k) {
         const std::string old = dir + "/" + page_name(atlas, k);

@@ -230,7 +230,7 @@ Canvas Text_renderer::block(const Text_style& style, const std::vector<std::stri
         int em_top = 0;
         Canvas ink = raw_line(style, wrapped[i], em_top);
         const int x = std::max(0, (width - ink.width()) / 2);
-        const int y = static_cast<int>(i) * pitch + 1 + pitch / 2 - em_top;
+        const int y = static_cast<int>(i) * pitch + 2 + pitch / 2 - em_top;  // clear of the top and bottom edges
         out.draw(ink, x, y);
     }
     return out;

@@ -1,10 +1,9 @@
 // kolvex-atlas: the build's asset generator. Renders the text atlases (Make_atlas) and the
 // procedural art (tools/art) from the tables and the picture manifest, packs them into the atlases
-// the game loads ("top", "word_3", "text_3", "tex_1", "tex_2", "effect"), and writes the font map,
-// the particle configurations and the two entry pictures into the output folder.
-//   kolvex-atlas --data DIR --manifest FILE --out DIR [--english]
+// the game loads ("top", "word_3", "text_3", "tex_1", "tex_2", "effect"), and writes the font map
+// and the particle configurations into the output folder. --contact writes contact sheets instead.
+//   kolvex-atlas --data DIR --manifest FILE --out DIR [--english] [--contact]
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <chrono>
@@ -40,15 +39,6 @@ std::string table(const fs::path& data, const std::string& name) {
     if (fs::exists(data / (name + ".txt"))) return read_file(data / (name + ".txt"));
     std::fprintf(stderr, "atlas: no data/%s.txt; its pictures are not made\n", name.c_str());
     return {};
-}
-
-bool save_png(const art::Canvas& c, const fs::path& p) {
-    std::vector<uint8_t> px = c.to_rgba8();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), c.width(), c.height(), 32, c.width() * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    const bool ok = s && IMG_SavePNG(s, p.string().c_str()) == 0;
-    if (s) SDL_FreeSurface(s);
-    return ok;
 }
 
 void write_text(const fs::path& p, const std::string& text) {
@@ -205,24 +195,6 @@ int run(int argc, char** argv) {
                particle("kemuri", 30, 12, 2.0, 40, 40, 40, 90, {0.5, 0.5, 0.5, 0.6}, {0.3, 0.3, 0.3, 0}, -30, 20).dump(2) + "\n");
     write_text(out / "particle" / "P_star.json",
                particle("star", 50, 30, 1.6, 160, 70, 28, 10, {1, 1, 0.6, 1}, {1, 0.8, 0.3, 0}, 160, 30).dump(2) + "\n");
-    // The two pictures of the program entry: the splash and the brick strip.
-    {
-        art::Canvas splash(480, 800);
-        art::Manifest_entry bg{{"top"}, "I_ruby", 480, 800, "ground", {"title"}, 0};
-        splash.draw(painter.paint(bg)[0].picture, 0, 0);
-        art::Manifest_entry gem{{"top"}, "ruby", 200, 200, "gem", {"ruby", "awake"}, 0};
-        splash.draw(painter.paint(gem)[0].picture, 140, 300);
-        ok = save_png(splash, out / "I_ruby.png") && ok;
-        art::Canvas brick(40, 40);
-        brick.fill_sdf([](float, float) { return -10.0f; }, art::parse_color("5a3a2a"));
-        for (int row = 0; row < 2; ++row)
-            for (int col = -1; col < 2; ++col) {
-                const float x0 = static_cast<float>(col * 20 + (row % 2) * 10), y0 = static_cast<float>(row * 20);
-                brick.fill_sdf([&](float x, float y) { return art::sd_round_rect(x, y, x0 + 10, y0 + 10, 9, 9, 2); },
-                               art::parse_color("8a5a3e"));
-            }
-        ok = save_png(brick, out / "I_renga.png") && ok;
-    }
     const auto t_end = std::chrono::steady_clock::now();
     auto ms = [](auto a, auto b) { return std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count(); };
     std::printf("kolvex-atlas: %zu pictures in %zu atlases (text %lld ms, art %lld ms, packing %lld ms)\n", pictures,
