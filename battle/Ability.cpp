@@ -43,6 +43,8 @@ Play_answer Ability::play(int num, int P, bool check, const Value& A, int step) 
 void Ability::run(Ability_step& s) {
     B_d::same_time_effect(false);
     s.answer = Play_answer{};
+    for (const auto& probe : probe_cases)
+        if (probe(*this, s)) return;
     for (const Ability_case group : cases())
         if (group(*this, s)) return;
     // No case for this number and step: it acts on nothing. A real run still continues the chain,

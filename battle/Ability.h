@@ -81,6 +81,9 @@ public:
     void run(Ability_step& s);
     // The case groups play consults, in order.
     static const std::vector<Ability_case>& cases();
+    // Cases of this engine consulted before the built-in groups: the scenario tests stand in
+    // for abilities with them. Empty in a battle.
+    std::vector<std::function<bool(Ability&, Ability_step&)>> probe_cases;
 
     // ---- the stack runner (Ability_stack.cpp) ---------------------------------------------------
     void next_play();
