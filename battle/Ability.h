@@ -123,6 +123,8 @@ public:
     void surrender();
     void surrender_2();
     bool finished() const { return finished_; }
+    // The side that lost (-1 a draw); meaningful once finished().
+    int loser() const { return loser_; }
 
     // ---- board queries and random picks (Ability_board.cpp) -------------------------------------
     static std::optional<std::array<int, 2>> detect_monster_position(int unit_id);
@@ -196,6 +198,7 @@ private:
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool finished_ = false;
+    int loser_ = -1;
     bool surrendering_ = false;
 };
 

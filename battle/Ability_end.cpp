@@ -31,6 +31,7 @@ double scatter() {
 void Ability::finish(int loser) {
     if (finished_) return;
     finished_ = true;
+    loser_ = loser;
     B_d::end(true);
     if (bat.hand_touch_release) bat.hand_touch_release();
     if (SoundManagerS* sound = Toolkit::sound()) sound->tweenVolume("battle", 0, 1);
