@@ -348,6 +348,10 @@ public:
     static void enemy_hand_change(int slot, int id);
     static void samune_erace();
 
+    // The same renumbering applied to the hand cards in hand_A (the battle screen calls it when the
+    // mulligan ends).
+    static void renumber_hand_cards();
+
     // Hands out the next unit id for a monster entering the field.
     static int next_unit_id() { return _total_field_number++; }
     // Hands out the next card instance id for a card entering a hand.

@@ -10,6 +10,7 @@
 #include "battle/Emotion_button.h"
 #include "battle/Gem_sprite.h"
 #include "battle/Player_sprite.h"
+#include "battle/battle_log.h"
 #include "battle/board_images.h"
 #include "platform/display/MeshBatch.h"
 #include "utls/Mozi.h"
@@ -272,6 +273,10 @@ void add_ground_mark(int S, int C, const char* texture) {
 void B_d::init() {
     const bool replay = Board_env::replay();
     const bool english = Board_env::english();
+    if (player() != 0 && player() != 1) {
+        battle_log("local side " + std::to_string(player()) + " is not a side; the board is built for side 0");
+        player(0);
+    }
 
     mana_max_before = mana_now_before = mana_static_before_1 = mana_static_before_2 = soul_before = {0, 0};
     marigan_number = -1;

@@ -160,6 +160,16 @@ int B_d::detect_hand_card_from_card_number(int n, int P) {
     return -1;
 }
 
+void B_d::renumber_hand_cards() {
+    std::array<std::vector<int>, 2> numbers;
+    for (std::size_t s = 0; s < 2; ++s)
+        for (const auto& card : hand_A[s]) numbers[s].push_back(card ? card->card_number : 0);
+    const auto ids = renumber_opening_hands(numbers);
+    for (std::size_t s = 0; s < 2; ++s)
+        for (std::size_t slot = 0; slot < hand_A[s].size(); ++slot)
+            if (hand_A[s][slot]) hand_A[s][slot]->total_card_number = ids[s][slot];
+}
+
 void B_d::change_chara_depth() {
     std::array<std::array<int, 4>, 2> marks{};
     for (std::size_t s = 0; s < 2; ++s)
