@@ -84,6 +84,14 @@ TEST(Dispatch, DryRunsOnlyReport) {
     EXPECT_TRUE(s.trace().empty());
     s.frames(20);
     EXPECT_EQ(s.handed_back, 0);
+
+    // The entry form the summon and death steps use, and bad entries.
+    B_d::field_A[1][1] = std::make_shared<Monster_sprite>(4, 1);
+    EXPECT_TRUE(s.ability().dry_run(Value::parse("[700, 0, false, [0, 0], 0]")));
+    EXPECT_FALSE(B_d::wait_check());
+    EXPECT_FALSE(s.ability().dry_run(Value::parse("[700, 0, false, [0, 0], 5]")));  // no such step
+    EXPECT_FALSE(s.ability().dry_run(Value::parse("[\"x\"]")));
+    EXPECT_TRUE(B_d::stock().empty());
 }
 
 TEST(Dispatch, OneCandidateIsTakenAndNoneContinues) {
