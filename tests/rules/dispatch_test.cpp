@@ -195,8 +195,10 @@ TEST(Dispatch, TwoChainedClipsContinueOnceAndBuffWithOnlyASettleIsQuick) {
     for (const int step : {0, 1}) {
         const long long start = s.frame();
         ASSERT_TRUE(s.run_entries(Value::parse("[[711, 0, false, [0, 0], " + std::to_string(step) + "]]")));
-        // Quick: the settle runs 0.01 s after the clip starts; a cip carries the chain to its last frame.
-        EXPECT_EQ(s.frame() - start, step == 0 ? 2 : test::harness_clip_frames) << step;
+        // Quick: the settle runs 0.01 s after the clip starts; a cip carries the chain to its last
+        // frame. A clip started from a callback shows its first frame for a whole frame before it
+        // advances, hence the one extra frame.
+        EXPECT_EQ(s.frame() - start, step == 0 ? 2 : test::harness_clip_frames + 1) << step;
     }
 }
 
