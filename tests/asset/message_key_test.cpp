@@ -69,7 +69,7 @@ TEST_F(Message_keys, PromptPicturesAre35PxPerCharacterPlus6By40) {
 
 TEST_F(Message_keys, HeadingsAreInTheMenuAtlas) {
     std::vector<std::string> keys;
-    for (const auto& k : quoted_keys)
+    for (const auto& k : named_message_keys())
         if (k.rfind("b_", 0) == 0) keys.push_back(k);
     ASSERT_GE(keys.size(), 24u);
     EXPECT_EQ("", missing(keys, "tex_1"));
@@ -98,7 +98,7 @@ TEST_F(Message_keys, EveryWordAndTextKeyTheScreensNameHasAPicture) {
     if (!words_real || !texts_real) GTEST_SKIP() << "the word and text tables are not in data/ yet";
     std::vector<std::string> keys = named_word_keys;
     keys.insert(keys.end(), named_text_keys.begin(), named_text_keys.end());
-    for (const auto& k : quoted_keys)
+    for (const auto& k : named_message_keys())
         if (k.rfind("b_", 0) != 0) keys.push_back(k);
     // Composed keys.
     for (int n = 0; n <= 11; ++n) keys.push_back("w_cpu_name_" + std::to_string(n));

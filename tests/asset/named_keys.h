@@ -7,6 +7,5 @@ namespace kolvex::test {
 
 extern const std::vector<std::string> named_word_keys;  // "w_deck", ... (word table order)
 extern const std::vector<std::string> named_text_keys;  // "t_option", ...
-extern const std::vector<std::string> quoted_keys;      // every "w_", "t_", "b_" key a screen quotes
 
 }  // namespace kolvex::test
