@@ -8,7 +8,7 @@
 //
 // Operations are grouped by file: S_d_tables.cpp (the start-up parse), S_d_save.cpp (the save
 // record), S_d_services.cpp (row-set replies, rating, dates, list texts, the trace, prepare),
-// S_d_backend.cpp (the four backend events).
+// S_d_backend.cpp (the four backend events), S_d_display.cpp (prepare, image_change).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -203,7 +203,8 @@ public:
 
     // --- Save record (S_d_save.cpp) ---
     // The local store of this device; opened in the user's data folder on first use unless a test
-    // or tool installed another.
+    // or tool installed another. Two devices in one process need one store each, or they share one
+    // save record.
     static platform::KeyValueStore& local_store();
     static void local_store(std::shared_ptr<platform::KeyValueStore> store);
     // The property that holds the record.

@@ -72,7 +72,23 @@ std::filesystem::path program_folder() {
 
 bool Settings::is_loopback_url(const std::string& url) {
     const std::string host = host_of(url);
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    if (host == "localhost" || host == "::1") return true;
+    // A dotted IPv4 address in 127.0.0.0/8; a name that merely starts with "127." is not one.
+    int octets = 0;
+    std::size_t i = 0;
+    int first = -1;
+    while (i <= host.size()) {
+        std::size_t j = i;
+        int value = 0;
+        while (j < host.size() && host[j] >= '0' && host[j] <= '9' && j - i < 3) value = value * 10 + (host[j++] - '0');
+        if (j == i || value > 255) return false;
+        if (first < 0) first = value;
+        ++octets;
+        if (j == host.size()) break;
+        if (host[j] != '.') return false;
+        i = j + 1;
+    }
+    return octets == 4 && first == 127;
 }
 
 std::string Settings::backend_api_key() const {

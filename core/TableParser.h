@@ -3,7 +3,7 @@
 // ends split at the line feed only, "," or ";" between fields, a fixed number of author header
 // lines, an author label in front of the rows of id tables). Each parsed table is a list of rows; a
 // row is a list of fields by column number, converted to integers, integer lists, Booleans or
-// Boolean grids by the table's spec. A row's id is its position among the kept rows.
+// Boolean grids by the table's layout (Spec). A row's id is its position among the kept rows.
 // S_d::parse_tables() runs it over the nine parsed tables at start-up; kolvex-tool's `tables
 // --check` runs check() over every embedded table and fails the build on a problem.
 #include <string>
@@ -45,7 +45,7 @@ public:
     static const std::vector<Spec>& specs();
     static const Spec* find_spec(std::string_view embedded);
 
-    // Parses a table text by its spec. Malformed rows are repaired (missing fields read as empty)
+    // Parses a table text by its layout. Malformed rows are repaired (missing fields read as empty)
     // and, when problems is given, reported there; nothing is ever rejected.
     static Value parse(const Spec& spec, std::string_view text, std::vector<Problem>* problems = nullptr);
 

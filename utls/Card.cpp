@@ -287,9 +287,11 @@ void Card::change_card_with_effect(int card_id, bool opponents_card) {
     clock.remove_tweens(light.get());
     light->alpha = 0;
     light->set_scale(1);
-    clock.tween(light.get(), 0.3).animate(light->alpha, 1).on_complete([this, light] {
+    // The tweens belong to the card, so they end with it (the flare is one of its children).
+    platform::Image* flare_image = light.get();
+    clock.tween(this, 0.3).animate(flare_image->alpha, 1).on_complete([this, flare_image] {
         change_card_with_effect_2();
-        Toolkit::clock().tween(light.get(), 0.3).animate(light->alpha, 0);
+        Toolkit::clock().tween(this, 0.3).animate(flare_image->alpha, 0);
     });
 }
 

@@ -62,6 +62,12 @@ HandValues hand_card_values(const HandCard& card, const HandContext& ctx);
 struct EffectPages {
     std::string page1;  // keyword block and the long texts that fit
     std::string page2;  // the long texts from the first one that does not fit; empty when none
+    // Both pages as one text, a blank line between them (a picture that holds the whole text).
+    std::string whole() const {
+        if (page2.empty()) return page1;
+        if (page1.empty()) return page2;
+        return page1 + "\n\n" + page2;
+    }
 };
 
 // Composes the text of `skills` (worked on a copy). `skill_data` is the parsed skill table (rows of

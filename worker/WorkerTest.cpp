@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex {
 
@@ -21,7 +21,7 @@ void WorkerTest::run(platform::WorkerScope& scope) {
     auto to_child = scope.shared_property("toChild");
     auto to_main = scope.shared_property("toMain");
     if (!to_child || !to_main) {
-        platform::Log::error(kWhere, "started without its channels \"toChild\" and \"toMain\"");
+        platform::Log::error(std::string(kWhere) + ": " + "started without its channels \"toChild\" and \"toMain\"");
         return;
     }
     WorkerTest module;
@@ -34,7 +34,7 @@ void WorkerTest::run(platform::WorkerScope& scope) {
 
 std::optional<Value> WorkerTest::handle(const Value& message) {
     if (!message.is_array() || message.empty() || !message[0].is_number_integer()) {
-        platform::Log::warning(kWhere, "dropped a message without a kind: " + brief(message));
+        platform::Log::warning(std::string(kWhere) + ": " + "dropped a message without a kind: " + brief(message));
         return std::nullopt;
     }
     const auto kind = message[0].get<long long>();
@@ -45,13 +45,13 @@ std::optional<Value> WorkerTest::handle(const Value& message) {
         case 1:
         case 2:
             if (!ready_) {
-                platform::Log::warning(kWhere, "dropped a request of kind " + std::to_string(kind) +
+                platform::Log::warning(std::string(kWhere) + ": " + "dropped a request of kind " + std::to_string(kind) +
                                                    " that came before any set-up (kind 0)");
                 return std::nullopt;
             }
             return Value::array({2, _player, 0, 0, 0});
         default:
-            platform::Log::warning(kWhere, "dropped a message of unknown kind " + std::to_string(kind));
+            platform::Log::warning(std::string(kWhere) + ": " + "dropped a message of unknown kind " + std::to_string(kind));
             return std::nullopt;
     }
 }
@@ -60,13 +60,13 @@ bool WorkerTest::set_up(const Value& message) {
     const bool shaped = message.size() >= 5 && message[1].is_number_integer() &&
                         message[2].is_number_integer() && message[3].is_array() && message[4].is_array();
     if (!shaped) {
-        platform::Log::warning(kWhere, "dropped a malformed set-up: " + brief(message));
+        platform::Log::warning(std::string(kWhere) + ": " + "dropped a malformed set-up: " + brief(message));
         return false;
     }
     const auto side = message[1].get<long long>();
     const auto gem = message[2].get<long long>();
     if ((side != 0 && side != 1) || gem < 0 || gem >= kJewelKinds) {
-        platform::Log::warning(kWhere, "dropped a set-up with side " + std::to_string(side) + " and Jewel " +
+        platform::Log::warning(std::string(kWhere) + ": " + "dropped a set-up with side " + std::to_string(side) + " and Jewel " +
                                            std::to_string(gem));
         return false;
     }

@@ -1,7 +1,20 @@
 // The game program. It reads no command line: everything it needs is built in or in its settings.
 #include <cstdio>
+#include <exception>
+
+#include "core/Main.h"
+#include "platform/app/Application.h"
+#include "platform/app/GameEntry.h"
 
 int main() {
-    std::puts("kolvex: the program entry is not wired up yet");
-    return 0;
+    try {
+        kolvex::platform::Application app{kolvex::platform::AppConfig{}};
+        kolvex::start_game(app);
+        const int code = app.run();
+        kolvex::stop_game();
+        return code;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kolvex: %s\n", e.what());
+        return 1;
+    }
 }

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/display/AssetStore.h"
 #include "platform/display/Painter.h"
 #include "platform/display/ScreenRandom.h"
@@ -261,6 +261,7 @@ Point Application::screen_to_stage(double sx, double sy) const {
 void Application::draw_window() {
     if (!painter_) return;
     const Matrix to_screen{viewport_.width / stage_w, 0, 0, viewport_.height / stage_h, viewport_.x, viewport_.y};
+    painter_->set_content_scale(viewport_.width / stage_w);
     painter_->render_tree(*stage_, to_screen, true);
     SDL_RenderPresent(renderer_);
     ++renders_;

@@ -1,6 +1,6 @@
 #include "platform/app/GameEntry.h"
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/display/DisplayObject.h"
 
 namespace kolvex::platform {

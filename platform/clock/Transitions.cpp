@@ -6,7 +6,7 @@
 #include <numbers>
 #include <set>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex::platform {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/clock/Juggler.h"
 
 namespace kolvex::platform {

@@ -108,7 +108,8 @@ public:
     std::shared_ptr<HueFilter> filter;
 
     // Releases listeners and resources; containers dispose their children too. The object stays
-    // valid (it draws nothing of what it released) until its last owner lets go.
+    // valid (it draws nothing of what it released) until its last owner lets go. Tweens and calls
+    // aimed at it run on until it is destroyed or they are removed (Juggler::remove_by_target).
     virtual void dispose();
     bool disposed() const { return disposed_; }
 

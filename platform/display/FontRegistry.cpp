@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/display/TextLayout.h"
 
 namespace kolvex::platform {
@@ -20,6 +20,12 @@ FontRegistry::FontRegistry() {
     families_["yasashisa"] = regular;
     families_["apple_font"] = regular;
     families_["logo"] = Face{default_bold_file, 0, default_bold_file, 0};
+}
+
+// Fonts stay open for the run; they are closed at exit so leak checks stay quiet.
+FontRegistry::~FontRegistry() {
+    close_all();
+    if (TTF_WasInit()) TTF_Quit();
 }
 
 void FontRegistry::map(const std::string& family, Face f) {

@@ -49,6 +49,7 @@ public:
 
 private:
     FontRegistry();
+    ~FontRegistry();
     std::recursive_mutex mutex_;
     std::map<std::string, Face, std::less<>> families_;
     std::map<std::tuple<std::string, int, int, bool>, TTF_Font*> open_;

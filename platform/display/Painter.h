@@ -58,6 +58,11 @@ public:
     double hue() const { return hue_stack_.empty() ? 0.0 : hue_stack_.back(); }
     Color filter_color(Color c) const;
 
+    // Screen pixels per stage pixel (the window's fit scale; 1 offscreen). Text fields render
+    // their glyphs at this resolution so they stay sharp in large windows.
+    void set_content_scale(double scale) { content_scale_ = scale > 0 ? scale : 1.0; }
+    double content_scale() const { return content_scale_; }
+
     // Frees copies of sources that no longer exist (the application calls it once a frame).
     void sweep();
     int draw_calls() const { return draw_calls_; }
@@ -73,6 +78,7 @@ private:
     std::unordered_map<std::uint64_t, Cached> cache_;
     std::vector<double> hue_stack_;
     int draw_calls_ = 0;
+    double content_scale_ = 1.0;
 };
 
 }  // namespace kolvex::platform

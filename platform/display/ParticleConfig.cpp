@@ -3,7 +3,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex::platform {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/clock/Juggler.h"
 #include "platform/display/Painter.h"
 #include "platform/display/ScreenRandom.h"
 
@@ -18,7 +19,9 @@ ParticleSystem::ParticleSystem(ParticleConfig config, TexturePtr texture, Screen
     touchable = false;
 }
 
-void ParticleSystem::start(double seconds) { emit_left_ = seconds > 0 ? seconds : 0; }
+void ParticleSystem::start(double seconds) {
+    emit_left_ = std::isinf(seconds) && seconds > 0 ? std::numeric_limits<std::int64_t>::max() : Juggler::to_micros(seconds);
+}
 
 void ParticleSystem::stop(bool clear) {
     emit_left_ = 0;
@@ -89,8 +92,8 @@ void ParticleSystem::advance_time(double seconds) {
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
     if (emit_left_ > 0 && config_.emission_rate > 0) {
-        const double span = std::min(seconds, emit_left_);
-        emit_carry_ += span * config_.emission_rate;
+        const std::int64_t span = std::min(Juggler::to_micros(seconds), emit_left_);
+        emit_carry_ += static_cast<double>(span) * config_.emission_rate / 1e6;
         while (emit_carry_ >= 1.0) {
             emit_carry_ -= 1.0;
             emit_one();

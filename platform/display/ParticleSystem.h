@@ -2,6 +2,7 @@
 // Particles from a ParticleConfig, drawn with one texture. Put it on the animation clock
 // (Juggler::add) and start() it; particles live in the system's own coordinates, emitted around
 // (emitter_x, emitter_y). Scatter comes from the screen-only generator.
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -53,7 +54,7 @@ private:
     TexturePtr texture_;
     ScreenRandom* random_;
     std::vector<Particle> particles_;
-    double emit_left_ = 0;
+    std::int64_t emit_left_ = 0;  // microseconds, counted like the clock so rates add up exactly
     double emit_carry_ = 0;
 };
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/HueFilter.h"
 #include "platform/display/Painter.h"

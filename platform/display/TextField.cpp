@@ -98,27 +98,29 @@ void TextField::layout() {
     text_bounds_ = {left, top, widest, total};
 }
 
-void TextField::rebuild() {
+void TextField::rebuild(double scale) {
     dirty_ = false;
+    rendered_scale_ = scale;
     ++render_count_;
     texture_.reset();
     if (!laid_out_) layout();
     if (lines_.empty()) return;
-    const int bw = std::max(1, static_cast<int>(std::ceil(w_)));
-    const int bh = std::max(1, static_cast<int>(std::ceil(h_)));
+    const int bw = std::max(1, static_cast<int>(std::ceil(w_ * scale)));
+    const int bh = std::max(1, static_cast<int>(std::ceil(h_ * scale)));
     auto target = TextureSource::blank(bw, bh);
     if (!target) return;
     FontRegistry& fonts = FontRegistry::instance();
     auto lock = fonts.lock();
-    TTF_Font* f = fonts.font(font_, static_cast<int>(std::lround(size_)), bold_);
-    if (!f) return;
-    const double skip = TTF_FontLineSkip(f) + leading_;
+    TTF_Font* base = fonts.font(font_, static_cast<int>(std::lround(size_)), bold_);
+    TTF_Font* f = fonts.font(font_, static_cast<int>(std::lround(size_ * scale)), bold_);
+    if (!base || !f) return;
+    const double skip = TTF_FontLineSkip(base) + leading_;  // stage pixels, as laid out
     const SDL_Color c{red_of(color_), green_of(color_), blue_of(color_), 255};
     SDL_Surface* dst = target->surface();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::string& line = lines_[i];
         if (line.empty()) continue;
-        const int y0 = static_cast<int>(std::lround(text_bounds_.y + skip * static_cast<double>(i)));
+        const int y0 = static_cast<int>(std::lround((text_bounds_.y + skip * static_cast<double>(i)) * scale));
         if (y0 >= bh) break;  // the rest is below the box: cut off
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, line.c_str(), c);
         if (!rendered) continue;
@@ -126,8 +128,8 @@ void TextField::rebuild() {
         SDL_FreeSurface(rendered);
         if (!glyphs) continue;
         double x0 = 0;
-        if (h_align_ == HAlign::center) x0 = (w_ - glyphs->w) / 2;
-        if (h_align_ == HAlign::right) x0 = w_ - glyphs->w;
+        if (h_align_ == HAlign::center) x0 = (w_ * scale - glyphs->w) / 2;
+        if (h_align_ == HAlign::right) x0 = w_ * scale - glyphs->w;
         const int xi = static_cast<int>(std::lround(x0));
         // Lines are one colour: keep the stronger coverage where two lines' boxes overlap.
         SDL_LockSurface(glyphs);
@@ -158,9 +160,11 @@ DisplayObject* TextField::hit_test(Point local) {
 }
 
 void TextField::render(Painter& painter, const Matrix& to_screen, double alpha) {
-    if (dirty_) rebuild();
+    // Quarter steps: a window resized by a few pixels does not render the text again.
+    const double scale = std::clamp(std::round(painter.content_scale() * 4) / 4, 1.0, 4.0);
+    if (dirty_ || scale != rendered_scale_) rebuild(scale);
     if (!texture_) return;
-    painter.draw_quad(texture_.get(), texture_->draw_rect(), to_screen,
+    painter.draw_quad(texture_.get(), {0, 0, w_, h_}, to_screen,
                       {colors::white, colors::white, colors::white, colors::white}, alpha);
 }
 

@@ -2,7 +2,9 @@
 // A box of text in one font, size and colour: width x height, horizontal and vertical alignment,
 // bold, extra leading, several lines (broken by TextLayout's Japanese rules and at "\n"). Text
 // outside the box is cut off. The text is rendered into a texture only when the text or its
-// format changed and the field is drawn (headless runs that never draw never render text).
+// format changed and the field is drawn (headless runs that never draw never render text). In a
+// window the glyphs are rendered at the window's scale (in quarter steps, at most 4x), so a window
+// resize renders again; the lines are always laid out at the stage size, so they never change.
 #include <memory>
 #include <string>
 
@@ -59,7 +61,7 @@ private:
         dirty_ = true;
     }
     void layout();
-    void rebuild();
+    void rebuild(double scale);
     std::string text_, font_;
     double size_;
     Color color_;
@@ -74,6 +76,7 @@ private:
     Rect text_bounds_;
     TexturePtr texture_;
     int render_count_ = 0;
+    double rendered_scale_ = 1.0;
 };
 
 }  // namespace kolvex::platform

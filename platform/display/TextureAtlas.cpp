@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex::platform {
 

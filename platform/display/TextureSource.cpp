@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/display/HueFilter.h"
 
 namespace kolvex::platform {

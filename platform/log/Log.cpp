@@ -33,6 +33,16 @@ void Log::info(std::string_view text) { write(LogLevel::info, text); }
 void Log::warning(std::string_view text) { write(LogLevel::warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::error, text); }
 
+void Log::info(std::string_view where, std::string_view what) {
+    write(LogLevel::info, std::string(where) + ": " + std::string(what));
+}
+void Log::warning(std::string_view where, std::string_view what) {
+    write(LogLevel::warning, std::string(where) + ": " + std::string(what));
+}
+void Log::error(std::string_view where, std::string_view what) {
+    write(LogLevel::error, std::string(where) + ": " + std::string(what));
+}
+
 void Log::write(LogLevel level, std::string_view text) {
     const std::string line(text);
     Sink sink;

@@ -14,12 +14,17 @@ enum class LogLevel { info, warning, error };
 
 class Log {
 public:
+    using Level = LogLevel;
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     static void info(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);
     static void write(LogLevel level, std::string_view text);
+    // The same with the writing part named first: "where: what".
+    static void info(std::string_view where, std::string_view what);
+    static void warning(std::string_view where, std::string_view what);
+    static void error(std::string_view where, std::string_view what);
 
     // Replaces the output (standard error) by the given sink; an empty sink restores it.
     // Returns the previous sink.

@@ -47,28 +47,26 @@ std::size_t MessageChannel::queued() const {
 void MessageChannel::set_handler(Handler handler) { handler_ = std::move(handler); }
 
 std::size_t MessageChannel::poll() {
-    if (!handler_) return 0;
-    std::deque<Value> waiting;
-    {
-        std::lock_guard lock(mutex_);
-        waiting.swap(queue_);
-    }
-    std::size_t delivered = 0;
-    while (!waiting.empty()) {
-        Value message = std::move(waiting.front());
-        waiting.pop_front();
-        ++delivered;
-        // Keep a copy of the handler: it may replace itself while it runs.
-        Handler handler = handler_;
-        handler(message);
-        if (!handler_ && !waiting.empty()) {
-            // The handler detached itself: what is left waits for the next listener, in order.
+    std::size_t waiting = queued();  // later sends wait for the next frame
+    std::size_t taken = 0;
+    while (waiting-- > 0 && handler_) {
+        std::optional<Value> message;
+        {
             std::lock_guard lock(mutex_);
-            for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) queue_.push_front(std::move(*it));
+            if (queue_.empty()) break;
+            message = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        // A copy of the handler: it may replace or remove itself while it runs.
+        Handler handler = handler_;
+        if (!handler(*message)) {
+            std::lock_guard lock(mutex_);
+            queue_.push_front(std::move(*message));
             break;
         }
+        ++taken;
     }
-    return delivered;
+    return taken;
 }
 
 void MessageChannel::close() {

@@ -5,7 +5,9 @@
 //
 // Receiving on the worker: receive() blocks until a message arrives or the channel is closed.
 // Receiving on the main thread: a handler is set once and poll() (called once per frame by the
-// application loop) hands it every waiting message; the handler runs on the main thread only.
+// application loop) offers it the waiting messages, oldest first; the handler runs on the main
+// thread only and answers whether it took the message. A message it leaves stays at the head of
+// the queue, with everything after it, and is offered again at the next poll.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -19,7 +21,9 @@ namespace kolvex::platform {
 
 class MessageChannel {
 public:
-    using Handler = std::function<void(const Value& message)>;
+    // True: the message is taken. False: it stays queued (for instance while a battle is not yet
+    // ready for the answer).
+    using Handler = std::function<bool(const Value& message)>;
 
     MessageChannel() = default;
     MessageChannel(const MessageChannel&) = delete;
@@ -40,9 +44,9 @@ public:
     // Main thread. The handler poll() delivers to; it replaces any earlier one (nullptr: none).
     void set_handler(Handler handler);
 
-    // Main thread. Hands every message waiting now to the handler, oldest first; messages sent while
-    // the handler runs wait for the next poll. Without a handler the messages stay queued.
-    // Returns how many were delivered.
+    // Main thread. Offers the messages waiting now to the handler, oldest first, until it leaves
+    // one; messages sent while the handler runs wait for the next poll. Without a handler the
+    // messages stay queued. Returns how many were taken.
     std::size_t poll();
 
     // Wakes every waiting receiver; later sends are dropped. Messages already queued can still be

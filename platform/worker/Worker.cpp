@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 
 namespace kolvex::platform {
 
@@ -13,7 +13,7 @@ Worker::~Worker() { stop(); }
 
 void Worker::set_shared_property(const std::string& name, std::shared_ptr<MessageChannel> channel) {
     if (scope_) {
-        Log::warning("worker", "shared property \"" + name + "\" set after start: ignored");
+        Log::warning(std::string("worker") + ": " + "shared property \"" + name + "\" set after start: ignored");
         return;
     }
     properties_[name] = std::move(channel);
@@ -23,7 +23,7 @@ void Worker::start() {
     if (scope_) return;
     scope_ = std::make_unique<WorkerScope>(properties_);
     if (!entry_) {
-        Log::error("worker", "no entry function: the worker does not run");
+        Log::error(std::string("worker") + ": " + "no entry function: the worker does not run");
         return;
     }
     WorkerScope* scope = scope_.get();
@@ -31,9 +31,9 @@ void Worker::start() {
         try {
             entry(*scope);
         } catch (const std::exception& e) {
-            Log::error("worker", std::string("entry ended by an exception: ") + e.what());
+            Log::error(std::string("worker") + ": " + std::string("entry ended by an exception: ") + e.what());
         } catch (...) {
-            Log::error("worker", "entry ended by an unknown exception");
+            Log::error(std::string("worker") + ": " + "entry ended by an unknown exception");
         }
     });
 }

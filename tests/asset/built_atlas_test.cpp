@@ -84,6 +84,16 @@ TEST(Built_atlases, PagesStayWithinTheSizeLimitAndRegionsDoNotOverlap) {
     }
 }
 
+TEST(Built_atlases, TheCardArtPicturesAreOnTheFirstPageOfTheCardAtlas) {
+    // prepare() cuts the card-art regions from the atlas "tex_2" itself, not from its later pages.
+    const Built_atlas tex2 = load_built_atlas("tex_2");
+    for (const auto& [name, r] : tex2.regions) {
+        if (name.rfind("monster_", 0) == 0 || name == "deck_background" || name == "card_background") {
+            EXPECT_EQ(0, r.page) << name;
+        }
+    }
+}
+
 TEST(Built_assets, EverySoundOfTheSoundManagerIsAnMp3) {
     const std::vector<std::string> effects = {
         "action", "attack", "cancel", "card", "card_sureru", "coin", "death", "decide", "event", "gem_power",

@@ -25,11 +25,12 @@ protected:
         const std::string text = table_text("card_data", &real);
         if (!real) GTEST_SKIP() << "the card table is not in data/ yet";
         cards = atlas::read_table_text("card_data", text);
-        skills = atlas::read_table_text("skill_data", table_text("skill_data"));
+        skills = atlas::parse_table("skill_data", table_text("skill_data"));
         tex2 = load_built_atlas("tex_2");
         ASSERT_TRUE(tex2.loaded);
     }
-    std::vector<atlas::Text_row> cards, skills;
+    std::vector<atlas::Text_row> cards;
+    Value skills;
     Built_atlas tex2;
 };
 
@@ -38,7 +39,7 @@ TEST_F(Card_assets, EveryCardHasItsNameAndEffectPictures) {
     for (size_t id = 0; id < cards.size(); ++id) {
         const std::string n = std::to_string(id);
         EXPECT_TRUE(tex2.has("card_name_" + n)) << "card " << id;
-        const auto effect = atlas::compose_card_effect(cards[id].size() > 6 ? cards[id][6] : "", skills);
+        const auto effect = atlas::compose_card_effect(atlas::int_list(cards[id].size() > 6 ? cards[id][6] : ""), skills);
         // A card whose skills compose no text has no picture; the card view then shows none.
         EXPECT_EQ(effect.line_count > 0, tex2.has("card_effect_" + n)) << "card " << id;
         if (effect.line_count > 0) {

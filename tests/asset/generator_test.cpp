@@ -76,6 +76,19 @@ TEST(Packer, PlacesEveryPictureWithoutOverlapAndSplitsPagesAtTheLimit) {
     }
 }
 
+TEST(Packer, PinnedNamesShareTheFirstPage) {
+    std::vector<Packed_region> in;
+    for (int i = 0; i < 40; ++i) in.push_back({"z" + std::to_string(i), 0, 0, 0, 60, 60});
+    for (int i = 0; i < 4; ++i) in.push_back({"monster_" + std::to_string(i), 0, 0, 0, 30, 30});
+    const auto r = pack(in, 128, {"monster_"});
+    ASSERT_GT(r.page_sizes.size(), 1u);
+    for (const auto& reg : r.regions) {
+        if (reg.name.rfind("monster_", 0) == 0) {
+            EXPECT_EQ(0, reg.page) << reg.name;
+        }
+    }
+}
+
 TEST(Packer, PageNamesAndXmlEscapes) {
     EXPECT_EQ("tex_2", page_name("tex_2", 0));
     EXPECT_EQ("tex_2.page1", page_name("tex_2", 1));
@@ -110,6 +123,14 @@ TEST_F(Text_rendering, WrapNeverStartsALineWithAClosingMark) {
     std::string joined;
     for (const auto& l : lines) joined += l;
     EXPECT_EQ("あいうえおかきくけこさし、すせそ", joined);
+}
+
+TEST_F(Text_rendering, WrapKeepsHalfWidthRunsTogether) {
+    Text_renderer r(default_font_map());
+    const Text_style s{"logo", 12, {0, 0, 0, 1}, {}, false};
+    const auto lines = r.wrap(s, "攻撃時、このターンの間+3/+0", 153);
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("+3/+0", lines[1]);
 }
 
 TEST_F(Text_rendering, EffectBlockIs153WideAnd12PxALinePlus3) {

@@ -40,6 +40,9 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(800));
             res.set_content("late=1", "text/plain");
         });
+        server_.Post("/kolvex/huge.php", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(HttpClient::kMaxReply + 1024, 'a'), "text/plain");
+        });
         server_.Post("/kolvex/upload.php", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> g(lock_);
             last_ = req.params;
@@ -123,6 +126,9 @@ TEST_F(LocalServer, ErrorsLandInTheErrorPath) {
     httplib::Server probe;
     const int closed = probe.bind_to_any_port("127.0.0.1");
     probe.stop();
+    Outcome huge;
+    auto [h1, h2] = track(huge);
+    client.post_form(base_ + "huge.php", {}, h1, h2, std::chrono::seconds(10));
     auto [r1, r2] = track(refused);
     client.post_form("http://127.0.0.1:" + std::to_string(closed) + "/kolvex/x.php", {}, r1, r2);
     ASSERT_TRUE(pump(client, [&] { return client.pending() == 0; }));
@@ -130,6 +136,8 @@ TEST_F(LocalServer, ErrorsLandInTheErrorPath) {
     EXPECT_EQ(busy.reason, "status 503");
     EXPECT_FALSE(slow.done);
     EXPECT_EQ(slow.reason, "timed out");
+    EXPECT_FALSE(huge.done);
+    EXPECT_NE(huge.reason.find("larger than"), std::string::npos) << huge.reason;
     EXPECT_FALSE(refused.done);
     EXPECT_FALSE(refused.reason.empty());
     EXPECT_TRUE(log.contains("busy.php: status 503", kolvex::platform::LogLevel::warning));
@@ -150,7 +158,10 @@ TEST_F(LocalServer, SummaryUploadIsScrambledWithTheConfiguredKey) {
     std::filesystem::remove_all(folder);
     S_d::local_store(std::make_shared<kolvex::platform::KeyValueStore>(folder));
     S_d::domain(base_);
-    S_d::parse_tables([](std::string_view) { return std::string_view(); });  // settings rows 7 and 13
+    {
+        kolvex::platform::LogCapture quiet;  // no tables here, only the settings rows 7 and 13
+        S_d::parse_tables([](std::string_view) { return std::string_view(); });
+    }
     const std::string key = S_d::crypt_data()[7][1], marker = S_d::crypt_data()[13][1];
     S_d::write_record(kolvex::Save_record::first_record("Qw3rTy", "プレイヤー", 1, 4));
     S_d::save_data({{"money", 321}});

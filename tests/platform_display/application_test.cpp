@@ -7,11 +7,13 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "platform/app/Application.h"
 #include "platform/display/HueFilter.h"
 #include "platform/display/Image.h"
 #include "platform/display/MeshBatch.h"
+#include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/RenderTexture.h"
 #include "platform/display/TextField.h"
@@ -211,6 +213,65 @@ TEST(Display, TextFieldRebuildsOnlyWhenTextOrFormatChange) {
     field->set_font_size(30);
     app.capture();
     EXPECT_EQ(field->render_count(), 3);
+}
+
+TEST(Display, TextFieldRendersAgainOnlyWhenTheWindowScaleChanges) {
+    TextField field(200, 40, "ジュエル", "yasashisa", 24, colors::white);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 480, 160, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    ASSERT_NE(r, nullptr);
+    {
+        Painter painter(r);
+        painter.set_content_scale(2.0);
+        painter.render_tree(field, Matrix::scaling(2, 2));
+        painter.render_tree(field, Matrix::scaling(2, 2));
+        EXPECT_EQ(field.render_count(), 1);
+        painter.set_content_scale(2.05);  // within a quarter step: no new rendering
+        painter.render_tree(field, Matrix::scaling(2.05, 2.05));
+        EXPECT_EQ(field.render_count(), 1);
+        painter.set_content_scale(1.0);
+        painter.render_tree(field, Matrix{});
+        EXPECT_EQ(field.render_count(), 2);
+        EXPECT_EQ(field.lines().size(), 1u);  // the layout is the stage's, whatever the scale
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace kolvex::platform
+
+namespace kolvex::platform {
+namespace {
+
+// One thread is one device: two headless applications side by side, each with its own clock,
+// stage and current application, draw the same picture.
+TEST(Application, TwoDevicesOnTwoThreadsRunIndependently) {
+    auto device = [](std::vector<std::uint32_t>& out, long long& frames, bool& own_current) {
+        Application app(headless());
+        auto text = std::make_shared<TextField>(300, 80, "ジュエルを選ぼう。", "yasashisa", 24, colors::white);
+        auto q = std::make_shared<Quad>(50, 50, 0x00FF00);
+        app.stage().add_child(text);
+        app.stage().add_child(q);
+        app.juggler().tween(q.get(), 0.2).animate(q->x, 200);
+        app.step(10);
+        own_current = Application::current() == &app;
+        frames = app.juggler().frame_count();
+        out = app.capture();
+    };
+    std::vector<std::uint32_t> a, b;
+    long long fa = 0, fb = 0;
+    bool ca = false, cb = false;
+    std::thread t1(device, std::ref(a), std::ref(fa), std::ref(ca));
+    std::thread t2(device, std::ref(b), std::ref(fb), std::ref(cb));
+    t1.join();
+    t2.join();
+    EXPECT_EQ(fa, 10);
+    EXPECT_EQ(fb, 10);
+    EXPECT_TRUE(ca && cb);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(Application::current(), nullptr);  // this thread has none
 }
 
 }  // namespace

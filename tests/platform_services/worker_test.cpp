@@ -1,13 +1,14 @@
 // The worker thread and its two copying channels, and the worker module's stand-in answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/log/Log.h"
 #include "platform/worker/MessageChannel.h"
 #include "platform/worker/Worker.h"
 #include "worker/WorkerTest.h"
@@ -19,7 +20,10 @@ namespace {
 // bound of frames passed (the bound only keeps a broken worker from hanging the test).
 std::vector<Value> poll_until(MessageChannel& channel, std::size_t count) {
     std::vector<Value> got;
-    channel.set_handler([&](const Value& m) { got.push_back(m); });
+    channel.set_handler([&](const Value& m) {
+        got.push_back(m);
+        return true;
+    });
     for (int frame = 0; frame < 5000 && got.size() < count; ++frame) {
         channel.poll();
         if (got.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -103,13 +107,10 @@ TEST_F(WorkerFixture, StopJoinsABlockedWorker) {
 }
 
 TEST_F(WorkerFixture, AnEntryThatThrowsIsLoggedAndEnds) {
-    std::vector<std::string> lines;
-    auto old = Log::set_sink([&](Log::Level, std::string_view line) { lines.emplace_back(line); });
+    LogCapture log;
     start([](WorkerScope&) { throw std::runtime_error("boom"); });
     worker->stop();
-    Log::set_sink(old);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("boom"), std::string::npos);
+    EXPECT_TRUE(log.contains("boom", LogLevel::error)) << log.all();
 }
 
 TEST(MessageChannel, AHandlerThatDetachesLeavesTheRestQueuedInOrder) {
@@ -119,12 +120,33 @@ TEST(MessageChannel, AHandlerThatDetachesLeavesTheRestQueuedInOrder) {
     channel.set_handler([&](const Value& m) {
         got.push_back(m.get<int>());
         if (got.size() == 2) channel.set_handler(nullptr);
+        return true;
     });
     EXPECT_EQ(channel.poll(), 2u);
     EXPECT_EQ(channel.queued(), 2u);
-    channel.set_handler([&](const Value& m) { got.push_back(m.get<int>()); });
+    channel.set_handler([&](const Value& m) {
+        got.push_back(m.get<int>());
+        return true;
+    });
     channel.poll();
     EXPECT_EQ(got, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(MessageChannel, AMessageTheHandlerLeavesIsOfferedAgainFirst) {
+    MessageChannel channel;
+    for (int i = 0; i < 3; ++i) channel.send(i);
+    bool ready = false;
+    std::vector<int> got;
+    channel.set_handler([&](const Value& m) {
+        if (!ready) return false;  // e.g. the battle has not reached its first turn yet
+        got.push_back(m.get<int>());
+        return true;
+    });
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(channel.poll(), 0u);
+    EXPECT_EQ(channel.queued(), 3u);
+    ready = true;
+    EXPECT_EQ(channel.poll(), 3u);
+    EXPECT_EQ(got, (std::vector<int>{0, 1, 2}));
 }
 
 TEST(MessageChannel, MessagesSentDuringPollWaitForTheNextFrame) {
@@ -134,6 +156,7 @@ TEST(MessageChannel, MessagesSentDuringPollWaitForTheNextFrame) {
     channel.set_handler([&](const Value&) {
         ++calls;
         channel.send(calls);  // a reply-to-self must not make poll loop for ever
+        return true;
     });
     EXPECT_EQ(channel.poll(), 1u);
     EXPECT_EQ(channel.queued(), 1u);
@@ -145,14 +168,10 @@ TEST(MessageChannel, MessagesSentDuringPollWaitForTheNextFrame) {
 namespace kolvex {
 namespace {
 
-struct Captured {
-    std::vector<std::string> lines;
-    platform::Log::Sink old;
-    Captured() {
-        old = platform::Log::set_sink([this](platform::Log::Level, std::string_view l) { lines.emplace_back(l); });
-    }
-    ~Captured() { platform::Log::set_sink(old); }
-};
+std::size_t lines_in(const platform::LogCapture& log) {
+    const std::string all = log.all();
+    return static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n'));
+}
 
 const Value kSetUpSide1 = Value::array({0, 1, 3, Value::array({Value::array({"skill"})}), Value::array()});
 
@@ -181,13 +200,13 @@ TEST(WorkerTestModule, DropsBadMessagesWithALogLine) {
         Value::array({0, 1}),                                      // too short
     };
     for (const Value& message : bad) {
-        Captured log;
+        platform::LogCapture log;
         WorkerTest module;
         EXPECT_FALSE(module.handle(message)) << message.dump();
-        EXPECT_EQ(log.lines.size(), 1u) << message.dump();
+        EXPECT_EQ(lines_in(log), 1u) << message.dump();
     }
     // A bad set-up leaves the previous battle's one in place.
-    Captured log;
+    platform::LogCapture log;
     WorkerTest module;
     module.handle(kSetUpSide1);
     module.handle(Value::array({0, 5, 0, Value::array(), Value::array()}));
@@ -205,7 +224,10 @@ TEST(WorkerTestModule, RunsOnTheWorkerThreadThroughItsChannels) {
     to_child->send(Value::array({1, "snapshot"}));
     to_child->send(Value::array({2, "snapshot", "effect"}));
     std::vector<Value> got;
-    to_main->set_handler([&](const Value& m) { got.push_back(m); });
+    to_main->set_handler([&](const Value& m) {
+        got.push_back(m);
+        return true;
+    });
     for (int frame = 0; frame < 5000 && got.size() < 2; ++frame) {
         to_main->poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -245,12 +245,13 @@ TEST_F(FaceLayers, EnglishNameNeverPasses135Pixels) {
     };
     for (const Case& c : {Case{100, 100}, Case{192, 100}, Case{300, std::floor(13500 / (0.7 * 300))}}) {
         sizes["card_name_7"] = {c.width, 30};
-        const Layer& name = layers(card("monster"), 0, nullptr, true).back();
+        const Layer name = layers(card("monster"), 0, nullptr, true).back();
         EXPECT_DOUBLE_EQ(name.scale, 0.007 * c.k) << c.width;
         EXPECT_DOUBLE_EQ(name.y, 7 + 200 / c.k) << c.width;
         EXPECT_LE(name.scale * c.width, 135.0 + 1e-9);
     }
-    const Layer* effect = find(layers(card("monster"), 0, nullptr, true), "card_effect_7");
+    const auto english = layers(card("monster"), 0, nullptr, true);
+    const Layer* effect = find(english, "card_effect_7");
     EXPECT_EQ(effect->scale, 1.1);
     EXPECT_DOUBLE_EQ(effect->y, 203 - 1.1 * 40 / 2);
 }

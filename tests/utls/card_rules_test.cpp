@@ -244,6 +244,8 @@ TEST_F(EffectText, WorkedExampleTwoKeywordsTwoLongTexts) {
     EXPECT_EQ(p.page1, "速攻、挑発\n\n一行目\n二行目\n三行目");
     // 2 + 3 + 1 = 6 on page 1; 6 + 4 + 1 passes 8.
     EXPECT_EQ(p.page2, "一\n二\n三\n四");
+    EXPECT_EQ(p.whole(), p.page1 + "\n\n" + p.page2);
+    EXPECT_EQ(ja({32}).whole(), ja({32}).page2);
 }
 
 TEST_F(EffectText, JapaneseKeywordLinesCountTheWholeBlock) {

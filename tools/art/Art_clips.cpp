@@ -38,7 +38,7 @@ std::vector<Named_picture> Art_painter::clip(const Manifest_entry& e) {
     std::vector<Named_picture> out;
     for (int k = 0; k < frames; ++k) {
         const float t = frames == 1 ? 1.0f : to_f(k) / to_f(frames - 1);
-        const float fade = 1.0f - std::pow(t, 3.0f);
+        const float fade = 1.0f - 0.85f * std::pow(t, 3.0f);  // the last frame still shows a trace
         Canvas c(w, h);
         if (style == "slash") {
             // A bright diagonal cut that opens and fades, with a few sparks.
@@ -116,7 +116,7 @@ std::vector<Named_picture> Art_painter::clip(const Manifest_entry& e) {
             glow(c, cx, cy, r * 0.9f, col, 0.35f * fade);
             for (int s = 0; s < 5; ++s) {
                 const float ox = cx + (to_f(s) - 2) * r * 0.35f;
-                const float phase = std::fmod(t + to_f(s) * 0.17f, 1.0f);
+                const float phase = std::fmod(t + to_f(static_cast<int>(art_hash(static_cast<unsigned>(s) + 3u) % 100u)) / 100.0f, 1.0f);
                 const float oy = up ? to_f(h) * (0.9f - 0.8f * phase) : to_f(h) * (0.1f + 0.8f * phase);
                 const float sz = r * 0.13f;
                 const float dir = up ? -1.0f : 1.0f;

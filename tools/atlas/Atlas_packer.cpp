@@ -31,9 +31,16 @@ std::string xml_escape(const std::string& s) {
     return out;
 }
 
-Pack_result pack(const std::vector<Packed_region>& sizes, int max_side) {
+Pack_result pack(const std::vector<Packed_region>& sizes, int max_side, const std::vector<std::string>& first_page) {
     std::vector<Packed_region> items = sizes;
-    std::sort(items.begin(), items.end(), [](const Packed_region& a, const Packed_region& b) {
+    auto pinned = [&](const std::string& name) {
+        for (const auto& p : first_page)
+            if (name.rfind(p, 0) == 0) return true;
+        return false;
+    };
+    std::sort(items.begin(), items.end(), [&](const Packed_region& a, const Packed_region& b) {
+        const bool pa = pinned(a.name), pb = pinned(b.name);
+        if (pa != pb) return pa;
         if (a.height != b.height) return a.height > b.height;
         if (a.width != b.width) return a.width > b.width;
         return a.name < b.name;
@@ -75,10 +82,11 @@ Pack_result pack(const std::vector<Packed_region>& sizes, int max_side) {
     return r;
 }
 
-bool write_atlas(const std::string& dir, const std::string& atlas, const std::vector<Named_canvas>& pictures) {
+bool write_atlas(const std::string& dir, const std::string& atlas, const std::vector<Named_canvas>& pictures,
+                 const std::vector<std::string>& first_page) {
     std::vector<Packed_region> sizes;
     for (const auto& p : pictures) sizes.push_back({p.name, 0, 0, 0, p.picture->width(), p.picture->height()});
-    const Pack_result r = pack(sizes);
+    const Pack_result r = pack(sizes, max_page_side, first_page);
     std::vector<art::Canvas> pages;
     for (const auto& [w, h] : r.page_sizes) pages.emplace_back(w, h);
     std::vector<std::string> xml(r.page_sizes.size());

@@ -24,8 +24,10 @@ struct Pack_result {
 constexpr int max_page_side = 4096;
 constexpr int pack_padding = 2;  // transparent pixels between pictures, against sampling bleed
 
-// Places pictures given as (name, width, height); order of the input does not matter.
-Pack_result pack(const std::vector<Packed_region>& sizes, int max_side = max_page_side);
+// Places pictures given as (name, width, height); order of the input does not matter. Names that
+// start with one of `first_page` are placed first, so they share the first page.
+Pack_result pack(const std::vector<Packed_region>& sizes, int max_side = max_page_side,
+                 const std::vector<std::string>& first_page = {});
 
 // File name of page k of an atlas: "tex_2", "tex_2.page1", ...
 std::string page_name(const std::string& atlas, int page);
@@ -35,7 +37,8 @@ struct Named_canvas {
     std::string name;
     const art::Canvas* picture;
 };
-bool write_atlas(const std::string& dir, const std::string& atlas, const std::vector<Named_canvas>& pictures);
+bool write_atlas(const std::string& dir, const std::string& atlas, const std::vector<Named_canvas>& pictures,
+                 const std::vector<std::string>& first_page = {});
 
 // XML-escapes a name for an attribute.
 std::string xml_escape(const std::string& s);

@@ -1,92 +1,38 @@
 #include "tools/atlas/Card_effect_text.h"
 
-#include "tools/atlas/Text_renderer.h"
+#include "utls/card_rules.h"
 
 namespace kolvex::atlas {
 
-namespace {
-
-int to_int(const std::string& s) {
-    try {
-        size_t used = 0;
-        const int v = std::stoi(s, &used);
-        return v;
-    } catch (const std::exception&) {
-        return 0;
+Card_effect compose_card_effect(const std::vector<int>& skill_ids, const Value& skill_data,
+                                std::vector<int>* unknown, bool english) {
+    std::vector<int> known;
+    const std::size_t rows = skill_data.is_array() ? skill_data.size() : 0;
+    for (int id : skill_ids) {
+        if (id != 0 && (id < 0 || static_cast<std::size_t>(id) >= rows)) {
+            if (unknown) unknown->push_back(id);
+            continue;
+        }
+        known.push_back(id);
     }
-}
-
-std::vector<std::string> split_lines(const std::string& text, char at) {
-    std::vector<std::string> out;
+    const auto pages = card_rules::compose_effect_text(known, skill_data, english);
+    std::string text = pages.page1;
+    if (!pages.page2.empty()) text += (text.empty() ? "" : "\n\n") + pages.page2;
+    // A first keyword of 11 characters or more opens the block with a break: no empty top line.
+    while (!text.empty() && text.front() == '\n') text.erase(0, 1);
+    Card_effect out;
+    if (text.empty()) return out;
     std::string cur;
     for (char c : text) {
-        if (c == at) {
-            out.push_back(cur);
+        if (c == '\n') {
+            out.lines.push_back(cur);
             cur.clear();
         } else {
             cur += c;
         }
     }
-    out.push_back(cur);
-    return out;
-}
-
-}  // namespace
-
-Card_effect compose_card_effect(const std::string& skill_ids, const std::vector<Text_row>& skills,
-                                std::vector<int>* unknown) {
-    std::vector<std::string> keywords, long_texts;
-    for (const auto& piece : split_lines(skill_ids, '.')) {
-        const int id = to_int(piece);
-        if (id == 0) continue;
-        if (id < 0 || static_cast<size_t>(id) >= skills.size() || skills[id].empty()) {
-            if (unknown) unknown->push_back(id);
-            continue;
-        }
-        const Text_row& row = skills[static_cast<size_t>(id)];
-        const std::string text = row[0];
-        const int text_class = row.size() > 3 ? to_int(row[3]) : 0;
-        (text_class == 1 ? keywords : long_texts).push_back(text);
-    }
-    Card_effect out;
-    // Keyword block: K's length counts separators and line breaks.
-    std::string block;
-    size_t block_len = 0;
-    int L = 0;
-    if (!keywords.empty()) {
-        L = 2;
-        for (size_t i = 0; i < keywords.size(); ++i) {
-            const size_t len = utf8_length(keywords[i]);
-            bool starts_line = false;
-            if (block_len + len >= 11) {
-                block += '\n';
-                ++block_len;
-                ++L;
-                starts_line = true;
-            }
-            block += keywords[i];
-            block_len += len;
-            if (i + 1 < keywords.size() && !starts_line) {
-                block += "、";
-                ++block_len;
-            }
-        }
-    }
-    if (!block.empty()) {
-        // A block that began with a break (a first keyword of 11 or more) drops the empty line.
-        if (block[0] == '\n') {
-            block.erase(0, 1);
-            --L;
-        }
-        out.lines = split_lines(block, '\n');
-    }
-    for (const auto& t : long_texts) {
-        const auto parts = split_lines(shown_text(t), '\n');
-        if (!out.lines.empty()) out.lines.emplace_back();
-        out.lines.insert(out.lines.end(), parts.begin(), parts.end());
-        L += static_cast<int>(parts.size()) + 1;
-    }
-    out.line_count = L;
+    out.lines.push_back(cur);
+    out.line_count = static_cast<int>(out.lines.size()) + 1;
     return out;
 }
 

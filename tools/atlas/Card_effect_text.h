@@ -1,25 +1,23 @@
 #pragma once
-// The composed effect text of a card as its "card_effect_" picture shows it: the keyword block
-// (keywords joined by "、", a new line once the block would reach 11 characters), then every long
-// text after a blank line. No hidden variants, no repeat rule and no second page: the picture
+// The effect text of a card as its "card_effect_" picture shows it: the card view's own
+// composition (card_rules::compose_effect_text: keywords first, a new line once the block would
+// reach 11 characters, long texts after a blank line), with both pages joined, since the picture
 // holds the whole text.
-// TODO(toolkit): swap for the card view's own composition once it is in the tree, keeping this
-// signature; the atlas renderer calls nothing else.
 #include <string>
 #include <vector>
 
-#include "tools/atlas/Table_text.h"
+#include "platform/value.h"
 
 namespace kolvex::atlas {
 
 struct Card_effect {
     std::vector<std::string> lines;  // the text's lines, blank lines included
-    int line_count = 0;              // L: 0 when the card has no text (no picture then)
+    int line_count = 0;              // L: the lines plus 1; 0 when the card has no text (no picture)
 };
 
-// `skill_ids`: the card row's skill field ("12.0.5"); `skills`: the skill rows (text column 0,
-// text class column 3). Unknown skill ids are skipped and named in `unknown`.
-Card_effect compose_card_effect(const std::string& skill_ids, const std::vector<Text_row>& skills,
-                                std::vector<int>* unknown = nullptr);
+// `skill_ids`: the card row's skill list; `skill_data`: the parsed skill table. Ids without a
+// skill row are skipped and named in `unknown`.
+Card_effect compose_card_effect(const std::vector<int>& skill_ids, const Value& skill_data,
+                                std::vector<int>* unknown = nullptr, bool english = false);
 
 }  // namespace kolvex::atlas

@@ -93,14 +93,18 @@ const std::vector<Builtin_text>& board_notice_texts() {
     return t;
 }
 
-std::vector<std::string> Make_atlas::shout_characters(const std::vector<std::string>& card_names) {
+std::vector<std::string> Make_atlas::shout_characters(const std::vector<std::string>& card_names, bool english) {
     std::vector<std::string> out;
     std::set<std::string> seen;
     auto take = [&](const std::string& text) {
         for (const auto& ch : utf8_chars(text))
             if (ch != "\n" && seen.insert(ch).second) out.push_back(ch);
     };
-    for (const char* fixed : {"ジュエルを覚醒！", "フォースを発動！", "を召喚！", "の祝福！"}) take(fixed);
+    if (english) {
+        for (const char* fixed : {"The Force !", "Awake Jewel !", " !"}) take(fixed);
+    } else {
+        for (const char* fixed : {"ジュエルを覚醒！", "フォースを発動！", "を召喚！", "の祝福！"}) take(fixed);
+    }
     for (const auto& n : card_names) take(n);
     return out;
 }
@@ -209,13 +213,13 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
     // 6. Shout letters.
     {
         Text_style s{"yasashisa", 50, white, {{1, black, 5, 20, 1}}, false};
-        for (const auto& ch : shout_characters(names)) add(out, "voice_" + ch, {"tex_2"}, r_.glyph(s, ch, 55, 54));
+        for (const auto& ch : shout_characters(names, english_)) add(out, "voice_" + ch, {"tex_2"}, r_.glyph(s, ch, 55, 54));
     }
     // 7. Card effect texts.
-    const auto skills = read_table_text("skill_data", src.skill_data);
+    const Value skills = parse_table("skill_data", src.skill_data);
     for (size_t id = 0; id < cards.size(); ++id) {
         std::vector<int> unknown;
-        const Card_effect e = compose_card_effect(field(cards[id], 6), skills, &unknown);
+        const Card_effect e = compose_card_effect(int_list(field(cards[id], 6)), skills, &unknown, english_);
         for (int u : unknown)
             std::fprintf(stderr, "atlas: card_data row %zu names skill %d, which the skill table lacks\n", id, u);
         if (e.line_count == 0) continue;

@@ -34,8 +34,9 @@ public:
     std::vector<Atlas_picture> make(const Text_sources& src);
 
     // The shout letters: every character of the fixed shouts, then of every card name, each once,
-    // in first-seen order.
-    static std::vector<std::string> shout_characters(const std::vector<std::string>& card_names);
+    // in first-seen order (spaces included in English, where the line holds them).
+    static std::vector<std::string> shout_characters(const std::vector<std::string>& card_names,
+                                                     bool english = false);
 
     // Text looks, exposed for the tests.
     art::Canvas prompt(const std::string& text);

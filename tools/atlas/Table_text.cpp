@@ -30,16 +30,39 @@ std::string field_text(const Value& v) {
 
 }  // namespace
 
-std::vector<Text_row> read_table_text(std::string_view name, std::string_view text) {
+Value parse_table(std::string_view name, std::string_view text) {
     const std::string embedded = "C_" + std::string(name);
     const TableParser::Spec* spec = TableParser::find_spec(embedded);
     if (!spec) {
         std::fprintf(stderr, "atlas: no table spec for %s\n", embedded.c_str());
-        return {};
+        return Value::array();
     }
+    if (text.empty()) return Value::array();
+    return TableParser::parse(*spec, text);
+}
+
+std::vector<int> int_list(const std::string& field) {
+    std::vector<int> out;
+    std::string cur;
+    auto push = [&]() {
+        try {
+            out.push_back(std::stoi(cur));
+        } catch (const std::exception&) {
+            out.push_back(0);
+        }
+        cur.clear();
+    };
+    for (char c : field) {
+        if (c == '.') push();
+        else cur += c;
+    }
+    push();
+    return out;
+}
+
+std::vector<Text_row> read_table_text(std::string_view name, std::string_view text) {
     std::vector<Text_row> rows;
-    if (text.empty()) return rows;
-    for (const auto& row : TableParser::parse(*spec, text)) {
+    for (const auto& row : parse_table(name, text)) {
         Text_row out;
         for (const auto& f : row) out.push_back(field_text(f));
         rows.push_back(std::move(out));

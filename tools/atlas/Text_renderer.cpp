@@ -198,12 +198,14 @@ std::vector<std::string> Text_renderer::wrap(const Text_style& style, const std:
             ++i;
             continue;
         }
-        // Break before i, moved back while it would start a line with a closing mark or end one
-        // with an opening mark.
+        // Break before i, moved back while it would start a line with a closing mark, end one with
+        // an opening mark, or split a run of half-width characters ("+3/+0", "HP").
+        auto half_width = [&](size_t k) { return chars[k].size() == 1 && chars[k][0] != ' '; };
         size_t b = i;
         while (b - start > 1 && (no_line_start().count(utf8_decode(chars[b])) ||
-                                 no_line_end().count(utf8_decode(chars[b - 1]))))
+                                 no_line_end().count(utf8_decode(chars[b - 1])) || (half_width(b) && half_width(b - 1))))
             --b;
+        if (b - start == 1 && half_width(b) && half_width(b - 1)) b = i;  // one long run: break it where it overflows
         out.push_back(join(start, b));
         start = i = b;
     }
@@ -214,7 +216,8 @@ std::vector<std::string> Text_renderer::wrap(const Text_style& style, const std:
 Canvas Text_renderer::block(const Text_style& style, const std::vector<std::string>& text_lines,
                             int width, int pitch) {
     std::vector<std::string> wrapped;
-    for (const auto& l : text_lines) {
+    for (auto l : text_lines) {
+        while (!l.empty() && l.back() == ' ') l.pop_back();  // a trailing separator must not shift the centring
         if (l.empty()) {
             wrapped.emplace_back();
             continue;

@@ -56,16 +56,19 @@ void write_text(const fs::path& p, const std::string& text) {
     out << text;
 }
 
-// Particle systems: texture, emission and motion, read by the display layer's particle system.
-nlohmann::json particle(const std::string& texture, int max, double life, double speed, double spread,
+// Particle systems in the display layer's configuration form (platform/display/ParticleConfig.h).
+nlohmann::json particle(const std::string& texture, int max, double rate, double life, double speed, double spread,
                         double start_size, double end_size, std::vector<double> start, std::vector<double> end,
-                        double gravity_y, double emit_radius) {
-    return {{"texture", texture},   {"maxParticles", max},      {"lifespan", life},
-            {"lifespanVariance", life * 0.3}, {"speed", speed}, {"speedVariance", speed * 0.4},
-            {"angle", -90.0},       {"angleVariance", spread},  {"startSize", start_size},
-            {"startSizeVariance", start_size * 0.3}, {"finishSize", end_size},
-            {"startColor", start},  {"finishColor", end},       {"gravityX", 0.0},
-            {"gravityY", gravity_y}, {"sourceRadius", emit_radius}, {"blend", "add"}};
+                        double gravity_y, double source) {
+    return {{"texture", texture},          {"max_particles", max},
+            {"emission_rate", rate},       {"lifespan", life},
+            {"lifespan_variance", life * 0.3}, {"source_variance", {source, source}},
+            {"speed", speed},              {"speed_variance", speed * 0.4},
+            {"angle", -90.0},              {"angle_variance", spread},
+            {"gravity", {0.0, gravity_y}}, {"start_size", start_size},
+            {"start_size_variance", start_size * 0.3}, {"end_size", end_size},
+            {"start_color", start},        {"end_color", end},
+            {"blend", "add"}};
 }
 
 }  // namespace
@@ -181,21 +184,27 @@ int run(int argc, char** argv) {
         std::vector<atlas::Named_canvas> named;
         for (const auto& [n, c] : list) named.push_back({n, &c});
         pictures += named.size();
-        ok = atlas::write_atlas(out.string(), atlas_name, named) && ok;
+        // prepare() cuts the card-art regions from the first page of tex_2: keep their pictures there.
+        const std::vector<std::string> first_page =
+            atlas_name == "tex_2" ? std::vector<std::string>{"monster_", "deck_background", "card_background"}
+                                  : std::vector<std::string>{};
+        ok = atlas::write_atlas(out.string(), atlas_name, named, first_page) && ok;
     }
 
     // The font map the display layer's font registry reads: family -> file and face index.
     nlohmann::json font_json = nlohmann::json::object();
-    for (const auto& [family, face] : fonts) font_json[family] = {{"file", face.file}, {"index", face.index}};
+    const std::string bold = fonts.at("yasashisa").file;
+    for (const auto& [family, face] : fonts)
+        font_json[family] = {{"file", face.file}, {"index", face.index}, {"bold_file", bold}, {"bold_index", 0}};
     write_text(out / "fonts.json", font_json.dump(2) + "\n");
     // Particle configurations: light of a revealed card, smoke of a fallen avatar, result stars.
     fs::create_directories(out / "particle");
     write_text(out / "particle" / "P_hikari.json",
-               particle("hikari", 40, 1.2, 60, 180, 24, 4, {1, 1, 0.85, 0.9}, {1, 0.9, 0.5, 0}, -20, 60).dump(2) + "\n");
+               particle("hikari", 40, 30, 1.2, 60, 180, 24, 4, {1, 1, 0.85, 0.9}, {1, 0.9, 0.5, 0}, -20, 60).dump(2) + "\n");
     write_text(out / "particle" / "P_kemuri.json",
-               particle("kemuri", 30, 2.0, 40, 40, 40, 90, {0.5, 0.5, 0.5, 0.6}, {0.3, 0.3, 0.3, 0}, -30, 20).dump(2) + "\n");
+               particle("kemuri", 30, 12, 2.0, 40, 40, 40, 90, {0.5, 0.5, 0.5, 0.6}, {0.3, 0.3, 0.3, 0}, -30, 20).dump(2) + "\n");
     write_text(out / "particle" / "P_star.json",
-               particle("star", 50, 1.6, 160, 70, 28, 10, {1, 1, 0.6, 1}, {1, 0.8, 0.3, 0}, 160, 30).dump(2) + "\n");
+               particle("star", 50, 30, 1.6, 160, 70, 28, 10, {1, 1, 0.6, 1}, {1, 0.8, 0.3, 0}, 160, 30).dump(2) + "\n");
     // The two pictures of the program entry: the splash and the brick strip.
     {
         art::Canvas splash(480, 800);

@@ -16,7 +16,7 @@ MP3=(-C 128)
 fx() {
   local name=$1 level=$2
   shift 2
-  "${SOX[@]}" -n -r 44100 -c 2 "$tmp/$name.wav" "$@"
+  "${SOX[@]}" -G -n -r 44100 -c 2 "$tmp/$name.wav" "$@"
   "${SOX[@]}" "$tmp/$name.wav" "${MP3[@]}" "$out/se/$name.mp3" gain -n "$level"
 }
 
@@ -61,7 +61,7 @@ fx gem_power   -3 synth 0.7 sawtooth 110-440 lowpass 2000 fade 0 0.7 0.4 reverb 
 fx awake       -3 synth 1.0 sine 261-1046 sine 392-1568 fade 0 1.0 0.5 reverb 50
 fx explosion   -2 synth 0.9 brownnoise lowpass 600 fade 0 0.9 0.8
 fx bakuha      -3 synth 0.5 whitenoise lowpass 1200 fade 0 0.5 0.45
-fx garasu      -4 synth 0.5 whitenoise highpass 3000 fade 0 0.5 0.45 : synth 0.3 sine 3520 fade 0 0.3 0.28
+fx garasu      -4 synth 0.5 whitenoise gain -6 highpass 3000 fade 0 0.5 0.45 : synth 0.3 sine 3520 gain -6 fade 0 0.3 0.28
 fx cip         -5 synth 0.35 sine 880-1760 tremolo 20 50 fade 0 0.35 0.25
 fx cip_2       -5 synth 0.35 sine 1760-880 tremolo 20 50 fade 0 0.35 0.25
 fx kira        -6 synth 0.45 sine 2637 sine 3136 fade 0 0.45 0.4

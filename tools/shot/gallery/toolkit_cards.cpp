@@ -19,31 +19,48 @@ using namespace kolvex;
 std::shared_ptr<New_Sprite> grid() {
     auto scene = std::make_shared<New_Sprite>();
     scene->add_child(std::make_shared<platform::Quad>(480, 800, 0x20242C));
-    const int n = std::min<int>(9, static_cast<int>(S_d::card_data().size()));
-    for (int i = 0; i < n; ++i) {
-        auto c = std::make_shared<Card>(i, 0);
+    // One card of each colour and type that the table holds: monsters and spells of the six
+    // colours, then the first "skill" card.
+    std::vector<int> shown;
+    const Value& cards = S_d::card_data();
+    for (const char* type : {"monster", "spell", "skill"}) {
+        for (const char* colour : {"yellow", "blue", "red", "green", "purple", "grey"}) {
+            for (std::size_t id = 0; id < cards.size(); ++id) {
+                if (card_rules::cell_text(cards[id], 2) == type && card_rules::cell_text(cards[id], 1) == colour) {
+                    shown.push_back(static_cast<int>(id));
+                    break;
+                }
+            }
+            if (std::string(type) == "skill" && !shown.empty() && card_rules::cell_text(cards[static_cast<std::size_t>(shown.back())], 2) == "skill")
+                break;
+        }
+    }
+    if (shown.size() > 15) shown.resize(15);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        auto c = std::make_shared<Card>(shown[i], 0);
         c->set_scale(0.45);
-        c->set_position(50 + 95.0 * (i % 5), 75 + 130.0 * (i / 5));
+        c->set_position(50 + 95.0 * static_cast<double>(i % 5), 65 + 125.0 * static_cast<double>(i / 5));
         scene->add_child(c);
     }
+    const int n = static_cast<int>(shown.size());
     for (int i = 0; i < 2; ++i) {
         auto c = std::make_shared<Card>(i, 0, true);
         c->set_scale(0.45);
-        c->set_position(145 + 95.0 * i, 600);
+        c->set_position(145 + 95.0 * i, 660);
         scene->add_child(c);
     }
     // A face-down card half way through its flip.
     auto turning = std::make_shared<Card>(0, 0, true);
     turning->set_scale(0.45);
-    turning->set_position(335, 600);
+    turning->set_position(335, 660);
     turning->skew_y = 0.6;
     turning->spin();
     scene->add_child(turning);
     // Hand cards: live digits, one cheaper (green), one with a glow.
     for (int i = 0; i < std::min(n, 4); ++i) {
-        auto c = std::make_shared<Card>(i, 1);
-        c->set_scale(0.6);
-        c->set_position(75 + 110.0 * i, 380);
+        auto c = std::make_shared<Card>(shown[static_cast<std::size_t>(i)], 1);
+        c->set_scale(0.5);
+        c->set_position(60 + 100.0 * i, 480);
         if (i == 1) {
             c->cost_change = {51};
             c->buff_A.push_back(Value::array({false, 1, -1}));

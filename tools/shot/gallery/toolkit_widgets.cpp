@@ -33,7 +33,7 @@ std::shared_ptr<New_Sprite> build() {
     scene->add_child(win);
     scene->window_A.push_back(win);
 
-    const char* labels[][2] = {{"w_ok", ""}, {"w_save", "w_clear"}, {"w_card", "w_buy"}};
+    const char* labels[][2] = {{"w_ok", ""}, {"w_save", "w_clear"}, {"w_buy_pack", "w_buy"}};
     for (int i = 0; i < 3; ++i) {
         auto b = std::make_shared<New_button>(labels[i][0], "asset_manager_1", labels[i][1]);
         b->name = std::string("button_") + std::to_string(i);

@@ -13,6 +13,7 @@
 #include "platform/display/RenderTexture.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextureAtlas.h"
 #include "utls/card_rules.h"
 
 namespace kolvex::shot {
@@ -122,7 +123,7 @@ void interface_pictures(AssetStore& s) {
         const char* text;
     };
     for (const Word& w : {Word{"w_ok", "OK"}, Word{"w_save", "保存"}, Word{"w_clear", "クリア"}, Word{"w_buy", "購入"},
-                          Word{"w_card", "カード"}, Word{"w_start", "スタート"}, Word{"w_cpu", "CPU"},
+                          Word{"w_buy_pack", "パック"}, Word{"w_start", "スタート"}, Word{"w_cpu", "CPU"},
                           Word{"w_gem_sentaku", "ジュエル"}, Word{"w_sentaku", "選択"}, Word{"w_share", "シェア"},
                           Word{"w_battle", "バトル"}, Word{"w_deck_make", "デッキ"}, Word{"w_shop", "ショップ"},
                           Word{"w_option", "オプション"}, Word{"w_new", "NEW"}, Word{"w_change_ari", "あり"},
@@ -223,9 +224,38 @@ bool load_real_atlases(platform::Application& app) {
     auto m2 = std::make_shared<AssetStore>("asset_manager_2", root);
     for (const char* a : {"top", "word_3", "text_3", "effect"})
         if (std::filesystem::exists(root + "/" + a + ".xml")) m0->enqueue_atlas(a);
+    // An atlas too big for one page continues in NAME.page1, NAME.page2, ...
+    // Loaded here by hand so each page keeps a name of its own in the store.
+    auto load_pages = [&root](AssetStore& s, const std::string& atlas) {
+        for (int k = 1;; ++k) {
+            const std::string page = atlas + ".page" + std::to_string(k);
+            if (!std::filesystem::exists(root + "/" + page + ".xml")) break;
+            std::string error;
+            if (auto a = platform::TextureAtlas::load(root + "/" + page + ".xml", &error)) s.add_atlas(page, a);
+            else platform::Log::warning("gallery", error);
+        }
+    };
     m1->enqueue_atlas("tex_1");
     m2->enqueue_atlas("tex_2");
     for (auto& s : {m0, m1, m2}) s->load_now();
+    load_pages(*m1, "tex_1");
+    load_pages(*m2, "tex_2");
+    // The card-art regions the start-up cuts from the monster pictures (80 x 74 at the crop offset).
+    const Value& cards = S_d::card_data();
+    for (std::size_t id = 0; id < cards.size(); ++id) {
+        const Value& row = cards[id];
+        if (card_rules::cell_text(row, 2) != "monster" && card_rules::cell_text(row, 2) != "skill") continue;
+        const int n = card_rules::cell_int(row, 10);
+        const platform::TexturePtr whole = m2->has_texture("monster_" + std::to_string(n))
+                                               ? m2->texture("monster_" + std::to_string(n))
+                                               : nullptr;
+        if (!whole) continue;
+        const platform::Rect r = whole->region();
+        m2->add_texture("monster_card_" + std::to_string(n),
+                        std::make_shared<platform::Texture>(
+                            whole->source(), platform::Rect{r.x + card_rules::cell_int(row, 11),
+                                                            r.y + card_rules::cell_int(row, 12), 80, 74}));
+    }
     G_d::asset_manager(m0);
     G_d::asset_manager_1(m1);
     G_d::asset_manager_2(m2);

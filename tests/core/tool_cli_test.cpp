@@ -1,0 +1,77 @@
+// kolvex-tool as a program: its outputs agree with the library and its usage errors exit with 2.
+// Runs the built binary from the build folder (the tests' working folder); skipped when it is absent.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/S_d.h"
+#include "utls/Base645.h"
+#include "utls/Sfmt.h"
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+};
+
+ToolRun tool(const std::string& args) {
+    ToolRun r;
+    FILE* p = ::popen(("bin/kolvex-tool " + args + " 2>/dev/null").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+class ToolCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists("bin/kolvex-tool")) GTEST_SKIP() << "bin/kolvex-tool is not built";
+    }
+};
+
+TEST_F(ToolCli, SfmtWordsAndDraws) {
+    kolvex::Sfmt words(4321), draws(4321);
+    std::string want_words, want_draws;
+    for (int i = 0; i < 700; ++i) {
+        want_words += (i ? " " : "") + std::to_string(static_cast<std::uint32_t>(words.nextMt()));
+        want_draws += (i ? " " : "") + std::to_string(draws.nextInt(6));
+    }
+    EXPECT_EQ(tool("sfmt 4321 700").out, want_words + "\n");
+    EXPECT_EQ(tool("sfmt 4321 700 6").out, want_draws + "\n");
+    EXPECT_EQ(tool("sfmt 1 0").out, "\n");
+}
+
+TEST_F(ToolCli, RateAndScrambler) {
+    EXPECT_EQ(tool("rate 1500 1500").out, "10 -10\n");
+    const ToolRun scrambled = tool("scramble KeyK mk 'Qw3rTy'");
+    ASSERT_EQ(scrambled.status, 0);
+    const std::string field = scrambled.out.substr(0, scrambled.out.size() - 1);
+    EXPECT_EQ(field.substr(2, 2), "mk");
+    const ToolRun inner = tool("unscramble KeyK '" + field.substr(4) + "'");
+    EXPECT_EQ(inner.out.substr(2), "mkQw3rTy\n");
+}
+
+TEST_F(ToolCli, UsageErrors) {
+    for (const char* bad : {"", "nope", "sfmt", "sfmt x 3", "sfmt 1 -2", "sfmt 1 2 3 4", "rate 1500",
+                            "rate a b", "scramble k m", "unscramble k", "tables --what"})
+        EXPECT_EQ(tool(bad).status, 2) << bad;
+}
+
+TEST_F(ToolCli, TablesReportsEveryTable) {
+    const ToolRun r = tool("tables");
+    EXPECT_EQ(r.status, 0);
+    for (const char* name : {"C_card_data", "C_crypt_data", "C_yougosyu_data", "C_battle_message_data"})
+        EXPECT_NE(r.out.find(name), std::string::npos) << name;
+}
+
+}  // namespace

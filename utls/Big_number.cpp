@@ -1,0 +1,45 @@
+#include "utls/Big_number.h"
+
+#include "platform/display/AssetStore.h"
+#include "utls/Toolkit.h"
+#include "utls/digit_strip.h"
+
+namespace kolvex {
+
+using digit_strip::not_negative;
+using digit_strip::pop;
+using digit_strip::put;
+
+Big_number::Big_number(int value, const std::string& colour, bool is_gem) : gem(is_gem) {
+    batchable = true;
+    touchable = false;
+    draw(value, colour);
+}
+
+void Big_number::draw(int value, const std::string& colour) {
+    before_number = value;
+    now_color = colour;
+    glyphs_.clear();
+    xs_.clear();
+    clear();
+    const auto layout = glyph_layout::big_number(not_negative(value, "Big_number"), colour);
+    glyphs_ = put(*this, "asset_manager_2", layout);
+    for (const auto& g : layout) xs_.push_back(g.x);
+}
+
+void Big_number::set_number(int value, const std::string& colour, bool do_pop) {
+    if (value == before_number && colour == now_color) return;
+    draw(value, colour);
+    if (do_pop) {
+        if (gem) pop(*this, 1.0, 0.7);
+        else pop(*this, 1.2, 1.0);
+    }
+}
+
+platform::TexturePtr Big_number::image_a(int k) const {
+    return k >= 0 && k < r_length() ? glyphs_[static_cast<std::size_t>(k)] : nullptr;
+}
+
+double Big_number::image_p(int k) const { return k >= 0 && k < r_length() ? xs_[static_cast<std::size_t>(k)] : 0; }
+
+}  // namespace kolvex

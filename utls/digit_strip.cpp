@@ -1,0 +1,43 @@
+#include "utls/digit_strip.h"
+
+#include "platform/Log.h"
+#include "platform/clock/Juggler.h"
+#include "platform/display/AssetStore.h"
+#include "utls/Toolkit.h"
+
+namespace kolvex::digit_strip {
+
+namespace {
+constexpr double kGlyphAlpha = 0.99;
+}
+
+int not_negative(int value, const char* who) {
+    if (value >= 0) return value;
+    platform::Log::warning(who, "negative value " + std::to_string(value) + " drawn as 0");
+    return 0;
+}
+
+// Adds the glyphs; returns each glyph's texture in order (null for a missing one).
+std::vector<platform::TexturePtr> put(platform::MeshBatch& batch, const std::string& store,
+                                      const std::vector<glyph_layout::Glyph>& glyphs) {
+    std::vector<platform::TexturePtr> out;
+    platform::AssetStore* s = Toolkit::store(store);
+    for (const auto& g : glyphs) {
+        platform::TexturePtr t = s ? s->texture(g.key) : nullptr;
+        if (t) batch.add_texture(t, g.x, g.y, 1.0, platform::colors::white, kGlyphAlpha);
+        out.push_back(t);
+    }
+    return out;
+}
+
+// Out to `peak` in 0.15 s, then from 0.15 s back to `rest` in 0.15 s.
+void pop(platform::MeshBatch& strip, double peak, double rest) {
+    platform::Juggler& clock = Toolkit::clock();
+    clock.tween(&strip, 0.15, platform::Transitions::ease_out).animate(strip.scale_x, peak).animate(strip.scale_y, peak);
+    clock.tween(&strip, 0.15, platform::Transitions::ease_in)
+        .delay(0.15)
+        .animate(strip.scale_x, rest)
+        .animate(strip.scale_y, rest);
+}
+
+}  // namespace kolvex::digit_strip

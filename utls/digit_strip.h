@@ -1,0 +1,21 @@
+#pragma once
+// What the four digit strips share: glyph pictures placed by their top-left corners from the
+// layouts of glyph_layout (one batch per strip), and the pop of a changed value.
+#include <string>
+#include <vector>
+
+#include "platform/display/MeshBatch.h"
+#include "platform/display/Texture.h"
+#include "utls/glyph_layout.h"
+
+namespace kolvex::digit_strip {
+
+// A negative value is drawn as 0, with a log line naming the strip.
+int not_negative(int value, const char* who);
+// Adds the glyphs from the named store; returns each glyph's texture in order (null when missing).
+std::vector<platform::TexturePtr> put(platform::MeshBatch& batch, const std::string& store,
+                                      const std::vector<glyph_layout::Glyph>& glyphs);
+// Out to `peak` in 0.15 s, then from 0.15 s back to `rest` in 0.15 s, on the animation clock.
+void pop(platform::MeshBatch& strip, double peak, double rest);
+
+}  // namespace kolvex::digit_strip
