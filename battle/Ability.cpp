@@ -61,6 +61,17 @@ void Ability::run(Ability_step& s) {
     next_play();
 }
 
+bool Ability::dry_run(const Value& e) {
+    if (!e.is_array() || e.size() < 2 || !e[0].is_number_integer() || !e[1].is_number_integer()) return false;
+    const bool was = B_d::wait_check();
+    B_d::wait_check(true);
+    B_d::need_wait(false);
+    play(e[0].get<int>(), e[1].get<int>(), false, e.size() > 3 ? e[3] : Value(),
+         e.size() > 4 && e[4].is_number_integer() ? e[4].get<int>() : 0);
+    B_d::wait_check(was);
+    return B_d::need_wait();
+}
+
 int Ability::skill_timing(int skill_id) {
     const Value& skills = S_d::skill_data();
     if (!skills.is_array() || skill_id < 0 || static_cast<std::size_t>(skill_id) >= skills.size()) return 0;

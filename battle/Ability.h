@@ -79,6 +79,10 @@ public:
     Play_answer play(int num, int P, bool check = false, const Value& A = Value(), int step = 0);
     // The same on a prepared call (the settle's statics set from_settle).
     void run(Ability_step& s);
+    // Dry run of a stack entry: whether its step would act. It pushes nothing, starts no clip and
+    // makes no continuation, but draws what the real run draws, so every device makes it at the
+    // same point of the chain (the summon, move and death steps choose their pause with it).
+    bool dry_run(const Value& entry);
     // The case groups play consults, in order.
     static const std::vector<Ability_case>& cases();
     // Cases of this engine consulted before the built-in groups: the scenario tests stand in

@@ -81,6 +81,7 @@ void Ability::surrender_2() {
     const int local = B_d::player();
     const bool local_gave_up = B_d::surrender()[static_cast<std::size_t>(local & 1)];
     B_d::message_change(local_gave_up ? 34 : 33, true);
+    if (!B_d::phase().is_array()) B_d::phase(Value::array());
     B_d::phase().push_back(Value::array({14, local}));
     finish(local_gave_up ? local : 1 - local);
 }

@@ -59,12 +59,12 @@ void add_centred(platform::MeshBatch& batch, const std::string& texture, double 
 }
 
 void make_layers(bool replay) {
-    for (const Layer& spec : layers) {
+    for (const Layer& wanted : layers) {
         auto l = std::make_shared<New_Sprite>();
-        l->name = std::string(spec.name);
-        l->touchable = replay ? spec.replay_touchable : spec.touchable;
+        l->name = std::string(wanted.name);
+        l->touchable = replay ? wanted.replay_touchable : wanted.touchable;
         root()->sprite_A.push_back(l);
-        if (!(replay && spec.name == "time")) root()->add_child(l);
+        if (!(replay && wanted.name == "time")) root()->add_child(l);
     }
 }
 

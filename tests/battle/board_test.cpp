@@ -1,5 +1,6 @@
 // The board built by init and driven by B_d's routines: layers, slots, Jewel costs, the turn-end
 // button, decks, ground marks, prompts, stamps, re-stacking and the mana redraw on the clock.
+#include "battle/Emotion_button.h"
 #include "battle/Gem_sprite.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
@@ -50,6 +51,24 @@ TEST_F(Board, ReplayBoardTakesTouchesOnlyOnSixLayersAndHasNoTimer) {
     EXPECT_EQ(touchable, (std::vector<std::string>{"turn_end", "field", "deck", "hand", "now_using", "taizi"}));
     EXPECT_EQ(root()->s_sprite("emotion")->num_children(), 0);  // no stamp opener
     EXPECT_TRUE(image("replay_end"));
+}
+
+TEST_F(Board, TutorialAndPuzzleBoards) {
+    S_d::tutorial(true);
+    B_d::init();
+    ASSERT_TRUE(image("yubi"));
+    EXPECT_EQ(image("yubi")->alpha, 0);
+    EXPECT_EQ(B_d::emotion_button_A.front()->alpha, 0);  // the opener is there but transparent
+    EXPECT_TRUE(B_d::emotion_button_A.front()->parent());
+    B_d::dispose_board();
+
+    S_d::tutorial(false);
+    S_d::tumemasu(true);
+    picture("w_giveup", 60, 20);
+    B_d::init();
+    EXPECT_FALSE(image("yubi"));
+    EXPECT_EQ(root()->s_sprite("emotion")->num_children(), 0);  // no stamps in the puzzle
+    EXPECT_EQ(root()->s_mesh("turn_end")->num_entries(), 3);   // frame, touch area, "give up"
 }
 
 TEST_F(Board, SlotsAndPlacesFollowTheLocalSide) {

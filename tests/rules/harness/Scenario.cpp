@@ -198,7 +198,7 @@ void Scenario::build(const Value& d) {
     link.game_end = [this](int loser) { game_ends.push_back(loser); };
     link.game_end_remove = [] { B_d::end(true); };
     link.next_replay = [this] { ++next_replays, ++choices_asked_; };
-    link.execute_message = [this] { ++executes; };
+    link.execute_message = [this] { ++executes, ++choices_asked_; };
     link.effect_select = [this](int mode, const Value& mask, const Value& A) {
         effect_selects.push_back(Value::array({mode, mask, A}));
         ++choices_asked_;
@@ -227,16 +227,24 @@ bool Scenario::run(const std::function<void()>& start, int frame_limit) {
     const int handed = handed_back;
     const int asked = choices_asked_;
     start();
+    const char* why = nullptr;
     for (int f = 0; f <= frame_limit; ++f) {
         if (handed_back > handed && B_d::stock().empty()) return true;
         if (choices_asked_ > asked || !game_ends.empty() || ability_->finished()) return true;
+        if (clock_->num_delayed_calls() == 0 && clock_->num_tweens() == 0 && clock_->num_animatables() == 0) {
+            // Nothing can move the chain on: fine while the device waits for the opponent's entry,
+            // otherwise a step ended without its continuation.
+            if (B_d::taiki()) return true;
+            why = "the chain stalled: nothing is pending and nobody was asked";
+            break;
+        }
         clock_->advance_frame();
     }
     std::ostringstream tail;
     const std::size_t from = trace_.size() > 20 ? trace_.size() - 20 : 0;
     for (std::size_t i = from; i < trace_.size(); ++i) tail << "  " << trace_[i] << "\n";
-    ADD_FAILURE() << "the battle did not come to rest within " << frame_limit << " frames\nstack: "
-                  << B_d::stock().dump() << "\nstate: " << digest() << "\nlast trace lines:\n"
+    ADD_FAILURE() << (why ? why : "the battle did not come to rest within the frame limit") << " (" << frame_limit
+                  << " frames)\nstack: " << B_d::stock().dump() << "\nstate: " << digest() << "\nlast trace lines:\n"
                   << tail.str();
     return false;
 }

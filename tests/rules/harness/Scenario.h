@@ -47,8 +47,9 @@ public:
     void stand_in(int num, std::function<bool(Ability&, Ability_step&)> fn);
 
     // Runs `start` (an engine call) and then frames until the chain hands back to the battle
-    // screen, pauses for a choice, or the battle ends. Fails the test, showing the stack and the
-    // tail of the trace, when that takes more than `frame_limit` frames.
+    // screen, pauses for a choice (a hook was asked, or the device waits for the opponent), or
+    // the battle ends. Fails the test, showing the stack and the tail of the trace, when that
+    // takes more than `frame_limit` frames or the chain stalls with nothing pending.
     bool run(const std::function<void()>& start, int frame_limit = 3000);
     // Puts the entries at the front of the stack (first runs first) and runs the chain.
     bool run_entries(const Value& entries, int frame_limit = 3000);
