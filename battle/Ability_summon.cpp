@@ -130,11 +130,7 @@ void Ability::summon_monster() {
     const bool doubled_shout = shouted && stock.size() == 2 && number(0) == number(1);
     if (lone || doubled_shout) {
         // A dry run of the first entry: a shout that will do nothing does not hold the chain.
-        const Value e = stock[0];
-        B_d::wait_check(true);
-        play(e[0].get<int>(), e[1].get<int>(), false, e[3], e.size() > 4 ? e[4].get<int>() : 0);
-        B_d::wait_check(false);
-        if (B_d::need_wait()) {
+        if (dry_run(stock[0])) {
             B_d::need_wait(false);
             wait(settle_pause, [this] { status_check(); });
         } else {
