@@ -19,7 +19,11 @@ std::set<int>& reported_numbers() {
 }  // namespace
 
 Ability::Ability(Battle_link battle, std::shared_ptr<Effect> effect_layer)
-    : effect(std::move(effect_layer)), bat(std::move(battle)) {}
+    : effect(std::move(effect_layer)),
+      bat(std::move(battle)),
+      p_A(B_d::field_card_place_A),
+      deck_place_A(B_d::deck_place_A),
+      radian_A(B_d::radian_A) {}
 
 Ability::~Ability() { *alive_ = false; }
 

@@ -20,6 +20,7 @@
 //
 // Main thread of the device only. Stack entries and argument lists are plain values: a copy is a
 // deep copy, so a choice is written into the entry at the front, never into a shared list.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 
 #include "battle/Ability_step.h"
 #include "battle/Battle_link.h"
+#include "battle/Place.h"
 #include "battle/Target_answer.h"
 #include "platform/value.h"
 
@@ -62,6 +64,12 @@ public:
     // ---- fields -------------------------------------------------------------------------------
     std::shared_ptr<Effect> effect;
     Battle_link bat;
+    // Screen places of the cells (place 3 the avatar, 4 the Jewel), of the decks and the angle
+    // table between places, taken from the board when the engine is made.
+    std::array<std::array<Place, 5>, 2> p_A{};
+    std::array<std::array<double, 2>, 2> deck_place_A{};
+    using Radian_table = std::array<std::array<std::array<std::array<std::array<double, 2>, 4>, 2>, 4>, 2>;
+    Radian_table radian_A{};
     Value damage_array = Value::array();
     Value summon_array = Value::array();
     Value bounce_array = Value::array();

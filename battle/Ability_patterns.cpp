@@ -80,8 +80,7 @@ void Ability::push_step(const Ability_step& s, int k) { push_front(entry(s.num, 
 
 void Ability::chained_clip(const std::string& name, int side, int place, double hue) {
     const bool valid = side >= 0 && side < 2 && place >= 0 && place < 5;
-    const Place at = valid ? B_d::field_card_place_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(place)]
-                           : Place{};
+    const Place at = valid ? p_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(place)] : Place{};
     if (effect) {
         effect->make(name, at.x, at.y, 2, true, hue);
         return;
@@ -110,7 +109,7 @@ void Ability::trigger_ability(Ability_step& s, double hue) {
     const int side = s.a(0);
     const int place = s.a(1);
     if (effect && side >= 0 && side < 2 && place >= 0 && place < 5) {
-        const Place& at = B_d::field_card_place_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(place)];
+        const Place& at = p_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(place)];
         effect->make("wlight", at.x, at.y, 2, false, hue);
     }
     wait(trigger_pause, continuation());

@@ -65,6 +65,11 @@ int Ability::gem_use_max_of(int side) {
 }
 
 void Ability::run_static(int ability, int side, int cell) {
+    // A static only changes values; an engine step named by a static row would run the chain.
+    if (ability >= -5 && ability <= 13) {
+        battle_log("a static skill names engine step " + std::to_string(ability) + "; it is skipped");
+        return;
+    }
     Ability_step s;
     s.num = ability;
     s.P = side;

@@ -88,31 +88,35 @@ Scenario::~Scenario() {
 }
 
 void Scenario::build(const Value& d) {
-    // Tables.
-    Value cards = default_cards();
-    if (d.contains("cards"))
-        for (const auto& [key, row] : d["cards"].items()) {
-            const std::size_t id = static_cast<std::size_t>(std::stoi(key));
-            while (cards.size() <= id) cards.push_back(card_row("blank", "monster", 0, Value::array(), 0, 1, false, -1));
-            cards[id] = card_row(row[0].get<std::string>(), row[1].get<std::string>(), row[2].get<int>(), row[3],
-                                 row[4].get<int>(), row[5].get<int>(), row.size() > 6 && row[6].get<bool>(),
-                                 row.size() > 7 ? row[7].get<int>() : 0);
-        }
-    S_d::card_data(cards);
-    Value skills = Value::array();
-    for (int id = 0; id < 500; ++id) skills.push_back(Value::array({"s" + std::to_string(id), "", 0, 0, "s"}));
-    if (d.contains("skills"))
-        for (const auto& [key, row] : d["skills"].items()) {
-            const std::size_t id = static_cast<std::size_t>(std::stoi(key));
-            skills[id][1] = row[0];
-            skills[id][2] = row[1];
-        }
-    S_d::skill_data(skills);
-    S_d::gem_data(Value::parse(R"([
-        ["topaz", "yellow", 0, [500, 501], [2, 3]], ["sapphire", "blue", 0, [510, 511], [2, 3]],
-        ["ruby", "red", 0, [520, 521], [2, 3]], ["emerald", "green", 0, [530, 531], [2, 3]],
-        ["amethyst", "purple", 0, [540, 541], [2, 3]]])"));
-    S_d::face_data(Value::parse(R"([[100, 100], [120, 80]])"));
+    // Tables: the shipped ones on request, else the harness's small ones.
+    if (d.value("tables", std::string()) == "shipped") {
+        S_d::parse_tables();
+    } else {
+        Value cards = default_cards();
+        if (d.contains("cards"))
+            for (const auto& [key, row] : d["cards"].items()) {
+                const std::size_t id = static_cast<std::size_t>(std::stoi(key));
+                while (cards.size() <= id) cards.push_back(card_row("blank", "monster", 0, Value::array(), 0, 1, false, -1));
+                cards[id] = card_row(row[0].get<std::string>(), row[1].get<std::string>(), row[2].get<int>(), row[3],
+                                     row[4].get<int>(), row[5].get<int>(), row.size() > 6 && row[6].get<bool>(),
+                                     row.size() > 7 ? row[7].get<int>() : 0);
+            }
+        S_d::card_data(cards);
+        Value skills = Value::array();
+        for (int id = 0; id < 500; ++id) skills.push_back(Value::array({"s" + std::to_string(id), "", 0, 0, "s"}));
+        if (d.contains("skills"))
+            for (const auto& [key, row] : d["skills"].items()) {
+                const std::size_t id = static_cast<std::size_t>(std::stoi(key));
+                skills[id][1] = row[0];
+                skills[id][2] = row[1];
+            }
+        S_d::skill_data(skills);
+        S_d::gem_data(Value::parse(R"([
+            ["topaz", "yellow", 0, [500, 501], [2, 3]], ["sapphire", "blue", 0, [510, 511], [2, 3]],
+            ["ruby", "red", 0, [520, 521], [2, 3]], ["emerald", "green", 0, [530, 531], [2, 3]],
+            ["amethyst", "purple", 0, [540, 541], [2, 3]]])"));
+        S_d::face_data(Value::parse(R"([[100, 100], [120, 80]])"));
+    }
     S_d::ai(d.value("ai", true));
     S_d::replay(d.value("replay", false));
     S_d::tutorial(false);

@@ -6,6 +6,7 @@
 //
 // Description (JSON; every member optional):
 //   {"turn": 0, "player": 0, "seed": 1, "no_draw": false, "ai": true, "replay": false,
+//    "tables": "shipped" (the embedded tables instead of the harness's small ones),
 //    "cards":  {"7": ["name", "monster", cost, [skills], attack, health, doll, rarity]},
 //    "skills": {"30": [ability, timing]},
 //    "sides": [{"life": 25, "damage": 0, "mana": 3, "mana_max": 3, "static": 0, "soul": 1,
