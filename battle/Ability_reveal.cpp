@@ -47,7 +47,11 @@ void Ability::open_top(int P, int n) {
         next_play();
         return;
     }
-    // An empty deck counts as printed cost 0 and shows nothing.
+    // With a deck empty there is nothing to compare: the reveal does nothing.
+    if (B_d::deck()[0].empty() || B_d::deck()[1].empty()) {
+        next_play();
+        return;
+    }
     if (n == 0 && top_cost(P) > top_cost(1 - P)) {
         ++B_d::add_turn()[P];
         wait(clip_at, [this, P] { clip_on(effect.get(), "buff", P, 3); });

@@ -199,7 +199,7 @@ TEST(CardScenario, OpenTopGivesAnExtraTurnOnlyForAHigherCost) {
         int extra;
     };
     for (const Case& c : {Case{R"([{"deck": [1]}, {"deck": [1]}])", 0}, Case{R"([{"deck": [1]}, {"deck": [2]}])", 1},
-                          Case{R"([{"deck": [0]}, {}])", 1}}) {
+                          Case{R"([{"deck": [1]}, {}])", 0}}) {  // an empty deck: nothing happens
         Scenario s(std::string(R"({"sides": )") + c.decks + "}");
         s.stand_in(970, [](Ability& a, Ability_step&) {
             a.open_top(0, 0);
@@ -207,6 +207,7 @@ TEST(CardScenario, OpenTopGivesAnExtraTurnOnlyForAHigherCost) {
         });
         ASSERT_TRUE(s.run_entries(Value::parse(R"([[970, 0, false, null, 0]])")));
         EXPECT_EQ(B_d::add_turn()[0], c.extra) << c.decks;
+        EXPECT_EQ(B_d::add_turn()[1], 0) << c.decks;
         EXPECT_EQ(B_d::deck()[0].size(), 1u);
     }
 }

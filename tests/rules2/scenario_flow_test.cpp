@@ -46,6 +46,40 @@ TEST(FlowScenario, AttackRunsReversedDeclarationTriggersThenStrikesTogether) {
     EXPECT_EQ(s.handed_back, 1);
 }
 
+// Whether the attacked unit strikes back is fixed at the declaration; the strike reads the
+// attacks as they stand then.
+TEST(FlowScenario, StrikeBackIsFixedAtTheDeclaration) {
+    {
+        Scenario s(R"({"skills": {"30": [901, 37]},
+            "sides": [{"cells": [{"card": 1, "skills": [30]}, null, null]},
+                      {"cells": [null, {"card": 4, "attack": 0}, null]}]})");
+        s.stand_in(901, [](Ability& a, Ability_step&) {
+            B_d::monster(1, 1)->attack = 5;  // raised after the declaration
+            a.next_play();
+            return true;
+        });
+        ASSERT_TRUE(s.run_entries(Value::parse(R"([[4, 0, false, [0, 0, 0, 1], 0]])")));
+        EXPECT_EQ(B_d::monster(0, 0)->damage, 0);
+        EXPECT_EQ(B_d::monster(1, 1)->damage, 3);
+    }
+    {
+        // Lowered to 0 after the declaration: it still strikes back, with 0 raised by skill 170.
+        Scenario s(R"({"skills": {"30": [901, 37]},
+            "sides": [{"cells": [{"card": 1, "skills": [30]}, null, {"card": 0, "skills": [170]}]},
+                      {"cells": [null, {"card": 4, "health": 9}, null]}]})");
+        s.stand_in(901, [](Ability& a, Ability_step&) {
+            B_d::monster(1, 1)->attack = 0;
+            a.next_play();
+            return true;
+        });
+        ASSERT_TRUE(s.run_entries(Value::parse(R"([[4, 0, false, [0, 0, 0, 1], 0]])")));
+        ASSERT_NE(B_d::monster(0, 0), nullptr);
+        ASSERT_NE(B_d::monster(1, 1), nullptr);
+        EXPECT_EQ(B_d::monster(0, 0)->damage, 0 + 2);
+        EXPECT_EQ(B_d::monster(1, 1)->damage, 3 + 2);
+    }
+}
+
 TEST(FlowScenario, AttackWhoseTargetLeftEndsQuietly) {
     Scenario s(R"({"skills": {"30": [901, 37]},
         "sides": [{"cells": [{"card": 1, "skills": [30]}, null, null]},
