@@ -153,6 +153,34 @@ TEST(FlowScenario, DeathRunsSettleThenLastWordsThenReactions) {
     EXPECT_EQ(B_d::monster(0, 0), nullptr);
 }
 
+// After a quick damage step the death step waits 0.8 s only when a last word will act.
+TEST(FlowScenario, QuickDeathWaitsOnlyForAnActingLastWord) {
+    std::array<long long, 2> took{};
+    for (const bool acts : {false, true}) {
+        Scenario s(R"({"skills": {"20": [921, 20]}, "sides": [{"cells": [{"card": 0, "skills": [20]}, null, null]}, {}]})");
+        s.stand_in(921, [acts](Ability& a, Ability_step&) {
+            if (B_d::wait_check()) {
+                B_d::need_wait(acts);
+                return true;
+            }
+            a.next_play();
+            return true;
+        });
+        s.stand_in(950, [](Ability& a, Ability_step&) {
+            a.damage_array = Value::parse("[[5, 0, 0, 1]]");
+            a.damage();
+            return true;
+        });
+        const long long start = s.frame();
+        ASSERT_TRUE(s.run_entries(Value::parse(R"([[950, 0, false, null, 0]])")));
+        EXPECT_EQ(B_d::monster(0, 0), nullptr);
+        EXPECT_EQ(s.trace_of("run").back(), "[921,0,false,[0,0,null,0],0]");
+        took[acts] = s.frame() - start;
+    }
+    const long long acting_wait_frames = 40;  // 0.8 s
+    EXPECT_GE(took[1] - took[0], acting_wait_frames - 2);
+}
+
 TEST(FlowScenario, DrawThreeWithOneCardLeftDiscardsTwiceAtRandom) {
     Scenario s(R"({"sides": [{"deck": [1], "hand": [0, 4]}, {}]})");
     ASSERT_TRUE(s.run_entries(Value::parse(R"([[1, 0, false, [0, 3, 0, -1], 0]])")));
