@@ -6,6 +6,7 @@
 #include "battle/Ability.h"
 #include "battle/B_d.h"
 #include "battle/Effect.h"
+#include "battle/Flow_motion.h"
 #include "battle/Flow_rows.h"
 #include "battle/Flow_triggers.h"
 #include "battle/Monster_sprite.h"
@@ -23,6 +24,7 @@ constexpr int shout_timing = 10;
 constexpr int resonance_timing = 15;
 constexpr int lone_pause_ability = 335;
 constexpr double settle_pause = 0.7;
+constexpr double appear_delay = 0.1;
 
 bool flag_at(const Value& e, std::size_t i) { return i < e.size() && e[i].is_boolean() && e[i].get<bool>(); }
 
@@ -83,6 +85,7 @@ void Ability::summon_monster() {
         B_d::field_A[side][cell] = m;
         if (B_d::total_sprite())
             if (auto layer = B_d::total_sprite()->s_sprite("field")) layer->add_child(m);
+        Flow_motion::appear(m, appear_delay);
         if (effect) effect->make("summon", at.x, at.y);
         m->total_field_number = B_d::next_unit_id();
         const int uid = m->total_field_number;
