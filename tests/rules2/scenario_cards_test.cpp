@@ -157,6 +157,21 @@ TEST(CardScenario, DiscardOfASkill140CardDiscardsAgainOrLoses) {
     }
 }
 
+// After a discard: the settle, the card's own follow-ups (140 before 494), then the discard
+// triggers, then what waited; the follow-up discard runs its own chain in turn.
+TEST(CardScenario, DiscardFollowUpsComeBeforeTheTriggers) {
+    Scenario s(R"({"cards": {"7": ["omen", "spell", 1, [494, 140], 0, 0, false, 0]},
+        "skills": {"71": [971, 71]},
+        "sides": [{"hand": [[7, 20], [0, 21]], "cells": [{"card": 0, "skills": [71]}, null, null]}, {}]})");
+    stand(s, 971);
+    stand(s, 357);
+    B_d::now_discarding(-1);
+    ASSERT_TRUE(s.run_entries(Value::parse(R"([[7, 0, false, [0, 0, 0, 20], 0]])")));
+    EXPECT_EQ(runs(s), (std::vector<int>{7, -1, 7, -1, 971, 357, 971}));
+    EXPECT_TRUE(B_d::hand_A[0].empty());
+    EXPECT_EQ(B_d::now_discarding(), 7);  // the first card discarded since it was reset
+}
+
 TEST(CardScenario, RandomDiscardPicksBySortedIds) {
     Scenario s(R"({"seed": 3, "turn": 1, "sides": [{}, {"hand": [[0, 12], [1, 5], [4, 9]]}]})");
     ASSERT_TRUE(s.run_entries(Value::parse(R"([[7, 1, false, [1, 0, 0, -1], 0]])")));
