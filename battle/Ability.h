@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,7 @@ private:
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool finished_ = false;
+    std::set<int> reported_;  // numbers already logged as having no case: once per battle
     int loser_ = -1;
     bool surrendering_ = false;
 };
