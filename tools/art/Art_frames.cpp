@@ -83,6 +83,12 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
         c.fill_sdf([&](float, float y) { return std::fabs(y - 2) - 1.5f; }, gold);
     } else if (style == "icon_waku" || style == "ring_gold" || style == "color_waku") {
         c = ring(w, h, dark_gold, gold, style == "color_waku" ? 8.0f : std::max(6.0f, fw / 14));
+    } else if (style == "ring") {
+        // An outline only, so what it frames (a mana gem, a button) shows through the middle.
+        const Rgba col = parse_color(p1.empty() ? "ffffff" : p1);
+        const float thick = e.args.size() > 2 ? std::stof(e.args[2]) : 3.0f;
+        const float r = std::min(cx, cy) - 1 - thick / 2;
+        c.fill_sdf([&](float x, float y) { return std::fabs(sd_circle(x, y, cx, cy, r)) - thick / 2; }, col);
     } else if (style == "field_waku") {
         c.fill_sdf([&](float x, float y) {
             return std::fabs(sd_round_rect(x, y, cx, cy, cx - 4, cy - 4, 16)) - 4.0f;
@@ -185,7 +191,8 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
         }, parse_color("ffffff"));
     } else if (style == "card_main") {
         // The card frame: a bevelled border, the art window (34, 36)-(154, 147), the name bar and
-        // the text plate (17..170, 160..240); the tint picture underneath shows through the rim.
+        // the text plate (14..174, 149..253), which holds the large card's effect field (18..170,
+        // 150..252) as well as the compact card's effect picture; the tint shows through the rim.
         c.fill_sdf([&](float x, float y) {
             const float outer = sd_round_rect(x, y, cx, cy, cx - 1, cy - 1, 14);
             const float inner = sd_round_rect(x, y, cx, cy, cx - 8, cy - 8, 8);
@@ -199,10 +206,10 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
         c.fill_sdf([&](float x, float y) {
             return std::fabs(sd_round_rect(x, y, 94, 91.5f, 62, 57.5f, 4)) - 2.0f;
         }, parse_color("2b2b2b"));
-        c.fill_sdf([&](float x, float y) { return sd_round_rect(x, y, 94, 200, 80, 42, 8); },
-                   [&](float, float y) { return mix(parse_color("fbf7ea"), parse_color("e9e0c8"), (y - 158) / 84); });
+        c.fill_sdf([&](float x, float y) { return sd_round_rect(x, y, 94, 201, 80, 52, 8); },
+                   [&](float, float y) { return mix(parse_color("fbf7ea"), parse_color("e9e0c8"), (y - 149) / 104); });
         c.fill_sdf([&](float x, float y) {
-            return std::fabs(sd_round_rect(x, y, 94, 200, 80, 42, 8)) - 1.0f;
+            return std::fabs(sd_round_rect(x, y, 94, 201, 80, 52, 8)) - 1.0f;
         }, parse_color("8a6d47"));
     } else if (style == "card_back") {
         // The back; 1 to 4 are the deck pictures by cards left (a few, some, many, none).
@@ -234,6 +241,12 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
             stack.draw_fit(top, 0, 0, fw, fh - to_f(layers) * 2);
             c = stack;
         }
+    } else if ((style == "badge_attack" || style == "badge_health" || style == "badge_cost") && w != h) {
+        // A badge is square, centred in a wider picture: the card face places the badge by its
+        // corner and its digits by their centre, and the margin brings the two centres together.
+        Manifest_entry square = e;
+        square.width = square.height = std::min(w, h);
+        c.draw(frame(square), (w - square.width) / 2, (h - square.height) / 2);
     } else if (style == "badge_attack" || style == "badge_health" || style == "badge_cost") {
         const Rgba col = parse_color(style == "badge_attack" ? "c0392b" : style == "badge_health" ? "27ae60" : "2f6fe0");
         if (style == "badge_cost") {
@@ -282,7 +295,7 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
                        [&](float, float y) { return mix(parse_color("4a90d9"), parse_color("1d4f8a"), y / fh); });
             c.fill_sdf([&](float x, float y) { return std::fabs(sd_circle(x, y, cx, cy, cx - 8)) - 3; }, gold);
         } else {
-            c = ring(w, h, Rgba{1, 1, 1, 0.9f}, Rgba{1, 1, 1, 1}, 14);
+            c = ring(w, h, Rgba{1, 1, 1, 0.9f}, Rgba{1, 1, 1, 1}, std::max(6.0f, fw / 12));
         }
     } else if (style == "result") {
         const std::string t = p1 == "win" ? "YOU WIN" : p1 == "lose" ? "YOU LOSE" : p1 == "draw" ? "DRAW" : "";
