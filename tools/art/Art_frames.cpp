@@ -312,7 +312,9 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
     return c;
 }
 
-// Creature pictures: a creature emoji on a round ground whose colour varies with the number.
+// Creature pictures: a creature emoji on a round ground whose colour varies with the number. The
+// picture is exactly the card's art region (80 x 74 at the table's crop offset 0, 0), so the card
+// shows the whole creature, and on the board it leaves the cell highlight a margin to show.
 Canvas Art_painter::creature(int n) {
     static const char* const beasts[] = {
         "1F409", "1F432", "1F98A", "1F43A", "1F981", "1F42F", "1F43B", "1F428", "1F43C", "1F438",
@@ -326,8 +328,8 @@ Canvas Art_painter::creature(int n) {
         "1F335", "1F344", "1F33B", "1F490", "1F525", "1F30A", "26A1", "2744", "1F311", "1F31F",
         "1F5FF", "1F3F0", "2694", "1F6E1", "1F52E", "1F3BA", "1F9F8", "1F9ED", "1F300", "1F9CC"};
     constexpr int count = static_cast<int>(sizeof beasts / sizeof beasts[0]);
-    const int s = creature_size;
-    const float c0 = to_f(s) / 2;
+    const int w = creature_width, h = creature_height;
+    const float fw = to_f(w), fh = to_f(h), cx = fw / 2, cy = fh / 2;
     const unsigned hsh = art_hash(static_cast<unsigned>(n) * 2654435761U + 7U);
     const float hue = to_f(static_cast<int>(hsh % 360u));
     auto hsv = [](float h, float sat, float val) {
@@ -337,21 +339,21 @@ Canvas Art_painter::creature(int n) {
         else if (h < 240) g = x, b = c; else if (h < 300) r = x, b = c; else r = c, b = x;
         return Rgba{r + m, g + m, b + m, 1};
     };
-    Canvas c(s, s);
+    Canvas c(w, h);
     c.fill_sdf([](float, float) { return -10.0f; },
                [&](float x, float y) {
-                   const float d = std::hypot(x - c0, y - c0 * 0.9f) / (c0 * 1.4f);
+                   const float d = std::hypot(x - cx, y - cy * 0.9f) / (cx * 1.4f);
                    return mix(hsv(hue, 0.35f, 0.95f), hsv(hue, 0.6f, 0.45f), std::clamp(d, 0.0f, 1.0f));
                });
     c.fill_sdf([&](float x, float y) {
-        return sd_round_rect(x, y, c0, to_f(s) * 0.86f, c0 * 0.7f, to_f(s) * 0.06f, to_f(s) * 0.06f);
+        return sd_round_rect(x, y, cx, fh * 0.86f, cx * 0.7f, fh * 0.06f, fh * 0.06f);
     }, Rgba{0, 0, 0, 0.25f});
     Canvas g = glyphs_.emoji(beasts[((n % count) + count) % count]);
     if (g.width() > 0) {
         Canvas pic = (hsh >> 12) & 1 ? g.flipped_x() : g;
-        c.draw_fit(pic, 8, 6, to_f(s) - 16, to_f(s) - 14);
+        c.draw_fit(pic, 6, 4, fw - 12, fh - 8);
     } else {
-        c.fill_sdf([&](float x, float y) { return sd_circle(x, y, c0, c0, c0 * 0.5f); }, hsv(hue, 0.7f, 0.7f));
+        c.fill_sdf([&](float x, float y) { return sd_circle(x, y, cx, cy, cy * 0.5f); }, hsv(hue, 0.7f, 0.7f));
     }
     return c;
 }

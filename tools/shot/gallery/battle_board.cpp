@@ -102,6 +102,8 @@ std::shared_ptr<platform::Sprite> board_scene() {
     B_d::deck_rest_change();
     B_d::message_change(1, true);
     B_d::field_selectable_start(0, 0);
+    B_d::field_selectable_start(0, 4);  // the Jewel highlight, to check it hugs the Jewel
+    B_d::field_selectable_start(1, 0, 0x00FF00, 0.5, 1);  // an effect ripple on a cell
     B_d::end_button_type(1);
     B_d::turn_selectable_start();
 
