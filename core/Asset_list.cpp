@@ -66,7 +66,7 @@ void Asset_list::enqueue(platform::AssetStore& store, const std::vector<Asset_fi
             continue;
         }
         store.enqueue_atlas(path);
-        // Further pages are named with their ".xml" so the store names them "NAME.pageN".
+        // Further pages; the store names each after its file ("NAME.pageN").
         for (int page = 1;; ++page) {
             const std::string more = path + ".page" + std::to_string(page) + ".xml";
             if (!fs::exists(store.resolve(more))) break;

@@ -24,6 +24,9 @@ public:
     static void asset_manager_2(std::shared_ptr<platform::AssetStore> value);
     static const std::shared_ptr<platform::RenderTexture>& samune_render();
     static void samune_render(std::shared_ptr<platform::RenderTexture> value);
+    // Extra leading of the three effect fields (305 x 205, 24 px): a page holds up to 7 lines,
+    // and the font's own line skip (about 35 px at 24) fits only 5 into the box.
+    static constexpr double effect_leading = -7;
     static const std::shared_ptr<platform::TextField>& text_effect();
     static void text_effect(std::shared_ptr<platform::TextField> value);
     static const std::shared_ptr<platform::TextField>& text_effect_2();

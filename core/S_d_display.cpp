@@ -21,6 +21,7 @@ constexpr double kBackgroundWidth = 100, kBackgroundHeight = 28;
 
 std::shared_ptr<platform::TextField> effect_field(const std::string& sample) {
     auto field = std::make_shared<platform::TextField>(305, 205, sample, "logo", 24, platform::colors::black);
+    field->set_leading(G_d::effect_leading);
     field->set_scale(0.5);
     field->set_position(-76, S_d::english() ? 16 : 18);
     return field;

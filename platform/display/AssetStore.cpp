@@ -22,6 +22,13 @@ Globals& globals() {
     return g;
 }
 std::string stem_of(const std::string& path) { return fs::path(path).stem().string(); }
+// An atlas is named by its file name less a ".xml": the further pages of a big atlas
+// ("tex_2.page1") keep their own names instead of replacing the first page ("tex_2").
+std::string atlas_name_of(const std::string& path) {
+    std::string name = fs::path(path).filename().string();
+    if (name.size() > 4 && name.ends_with(".xml")) name.resize(name.size() - 4);
+    return name;
+}
 }  // namespace
 
 // Loads one queued file per frame, then reports completion; lives on the clock while it works.
@@ -126,7 +133,7 @@ void AssetStore::load_item(const Item& item) {
                 Log::error("assets", name_ + ": " + error);
                 return;
             }
-            add_atlas(stem_of(file), std::move(atlas));
+            add_atlas(atlas_name_of(file), std::move(atlas));
             return;
         }
         case Kind::texture: {

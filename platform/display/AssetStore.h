@@ -2,7 +2,8 @@
 // An asset store: atlases and sounds loaded by path and handed out by name. Paths are relative to
 // the asset root ("asset/top" and "top" both mean <root>/top.xml with the picture it names);
 // sounds ("asset/sound/se/pi.mp3") are named by their file name without extension ("pi"), atlas
-// pictures by their SubTexture names, atlases by their file name ("top").
+// pictures by their SubTexture names, atlases by their file name less ".xml" ("top"; the further
+// pages of a big atlas are "tex_2.page1", ...). Texture lookups search every loaded atlas.
 // Loading runs one file per frame on the animation clock with a progress callback (0..1, reaching
 // 1 when the last file is in) and then a completion callback; both run from the clock, never
 // inside load_queue(). A missing name is logged once per store and gives null; a file that cannot

@@ -73,6 +73,26 @@ TEST_F(AssetStoreTest, LoadsOneFilePerFrameWithProgressThenCompletes) {
     EXPECT_EQ(store.textures("frame_").size(), 3u);
 }
 
+// A big atlas continues in "NAME.page1": each page keeps its own name (with or without ".xml" in
+// the queued path) and lookups by texture name reach the pictures of both pages.
+TEST_F(AssetStoreTest, FurtherAtlasPagesKeepTheirOwnNames) {
+    atlas("tex_2", {"card_main", "mana"});
+    atlas("tex_2.page1", {"monster_1", "mana_case"});
+    atlas("tex_2.page2", {"monster_2"});
+    AssetStore store("asset_manager_2", root.string());
+    store.enqueue_atlas("asset/tex_2");
+    store.enqueue_atlas("asset/tex_2.page1");
+    store.enqueue_atlas("asset/tex_2.page2.xml");
+    store.load_now();
+    ASSERT_TRUE(store.atlas("tex_2"));
+    ASSERT_TRUE(store.atlas("tex_2.page1"));
+    ASSERT_TRUE(store.atlas("tex_2.page2"));
+    EXPECT_NE(store.atlas("tex_2"), store.atlas("tex_2.page1"));
+    for (const char* name : {"card_main", "mana", "monster_1", "mana_case", "monster_2"})
+        EXPECT_TRUE(store.texture(name)) << name;
+    EXPECT_EQ(store.texture_names("mana"), (std::vector<std::string>{"mana", "mana_case"}));
+}
+
 TEST_F(AssetStoreTest, MissingNamesAreLoggedOnceAndGiveNull) {
     AssetStore store("asset_manager_1", root.string());
     testing::LogCapture log;

@@ -83,6 +83,12 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
         c.fill_sdf([&](float, float y) { return std::fabs(y - 2) - 1.5f; }, gold);
     } else if (style == "icon_waku" || style == "ring_gold" || style == "color_waku") {
         c = ring(w, h, dark_gold, gold, style == "color_waku" ? 8.0f : std::max(6.0f, fw / 14));
+    } else if (style == "ring") {
+        // An outline only, so what it frames (a mana gem, a button) shows through the middle.
+        const Rgba col = parse_color(p1.empty() ? "ffffff" : p1);
+        const float thick = e.args.size() > 2 ? std::stof(e.args[2]) : 3.0f;
+        const float r = std::min(cx, cy) - 1 - thick / 2;
+        c.fill_sdf([&](float x, float y) { return std::fabs(sd_circle(x, y, cx, cy, r)) - thick / 2; }, col);
     } else if (style == "field_waku") {
         c.fill_sdf([&](float x, float y) {
             return std::fabs(sd_round_rect(x, y, cx, cy, cx - 4, cy - 4, 16)) - 4.0f;
@@ -185,7 +191,8 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
         }, parse_color("ffffff"));
     } else if (style == "card_main") {
         // The card frame: a bevelled border, the art window (34, 36)-(154, 147), the name bar and
-        // the text plate (17..170, 160..240); the tint picture underneath shows through the rim.
+        // the text plate (14..174, 149..253), which holds the large card's effect field (18..170,
+        // 150..252) as well as the compact card's effect picture; the tint shows through the rim.
         c.fill_sdf([&](float x, float y) {
             const float outer = sd_round_rect(x, y, cx, cy, cx - 1, cy - 1, 14);
             const float inner = sd_round_rect(x, y, cx, cy, cx - 8, cy - 8, 8);
@@ -199,10 +206,10 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
         c.fill_sdf([&](float x, float y) {
             return std::fabs(sd_round_rect(x, y, 94, 91.5f, 62, 57.5f, 4)) - 2.0f;
         }, parse_color("2b2b2b"));
-        c.fill_sdf([&](float x, float y) { return sd_round_rect(x, y, 94, 200, 80, 42, 8); },
-                   [&](float, float y) { return mix(parse_color("fbf7ea"), parse_color("e9e0c8"), (y - 158) / 84); });
+        c.fill_sdf([&](float x, float y) { return sd_round_rect(x, y, 94, 201, 80, 52, 8); },
+                   [&](float, float y) { return mix(parse_color("fbf7ea"), parse_color("e9e0c8"), (y - 149) / 104); });
         c.fill_sdf([&](float x, float y) {
-            return std::fabs(sd_round_rect(x, y, 94, 200, 80, 42, 8)) - 1.0f;
+            return std::fabs(sd_round_rect(x, y, 94, 201, 80, 52, 8)) - 1.0f;
         }, parse_color("8a6d47"));
     } else if (style == "card_back") {
         // The back; 1 to 4 are the deck pictures by cards left (a few, some, many, none).
@@ -234,6 +241,12 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
             stack.draw_fit(top, 0, 0, fw, fh - to_f(layers) * 2);
             c = stack;
         }
+    } else if ((style == "badge_attack" || style == "badge_health" || style == "badge_cost") && w != h) {
+        // A badge is square, centred in a wider picture: the card face places the badge by its
+        // corner and its digits by their centre, and the margin brings the two centres together.
+        Manifest_entry square = e;
+        square.width = square.height = std::min(w, h);
+        c.draw(frame(square), (w - square.width) / 2, (h - square.height) / 2);
     } else if (style == "badge_attack" || style == "badge_health" || style == "badge_cost") {
         const Rgba col = parse_color(style == "badge_attack" ? "c0392b" : style == "badge_health" ? "27ae60" : "2f6fe0");
         if (style == "badge_cost") {
@@ -282,7 +295,7 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
                        [&](float, float y) { return mix(parse_color("4a90d9"), parse_color("1d4f8a"), y / fh); });
             c.fill_sdf([&](float x, float y) { return std::fabs(sd_circle(x, y, cx, cy, cx - 8)) - 3; }, gold);
         } else {
-            c = ring(w, h, Rgba{1, 1, 1, 0.9f}, Rgba{1, 1, 1, 1}, 14);
+            c = ring(w, h, Rgba{1, 1, 1, 0.9f}, Rgba{1, 1, 1, 1}, std::max(6.0f, fw / 12));
         }
     } else if (style == "result") {
         const std::string t = p1 == "win" ? "YOU WIN" : p1 == "lose" ? "YOU LOSE" : p1 == "draw" ? "DRAW" : "";
@@ -299,7 +312,9 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
     return c;
 }
 
-// Creature pictures: a creature emoji on a round ground whose colour varies with the number.
+// Creature pictures: a creature emoji on a round ground whose colour varies with the number. The
+// picture is exactly the card's art region (80 x 74 at the table's crop offset 0, 0), so the card
+// shows the whole creature, and on the board it leaves the cell highlight a margin to show.
 Canvas Art_painter::creature(int n) {
     static const char* const beasts[] = {
         "1F409", "1F432", "1F98A", "1F43A", "1F981", "1F42F", "1F43B", "1F428", "1F43C", "1F438",
@@ -313,8 +328,8 @@ Canvas Art_painter::creature(int n) {
         "1F335", "1F344", "1F33B", "1F490", "1F525", "1F30A", "26A1", "2744", "1F311", "1F31F",
         "1F5FF", "1F3F0", "2694", "1F6E1", "1F52E", "1F3BA", "1F9F8", "1F9ED", "1F300", "1F9CC"};
     constexpr int count = static_cast<int>(sizeof beasts / sizeof beasts[0]);
-    const int s = creature_size;
-    const float c0 = to_f(s) / 2;
+    const int w = creature_width, h = creature_height;
+    const float fw = to_f(w), fh = to_f(h), cx = fw / 2, cy = fh / 2;
     const unsigned hsh = art_hash(static_cast<unsigned>(n) * 2654435761U + 7U);
     const float hue = to_f(static_cast<int>(hsh % 360u));
     auto hsv = [](float h, float sat, float val) {
@@ -324,21 +339,21 @@ Canvas Art_painter::creature(int n) {
         else if (h < 240) g = x, b = c; else if (h < 300) r = x, b = c; else r = c, b = x;
         return Rgba{r + m, g + m, b + m, 1};
     };
-    Canvas c(s, s);
+    Canvas c(w, h);
     c.fill_sdf([](float, float) { return -10.0f; },
                [&](float x, float y) {
-                   const float d = std::hypot(x - c0, y - c0 * 0.9f) / (c0 * 1.4f);
+                   const float d = std::hypot(x - cx, y - cy * 0.9f) / (cx * 1.4f);
                    return mix(hsv(hue, 0.35f, 0.95f), hsv(hue, 0.6f, 0.45f), std::clamp(d, 0.0f, 1.0f));
                });
     c.fill_sdf([&](float x, float y) {
-        return sd_round_rect(x, y, c0, to_f(s) * 0.86f, c0 * 0.7f, to_f(s) * 0.06f, to_f(s) * 0.06f);
+        return sd_round_rect(x, y, cx, fh * 0.86f, cx * 0.7f, fh * 0.06f, fh * 0.06f);
     }, Rgba{0, 0, 0, 0.25f});
     Canvas g = glyphs_.emoji(beasts[((n % count) + count) % count]);
     if (g.width() > 0) {
         Canvas pic = (hsh >> 12) & 1 ? g.flipped_x() : g;
-        c.draw_fit(pic, 8, 6, to_f(s) - 16, to_f(s) - 14);
+        c.draw_fit(pic, 6, 4, fw - 12, fh - 8);
     } else {
-        c.fill_sdf([&](float x, float y) { return sd_circle(x, y, c0, c0, c0 * 0.5f); }, hsv(hue, 0.7f, 0.7f));
+        c.fill_sdf([&](float x, float y) { return sd_circle(x, y, cx, cy, cy * 0.5f); }, hsv(hue, 0.7f, 0.7f));
     }
     return c;
 }

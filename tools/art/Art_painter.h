@@ -26,10 +26,10 @@ public:
     // An unknown kind gives a plain panel and a line on stderr.
     std::vector<Named_picture> paint(const Manifest_entry& e);
 
-    // Card art: "monster_" + n (96 x 96, a creature on a coloured ground) and "spell_" + n.
+    // Card art: "monster_" + n (80 x 74, a creature on a coloured ground) and "spell_" + n.
     Canvas creature(int n);
     Canvas spell(int n);
-    static constexpr int creature_size = 96;
+    static constexpr int creature_width = 80, creature_height = 74;
 
     // Avatar face n in state "0" (calm), "1" (winning), "2" (hurt) or "circle" (round portrait).
     Canvas face(int n, const std::string& state, int w, int h);

@@ -278,9 +278,11 @@ void Make_atlas::glyph_sets(std::vector<Atlas_picture>& out, const std::vector<s
         {"white", white}, {"green", {0.55f, 1.0f, 0.45f, 1}}, {"blue", {0.45f, 0.75f, 1.0f, 1}},
         {"red", {1.0f, 0.38f, 0.35f, 1}}};
     for (const auto& [cname, col] : colours) {
-        // Digits fill their strip cells (34 and 43 px); the strips overlap them by their gaps.
+        // The strips overlap their cells by their gaps (34 px cells at -2 to -10; 43 px cells at
+        // -20, an advance of 23 px): a big digit is drawn about that wide, centred in its cell, so
+        // two digits do not run into each other and a card number stays on its 42 px badge.
         const Text_style small{"yasashisa", 48, col, {{0, {0.08f, 0.08f, 0.1f, 1}, 4, 12, 2}}, false};
-        const Text_style big{"yasashisa", 62, col, {{0, {0.08f, 0.08f, 0.1f, 1}, 5, 12, 2}}, false};
+        const Text_style big{"yasashisa", 40, col, {{0, {0.08f, 0.08f, 0.1f, 1}, 4, 12, 2}}, false};
         for (int d = 0; d <= 9; ++d) {
             add(out, "number_" + cname + "_" + std::to_string(d), {"tex_1", "tex_2"},
                 r_.glyph(small, std::to_string(d), 34, 40));

@@ -2,7 +2,6 @@
 // avatars and Jewels, mana and soul, monsters with badges on both sides, the local hand fanned at
 // the bottom and the opponent's face down at the top, the decks, a prompt and highlights.
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "core/G_d.h"
 #include "core/S_d.h"
 #include "platform/display/AssetStore.h"
-#include "platform/display/TextureAtlas.h"
 #include "platform/display/Sprite.h"
 #include "tools/shot/Gallery.h"
 #include "tools/shot/gallery/toolkit_world.h"
@@ -104,6 +102,8 @@ std::shared_ptr<platform::Sprite> board_scene() {
     B_d::deck_rest_change();
     B_d::message_change(1, true);
     B_d::field_selectable_start(0, 0);
+    B_d::field_selectable_start(0, 4);  // the Jewel highlight, to check it hugs the Jewel
+    B_d::field_selectable_start(1, 0, 0x00FF00, 0.5, 1);  // an effect ripple on a cell
     B_d::end_button_type(1);
     B_d::turn_selectable_start();
 
@@ -113,15 +113,7 @@ std::shared_ptr<platform::Sprite> board_scene() {
 }
 
 const kolvex::shot::GalleryEntry board_entry("battle_board", [](kolvex::platform::Application& app) {
-    if (kolvex::shot::setup_toolkit_world(app)) {
-        // The card and battle atlas spills onto a second page.
-        const auto& store = kolvex::G_d::asset_manager_2();
-        const std::string page = app.asset_root() + "/tex_2.page1.xml";
-        std::string error;
-        if (std::filesystem::exists(page))
-            if (auto atlas = kolvex::platform::TextureAtlas::load(page, &error)) store->add_atlas("tex_2_page1", atlas);
-
-    }
+    kolvex::shot::setup_toolkit_world(app);
     app.start([](kolvex::platform::Application&) { return board_scene(); });
 });
 

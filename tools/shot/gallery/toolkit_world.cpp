@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Asset_list.h"
 #include "core/G_d.h"
 #include "core/S_d.h"
 #include "data/embedded.h"
@@ -13,7 +14,6 @@
 #include "platform/display/RenderTexture.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
-#include "platform/display/TextureAtlas.h"
 #include "utls/card_rules.h"
 
 namespace kolvex::shot {
@@ -224,22 +224,10 @@ bool load_real_atlases(platform::Application& app) {
     auto m2 = std::make_shared<AssetStore>("asset_manager_2", root);
     for (const char* a : {"top", "word_3", "text_3", "effect"})
         if (std::filesystem::exists(root + "/" + a + ".xml")) m0->enqueue_atlas(a);
-    // An atlas too big for one page continues in NAME.page1, NAME.page2, ...
-    // Loaded here by hand so each page keeps a name of its own in the store.
-    auto load_pages = [&root](AssetStore& s, const std::string& atlas) {
-        for (int k = 1;; ++k) {
-            const std::string page = atlas + ".page" + std::to_string(k);
-            if (!std::filesystem::exists(root + "/" + page + ".xml")) break;
-            std::string error;
-            if (auto a = platform::TextureAtlas::load(root + "/" + page + ".xml", &error)) s.add_atlas(page, a);
-            else platform::Log::warning("gallery", error);
-        }
-    };
-    m1->enqueue_atlas("tex_1");
-    m2->enqueue_atlas("tex_2");
+    // The stores load as the game loads them: every page of an atlas under a name of its own.
+    Asset_list::enqueue(*m1, Asset_list::menu_stage());
+    Asset_list::enqueue(*m2, Asset_list::card_stage());
     for (auto& s : {m0, m1, m2}) s->load_now();
-    load_pages(*m1, "tex_1");
-    load_pages(*m2, "tex_2");
     // The card-art regions the start-up cuts from the monster pictures (80 x 74 at the crop offset).
     const Value& cards = S_d::card_data();
     for (std::size_t id = 0; id < cards.size(); ++id) {
@@ -289,6 +277,7 @@ bool setup_toolkit_world(platform::Application& app) {
     }
     auto make_field = [] {
         auto f = std::make_shared<platform::TextField>(305, 205, "", "logo", 24, platform::colors::black);
+        f->set_leading(G_d::effect_leading);
         f->set_scale(0.5);
         f->set_position(-76, 18);
         f->touchable = false;
