@@ -1,0 +1,217 @@
+#pragma once
+// Ability: the rules engine of one battle. The battle screen makes it after the board and keeps it
+// for the battle; the effect layer calls next_play at the end of a chained clip.
+//
+// Every rule that changes the board runs as numbered steps on the effect stack B_d::stock (index 0
+// runs next). next_play takes the front entry, drops it when the unit or hand card it names has
+// gone, and runs it through play 0.01 s later on the animation clock; every step ends in exactly
+// one continuation (a chained clip, next_play, a continuing operation, or a pause for a choice that
+// the action log resumes). Triggers of one event are collected in stock_0st / stock_1st /
+// stock_2nd and flushed in front of the stack in that order.
+//
+// The routines are split by group: Ability.cpp (construction, play, the case table), the stack
+// runner (Ability_stack.cpp), the settle (Ability_settle.cpp), turns (Ability_turn.cpp), the battle
+// end (Ability_end.cpp), board queries and random picks (Ability_board.cpp), target selection
+// (Ability_target.cpp), the shared step patterns (Ability_patterns.cpp), the engine steps
+// (Ability_engine.cpp) and the card-flow operations (Ability_flow.cpp).
+//
+// Main thread of the device only. Stack entries and argument lists are plain values: a copy is a
+// deep copy, so a choice is written into the entry at the front, never into a shared list.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/Ability_step.h"
+#include "battle/Battle_link.h"
+#include "battle/Place.h"
+#include "battle/Target_answer.h"
+#include "platform/value.h"
+
+namespace kolvex {
+
+class Effect;
+class Ability;
+class Monster_sprite;
+class Field_sprite;
+
+// One group of ability cases (engine steps, spells, skill abilities...). A case returns false
+// when it has nothing for the number and step, which then act on nothing (see Ability::run).
+using Ability_case = bool (*)(Ability&, Ability_step&);
+
+// What the stack runner and the engine report to an observer (the scenario harness, diagnostics).
+struct Stack_event {
+    enum class Kind { push_front, push_back, run, drop, draw, settle };
+    Kind kind = Kind::run;
+    Value entry;        // the entry pushed, run or dropped
+    int bound = 0;      // draw: the n of nextInt(n)
+    int result = 0;     // draw: the number drawn
+};
+
+class Ability {
+public:
+    Ability(Battle_link battle, std::shared_ptr<Effect> effect);
+    ~Ability();
+    Ability(const Ability&) = delete;
+    Ability& operator=(const Ability&) = delete;
+
+    // ---- fields -------------------------------------------------------------------------------
+    std::shared_ptr<Effect> effect;
+    Battle_link bat;
+    // Screen places of the cells (place 3 the avatar, 4 the Jewel), of the decks and the angle
+    // table between places, taken from the board when the engine is made.
+    std::array<std::array<Place, 5>, 2> p_A{};
+    std::array<std::array<double, 2>, 2> deck_place_A{};
+    using Radian_table = std::array<std::array<std::array<std::array<std::array<double, 2>, 4>, 2>, 4>, 2>;
+    Radian_table radian_A{};
+    Value damage_array = Value::array();
+    Value summon_array = Value::array();
+    Value bounce_array = Value::array();
+    Value stock_array = Value::array();
+    std::vector<int> death_array;
+    std::vector<int> vanish_array;
+    Value effect_array = Value::array();
+    Value deck_back_array = Value::array();
+    Value stock_0st = Value::array();
+    Value stock_1st = Value::array();
+    Value stock_2nd = Value::array();
+
+    // Observer of pushes, runs, drops, settles and generator draws; empty by default.
+    std::function<void(const Stack_event&)> tracer;
+
+    // ---- the dispatcher (Ability.cpp) -----------------------------------------------------------
+    // Runs one step of ability `num` for side P. With check set only the numbers 0, 1, the spells
+    // and the Jewel powers may be asked; they answer without changing the battle.
+    Play_answer play(int num, int P, bool check = false, const Value& A = Value(), int step = 0);
+    // The same on a prepared call (the settle's statics set from_settle).
+    void run(Ability_step& s);
+    // Dry run of a stack entry: whether its step would act. It pushes nothing, starts no clip and
+    // makes no continuation, but draws what the real run draws, so every device makes it at the
+    // same point of the chain (the summon, move and death steps choose their pause with it).
+    bool dry_run(const Value& entry);
+    // The case groups play consults, in order.
+    static const std::vector<Ability_case>& cases();
+    // Cases of this engine consulted before the built-in groups: the scenario tests stand in
+    // for abilities with them. Empty in a battle.
+    std::vector<std::function<bool(Ability&, Ability_step&)>> probe_cases;
+
+    // ---- the stack runner (Ability_stack.cpp) ---------------------------------------------------
+    void next_play();
+    // next_play as a callback that is safe to keep in a tween or clip: it does nothing once the
+    // engine is gone.
+    std::function<void()> continuation();
+    // A stack entry [num, side, false, A, step].
+    static Value entry(int num, int side, const Value& A, int step = 0);
+    void push_front(Value e);
+    void push_back(Value e);
+    // Puts stock_2nd, then stock_1st, then stock_0st in front of the stack, emptying them.
+    void flush();
+    // i when side 0 is to move, 1 - i otherwise: i = 0, 1 visits the side to move first.
+    static int stocking(int i);
+    // Calls fn after `seconds` on the animation clock (never cancelled; dropped with the engine).
+    void wait(double seconds, std::function<void()> fn);
+    void chara_move(double delay, int kind, int side, int place, bool next = false);
+    // nextInt of the shared battle generator, reported to the tracer.
+    int next_int(int n);
+
+    // ---- the settle (Ability_settle.cpp) ------------------------------------------------------
+    void status_check(bool end_of_turn = false, bool none_death = false);
+    void overlap_check(int side, int cell, bool rancor = false);
+    // The settle's derived values, as rules over the avatar's current skill list: the Jewel cost
+    // from the table cost, the hand limit, and a side's Jewel uses per turn from its units.
+    static int gem_cost_of(int table_cost, const std::vector<int>& avatar_skills);
+    static int hand_limit_of(const std::vector<int>& avatar_skills);
+    static int gem_use_max_of(int side);
+
+    // ---- turns (Ability_turn.cpp) -----------------------------------------------------------------
+    void turn_start();
+    void turn_end();
+    void turn_end_2();
+
+    // ---- battle end (Ability_end.cpp) -----------------------------------------------------------
+    void finish(int loser);
+    void surrender();
+    void surrender_2();
+    bool finished() const { return finished_; }
+    // The side that lost (-1 a draw); meaningful once finished().
+    int loser() const { return loser_; }
+
+    // ---- board queries and random picks (Ability_board.cpp) -------------------------------------
+    static std::optional<std::array<int, 2>> detect_monster_position(int unit_id);
+    static bool detect_skill(int skill_id);
+    static std::vector<int> detect_skill_position(int skill_id);
+    static std::vector<std::array<int, 2>> around_effect(int P, int num, bool living = false);
+    static std::vector<std::array<int, 2>> limit_around_effect(int P, int num, int type);
+    static std::vector<std::array<int, 2>> random_effect(bool with_avatars = false, int P = -1);
+    void shuffle(int side);
+    int choose_random(int type, int card_number = -1, int mana = 0);
+    static void normal_shuffle(std::vector<int>& list);
+    void change_monster(int side, int cell, int card_number);
+    void copy_monster(int side, int cell, int from_side, int from_cell);
+    // Hand card ids of side S sorted ascending, and one of them drawn at random (-1: empty hand).
+    static std::vector<int> sorted_hand_ids(int S);
+    int make_random(int S);
+
+    // ---- target selection (Ability_target.cpp) --------------------------------------------------
+    static Target_answer check_target(bool from_player = true, int type = 0, const Value& self = Value());
+
+    // ---- step patterns (Ability_patterns.cpp) ---------------------------------------------------
+    static int check_gem(const std::string& colour);
+    void trigger_ability(Ability_step& s, double hue = 0);
+    static bool deck_tyohuku_check(int P);
+    void death_ability(Ability_step& s);
+    void choice_ability(Ability_step& s, int kind, double hue = 0);
+    void choice_ability_2(Ability_step& s);
+    void target_ability(Ability_step& s, bool from_player, int type, const Value& self, double hue = 0,
+                        bool none = false);
+    void target_ability_2(Ability_step& s, bool from_player, int type, const Value& self);
+    void target_ability_ex(Ability_step& s, bool from_player, int type, const Value& self, int next);
+    void selecting_ability(Ability_step& s, bool cip = false, const Value& d_A = Value(), int n = 1);
+    void selecting_ability_2(Ability_step& s);
+    void hand_ability(Ability_step& s);
+    void change_control(int s1, int c1, int s2, int c2);
+    static void delete_skill(int side, int cell, int skill);
+    static bool check_skill(int side, int cell, int skill);
+    // Pushes [s.num, s.P, false, s.A, k] at the front.
+    void push_step(const Ability_step& s, int k);
+    // A chained clip at the place of (side, place); the first of a step carries the chain.
+    void chained_clip(const std::string& name, int side, int place, double hue = 0);
+
+    // ---- engine steps (Ability_engine.cpp) ------------------------------------------------------
+    static bool engine_case(Ability& a, Ability_step& s);
+
+    // ---- card flow (Ability_flow.cpp) ---------------------------------------------------------
+    // The continuing operations the engine steps call (each ends in one continuation).
+    void damage();
+    void draw_card(int P, int n = 1);
+    void summon_monster();
+    void move(int side, int from, int to);
+    void attack_1(int side, int attacker, int defender);
+    void attack_2(int side, int attacker, int defender);
+    void death();
+    void play_card_from_hand(int P, const Value& A);
+    void discard(int P, int card_id);
+    void deck_p_break(int P, int n);
+    void cards_from_deck(int P, int n, bool opening = false, bool next = false);
+
+    // Skill timing (skill row column 2) and ability number (column 1) of a skill id; 0 / -1 for
+    // an id the table does not hold.
+    static int skill_timing(int skill_id);
+    static int skill_ability(int skill_id);
+
+private:
+    void run_entry(Value e);
+    bool validate(Value& e) const;
+    void trace(Stack_event::Kind kind, const Value& e, int bound = 0, int result = 0) const;
+    void end_by_dead_avatar(bool dead0, bool dead1);
+    void run_static(int ability, int side, int cell);
+
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool finished_ = false;
+    int loser_ = -1;
+    bool surrendering_ = false;
+};
+
+}  // namespace kolvex

@@ -1,0 +1,210 @@
+// The effect stack runner: next_play with its entry checks, the pushes and the trigger flush, the
+// scan order, the engine's waits and the unit wobble.
+#include <numbers>
+
+#include "battle/Ability.h"
+#include "battle/B_d.h"
+#include "battle/Board_env.h"
+#include "battle/Monster_sprite.h"
+#include "battle/battle_log.h"
+#include "core/S_d.h"
+#include "platform/clock/Juggler.h"
+#include "utls/Card.h"
+#include "utls/Sfmt.h"
+
+namespace kolvex {
+
+namespace {
+constexpr double play_delay = 0.01;
+
+// An id field of an entry: absent, null, 0 and anything but a number all mean none.
+int id_field(const Value& e, std::size_t i) {
+    if (e.size() <= i || !e[i].is_number_integer()) return 0;
+    return e[i].get<int>();
+}
+
+Monster_sprite* unit_with_id(int id, int& side, int& cell) {
+    for (int s = 0; s < 2; ++s)
+        for (int c = 0; c < 3; ++c)
+            if (Monster_sprite* m = B_d::monster(s, c); m && m->total_field_number == id) {
+                side = s;
+                cell = c;
+                return m;
+            }
+    return nullptr;
+}
+
+void ensure_size(Value& A, std::size_t n) {
+    if (!A.is_array()) A = Value::array();
+    while (A.size() < n) A.push_back(Value());
+}
+}  // namespace
+
+Value Ability::entry(int num, int side, const Value& A, int step) {
+    return Value::array({num, side, false, A, step});
+}
+
+void Ability::trace(Stack_event::Kind kind, const Value& e, int bound, int result) const {
+    if (tracer) tracer(Stack_event{kind, e, bound, result});
+}
+
+void Ability::push_front(Value e) {
+    trace(Stack_event::Kind::push_front, e);
+    Value& stock = B_d::stock();
+    if (!stock.is_array()) stock = Value::array();
+    stock.insert(stock.begin(), std::move(e));
+}
+
+void Ability::push_back(Value e) {
+    trace(Stack_event::Kind::push_back, e);
+    Value& stock = B_d::stock();
+    if (!stock.is_array()) stock = Value::array();
+    stock.push_back(std::move(e));
+}
+
+void Ability::flush() {
+    // Front of the stack afterwards: stock_0st, stock_1st, stock_2nd, then what waited before.
+    for (Value* buffer : {&stock_2nd, &stock_1st, &stock_0st}) {
+        for (auto it = buffer->rbegin(); it != buffer->rend(); ++it) push_front(*it);
+        *buffer = Value::array();
+    }
+}
+
+int Ability::stocking(int i) { return B_d::now_turn() % 2 == 0 ? i : 1 - i; }
+
+void Ability::wait(double seconds, std::function<void()> fn) {
+    const std::weak_ptr<bool> alive = alive_;
+    Board_env::clock().delayed_call(seconds, [alive, fn = std::move(fn)] {
+        if (!alive.expired()) fn();
+    });
+}
+
+std::function<void()> Ability::continuation() {
+    const std::weak_ptr<bool> alive = alive_;
+    return [this, alive] {
+        if (!alive.expired()) next_play();
+    };
+}
+
+int Ability::next_int(int n) {
+    const std::shared_ptr<Sfmt>& random = S_d::random();
+    int r = 0;
+    if (random)
+        r = random->nextInt(n);
+    else
+        battle_log("no battle generator; a random pick takes 0");
+    trace(Stack_event::Kind::draw, Value(), n, r);
+    return r;
+}
+
+bool Ability::validate(Value& e) const {
+    const int source = id_field(e, 5);
+    const int target = id_field(e, 7);
+    const int hand_card = id_field(e, 8);
+    Value& A = e[3];
+    if (source == 0) {
+        if (hand_card == 0) return true;
+        const int side = e[1].get<int>();
+        if (side < 0 || side > 1 || B_d::detect_hand_card(hand_card, side) < 0) return false;
+        ensure_size(A, 2);
+        A[1] = hand_card;
+        return true;
+    }
+    const int skill = e.size() > 6 && e[6].is_number_integer() ? e[6].get<int>() : -1;
+    int side = 0;
+    int cell = 0;
+    const Monster_sprite* unit = unit_with_id(source, side, cell);
+    if (!unit || (skill != -1 && !unit->has_skill(skill))) return false;
+    if (target == 0) {
+        ensure_size(A, 2);
+        e[1] = side;
+        A[0] = side;
+        A[1] = cell;
+        return true;
+    }
+    int target_side = 0;
+    int target_cell = 0;
+    if (!unit_with_id(target, target_side, target_cell)) return false;
+    ensure_size(A, 4);
+    e[1] = side;
+    A[0] = side;
+    A[1] = cell;
+    A[2] = target_side;
+    A[3] = target_cell;
+    return true;
+}
+
+void Ability::next_play() {
+    if (B_d::end()) return;
+    if (B_d::replay_end()) {
+        if (bat.game_end) bat.game_end(1);
+        return;
+    }
+    if ((B_d::surrender()[0] || B_d::surrender()[1]) && !surrendering_) {
+        surrender();
+        return;
+    }
+    Value& stock = B_d::stock();
+    while (stock.is_array() && !stock.empty()) {
+        Value e = stock[0];
+        stock.erase(stock.begin());
+        // An entry must at least name its number and side; anything else is bad data.
+        const bool well_formed = e.is_array() && e.size() >= 2 && e[0].is_number_integer() &&
+                                 e[1].is_number_integer() && (e[1].get<int>() == 0 || e[1].get<int>() == 1);
+        if (!well_formed) {
+            battle_log("dropped a malformed stack entry " + e.dump());
+            trace(Stack_event::Kind::drop, e);
+            continue;
+        }
+        while (e.size() < 4) e.push_back(Value());
+        if (!validate(e)) {
+            trace(Stack_event::Kind::drop, e);
+            continue;
+        }
+        run_entry(std::move(e));
+        return;
+    }
+    if (bat.after_use_ability)
+        bat.after_use_ability();
+    else
+        battle_log("the effect stack is empty and no battle screen takes over");
+}
+
+void Ability::run_entry(Value e) {
+    trace(Stack_event::Kind::run, e);
+    const int num = e[0].get<int>();
+    const int side = e[1].get<int>();
+    const int step = e.size() > 4 && e[4].is_number_integer() ? e[4].get<int>() : 0;
+    Value A = e[3];
+    wait(play_delay, [this, num, side, A = std::move(A), step] { play(num, side, false, A, step); });
+}
+
+void Ability::chara_move(double delay, int /*kind*/, int side, int place, bool next) {
+    const std::shared_ptr<Field_sprite> unit =
+        side >= 0 && side < 2 && place >= 0 && place < 4
+            ? B_d::field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(place)]
+            : nullptr;
+    if (!unit) {
+        if (next) next_play();
+        return;
+    }
+    auto& clock = Board_env::clock();
+    const std::weak_ptr<bool> alive = alive_;
+    constexpr double quarter = std::numbers::pi / 4;
+    clock.delayed_call(unit.get(), delay, [this, alive, unit, next] {
+        auto& clk = Board_env::clock();
+        const double back = B_d::adjest_radian(unit->rotation - quarter, *unit);
+        clk.tween(unit.get(), 0.2).animate(unit->rotation, back).on_complete([this, alive, unit, next] {
+            auto& c = Board_env::clock();
+            const double forward = B_d::adjest_radian(unit->rotation + quarter, *unit);
+            c.tween(unit.get(), 0.15, "easeInOutBack")
+                .delay(0.05)
+                .animate(unit->rotation, forward)
+                .on_complete([this, alive, next] {
+                    if (next && !alive.expired()) next_play();
+                });
+        });
+    });
+}
+
+}  // namespace kolvex

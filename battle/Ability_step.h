@@ -1,0 +1,33 @@
+#pragma once
+// One call of the ability dispatcher: the ability number, its side, the check flag, the argument
+// list and the step, with the answer that check mode fills. Patterns may replace the argument list
+// for the rest of the call, so they take the call by reference.
+#include "platform/value.h"
+
+namespace kolvex {
+
+// The check-mode answer of play: check 0 usable without a target, 1 usable with the targets
+// flagged in select_array, 2 not usable. The default is check 0 with two rows of four false flags.
+struct Play_answer {
+    int check = 0;
+    Value select_array = Value::parse("[[false,false,false,false],[false,false,false,false]]");
+};
+
+struct Ability_step {
+    int num = 0;
+    int P = 0;
+    bool check = false;
+    Value A;
+    int step = 0;
+    // Set for the statics the settle runs: they change values and make no continuation.
+    bool from_settle = false;
+    Play_answer answer;
+
+    // Element i of the argument list as an integer (0 when missing or not a number).
+    int a(std::size_t i) const {
+        if (!A.is_array() || i >= A.size() || !A[i].is_number()) return 0;
+        return A[i].get<int>();
+    }
+};
+
+}  // namespace kolvex
