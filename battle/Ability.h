@@ -201,6 +201,18 @@ public:
     static int skill_timing(int skill_id);
     static int skill_ability(int skill_id);
 
+    // ---- card flow, second group (Ability_draw/discard/move/play/attack/damage/death.cpp) -------
+    // Card-flow operations beyond the engine steps above, and the helpers they share.
+    void add_card();
+    void deck_sort(int P);
+    void make_hand(int P = 0);
+    void gem_use();
+    // The loss of side P when it must draw from an empty deck with an empty hand (a replay ends as
+    // its log records).
+    void deck_out_loss(int P);
+    // Hands the chain on after `seconds` (at once for 0).
+    void next_play_after(double seconds);
+
 private:
     void run_entry(Value e);
     bool validate(Value& e) const;

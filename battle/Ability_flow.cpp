@@ -18,60 +18,6 @@ void not_yet(const char* operation) {
 }
 }  // namespace
 
-void Ability::damage() {
-    not_yet("damage");
-    damage_array = Value::array();
-    next_play();
-}
-
-void Ability::draw_card(int, int) {
-    not_yet("draw_card");
-    next_play();
-}
-
-void Ability::summon_monster() {
-    not_yet("summon_monster");
-    summon_array = Value::array();
-    next_play();
-}
-
-void Ability::move(int, int, int) {
-    not_yet("move");
-    next_play();
-}
-
-void Ability::attack_1(int, int, int) {
-    not_yet("attack_1");
-    next_play();
-}
-
-void Ability::attack_2(int, int, int) {
-    not_yet("attack_2");
-    next_play();
-}
-
-void Ability::death() {
-    not_yet("death");
-    death_array.clear();
-    vanish_array.clear();
-    next_play();
-}
-
-void Ability::play_card_from_hand(int, const Value&) {
-    not_yet("play_card_from_hand");
-    next_play();
-}
-
-void Ability::discard(int, int) {
-    not_yet("discard");
-    next_play();
-}
-
-void Ability::deck_p_break(int, int) {
-    not_yet("deck_p_break");
-    next_play();
-}
-
 void Ability::cards_from_deck(int, int, bool, bool next) {
     not_yet("cards_from_deck");
     if (next) next_play();
