@@ -152,7 +152,7 @@ void Battle::ai_wait() {
     const double delay = B_d::draw_wait() ? ai_delay : B_d::other_wait() ? ai_delay_2 : 0;
     B_d::draw_wait(false);
     wait(delay, [this, request] {
-        Value reply = cpu_policy ? cpu_policy(1) : Value();
+        Value reply = cpu_policy ? cpu_policy(0) : Value();
         take_cpu_reply(request, std::move(reply), 1);
     });
 }
@@ -160,7 +160,7 @@ void Battle::ai_wait() {
 void Battle::ai_select() {
     const int request = ++cpu_requests;
     wait(ai_delay_2, [this, request] {
-        Value reply = cpu_policy ? cpu_policy(2) : Value();
+        Value reply = cpu_policy ? cpu_policy(1) : Value();
         take_cpu_reply(request, std::move(reply), 2);
     });
 }

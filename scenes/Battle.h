@@ -37,11 +37,13 @@ class Card;
 
 class Battle {
 public:
-    // What the CPU side answers: kind 1 its next action, kind 2 an effect target (the pending step
-    // is at the front of B_d::stock). The answer is one action-log entry; null means a turn end.
+    // What a side decides, asked with a kind: 0 its next action, 1 a target or card choice (the
+    // pending step is at the front of B_d::stock), 2 a hand card, 3 the mulligan (a list of the
+    // dealt card ids to send back). The answer is one action-log entry.
+    // The CPU side is asked kinds 0 and 1; an answer the rules cannot apply becomes a turn end
+    // (kind 0) or keeps the engine's default (kind 1).
     using Cpu_policy = std::function<Value(int kind)>;
-    // What the local side does when its input opens (kind 0 an action, 1 a target or card choice,
-    // 2 a hand card). A headless driver answers with an entry that is appended and run; null
+    // The local side: a headless driver answers with an entry that is appended and run; null
     // leaves the battle waiting for touches.
     using Local_policy = std::function<Value(int kind)>;
 

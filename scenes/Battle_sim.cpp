@@ -62,8 +62,8 @@ public:
                 if (c && pick(4) == 0) ids.push_back(c->total_card_number);
             return ids;
         }
+        if (kind == 1 && side_ != B_d::player()) return Value::array({6, side_, 0, -1, -1});
         if (kind == 2) {
-            if (side_ != B_d::player()) return Value::array({6, side_, 0, -1, -1});
             std::vector<int> ids = Ability::sorted_hand_ids(B_d::mover());
             ids.insert(ids.begin(), -1);
             return Value::array({9, B_d::mover(), ids[static_cast<std::size_t>(pick(static_cast<int>(ids.size())))], 0, 0});
