@@ -10,14 +10,6 @@
 
 namespace kolvex {
 
-namespace {
-// Numbers already reported as having no case, so a long battle logs each once.
-std::set<int>& reported_numbers() {
-    thread_local std::set<int> reported;
-    return reported;
-}
-}  // namespace
-
 Ability::Ability(Battle_link battle, std::shared_ptr<Effect> effect_layer)
     : effect(std::move(effect_layer)),
       bat(std::move(battle)),
@@ -59,7 +51,7 @@ void Ability::run(Ability_step& s) {
         B_d::need_wait(false);
         return;
     }
-    if (reported_numbers().insert(s.num).second && (s.num < -5 || s.num > 13))
+    if (reported_.insert(s.num).second && (s.num < -5 || s.num > 13))
         battle_log("ability " + std::to_string(s.num) + " step " + std::to_string(s.step) +
                    " has no case; the chain goes on");
     next_play();

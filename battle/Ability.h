@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,7 @@ private:
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool finished_ = false;
+    std::set<int> reported_;  // numbers already logged as having no case: once per battle
     int loser_ = -1;
     bool surrendering_ = false;
 };

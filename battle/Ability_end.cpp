@@ -8,6 +8,10 @@
 #include "battle/Board_env.h"
 #include "battle/Effect.h"
 #include "battle/Player_sprite.h"
+#include "battle/board_images.h"
+#include "platform/clock/Juggler.h"
+#include "platform/display/ParticleSystem.h"
+#include "utls/New_Sprite.h"
 #include "core/S_d.h"
 #include "utls/SoundManagerS.h"
 #include "utls/Toolkit.h"
@@ -19,6 +23,29 @@ constexpr double surrender_pause = 0.5;
 
 void play_sound(const std::string& name, double volume) {
     if (SoundManagerS* sound = Toolkit::sound()) sound->playSound(name, volume);
+}
+
+// The smoke over a fallen avatar (the same form as the generated particle file).
+const char* const P_kemuri = R"({"angle": -90.0, "angle_variance": 40.0, "blend": "add", "emission_rate": 12.0,
+  "end_color": [0.3, 0.3, 0.3, 0.0], "end_size": 90.0, "gravity": [0.0, -30.0], "lifespan": 2.0,
+  "lifespan_variance": 0.6, "max_particles": 30, "source_variance": [20.0, 20.0], "speed": 40.0,
+  "speed_variance": 16.0, "start_color": [0.5, 0.5, 0.5, 0.6], "start_size": 40.0,
+  "start_size_variance": 12.0, "texture": "kemuri"})";
+constexpr double smoke_seconds = 100;
+
+void smoke(const Place& at) {
+    const auto& root = B_d::total_sprite();
+    const auto layer = root ? root->s_sprite("field") : nullptr;
+    if (!layer) return;
+    auto ps = std::make_shared<platform::ParticleSystem>(
+        platform::ParticleConfig::from_json(Value::parse(P_kemuri), "P_kemuri"), board_texture("kemuri"));
+    ps->touchable = false;
+    ps->set_position(at.x, at.y);
+    ps->set_scale(2);
+    ps->alpha = 0.5;
+    layer->add_child(ps);
+    Board_env::clock().add(ps);
+    ps->start(smoke_seconds);
 }
 
 // Display-only scatter of the explosions; never the battle generator.
@@ -42,7 +69,8 @@ void Ability::finish(int loser) {
             if (Player_sprite* avatar = B_d::avatar(s)) avatar->end_face(!draw && s != loser);
         for (int s = 0; s < 2; ++s) {
             if (!draw && s != loser) continue;
-            const Place& at = B_d::field_card_place_A[static_cast<std::size_t>(s)][3];
+            const Place& at = p_A[static_cast<std::size_t>(s)][3];
+            smoke(at);
             if (effect) {
                 effect->make_delay(0.3, "explosion", at.x + scatter(), at.y + scatter(), 4);
                 for (const double t : {0.05, 0.1, 0.15})

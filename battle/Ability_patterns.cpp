@@ -393,6 +393,10 @@ void Ability::change_control(int s1, int c1, int s2, int c2) {
         auto& f = B_d::field_A;
         f[static_cast<std::size_t>(s2)][static_cast<std::size_t>(c2)] = first;
         f[static_cast<std::size_t>(s1)][static_cast<std::size_t>(c1)] = second;
+        if (bat.action_touch) {
+            bat.action_touch(*first, s2 == B_d::player());
+            if (second) bat.action_touch(*second, s1 == B_d::player());
+        }
         next_play();
     });
 }

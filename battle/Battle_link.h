@@ -9,6 +9,8 @@
 
 namespace kolvex {
 
+class Field_sprite;
+
 struct Battle_link {
     std::function<void()> after_use_ability;
     std::function<void(int)> game_end;      // loser side, -1 a draw (1 also closes a replay)
@@ -21,6 +23,8 @@ struct Battle_link {
     std::function<void(int mode, const Value& mask, const Value& A)> effect_select;
     std::function<void()> ai_select;        // a target choice asked of the CPU worker
     std::function<void(int P)> card_select;  // a hand-card choice of the local player
+    // A unit changed hands: the screen attaches its action handler (local) or removes it.
+    std::function<void(Field_sprite& unit, bool local)> action_touch;
 };
 
 }  // namespace kolvex

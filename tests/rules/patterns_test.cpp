@@ -28,8 +28,13 @@ TEST(Patterns, ChangeOfControlSwapsOwnersAndTheBoardBeforeTheChainGoesOn) {
         a.next_play();
         return true;
     });
+    std::vector<std::string> handlers;
+    s.ability().bat.action_touch = [&handlers](Field_sprite& unit, bool local) {
+        handlers.push_back(std::to_string(unit.total_field_number) + (local ? "+" : "-"));
+    };
     ASSERT_TRUE(s.run_entries(Value::parse("[[740, 0, false, [0, 0], 0]]")));
     EXPECT_EQ(seen, "1,2");
+    EXPECT_EQ(handlers, (std::vector<std::string>{"1-", "2+"}));  // the local side is 0
     const Monster_sprite& taken = *B_d::monster(1, 2);
     EXPECT_EQ(taken.player, 1);
     EXPECT_EQ(taken.position_number, 2);

@@ -141,3 +141,20 @@ TEST(Stack, AnUnknownNumberContinuesTheChain) {
 
 }  // namespace
 }  // namespace kolvex
+
+namespace kolvex {
+namespace {
+
+TEST(Stack, BadEntriesAndUnknownNumbersAreReportedOnce) {
+    test::Scenario s("{}");
+    ASSERT_TRUE(s.run_entries(Value::parse(R"([["x", 0], [398, 0, false, null, 0], [398, 0, false, null, 1]])")));
+    const auto count = [&](const std::string& part) {
+        return std::count_if(s.log.begin(), s.log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count("malformed stack entry"), 1);
+    EXPECT_EQ(count("ability 398"), 1);  // a long battle logs each unknown number once
+    EXPECT_EQ(s.handed_back, 1);
+}
+
+}  // namespace
+}  // namespace kolvex

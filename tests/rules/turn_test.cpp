@@ -129,6 +129,42 @@ TEST(Turn, HandCardsGetTheirTurnStartCostMarks) {
     EXPECT_TRUE(alone.trace_of("draw").empty());
 }
 
+TEST(TurnGolden, TriggersFollowTheirUnitsAndDropWhenTheUnitOrSkillHasGone) {
+    // Three own-turn-start triggers (skill 30, ability 800) on side 0 and an every-turn trigger
+    // (skill 33, ability 803) on side 1. The first to run moves #2 over to side 1 cell 1, takes #3
+    // off the board and strips skill 33 from #4, then settles.
+    Scenario s(R"({"no_draw": true, "skills": {"30": [800, 60], "33": [803, 63]},
+                   "sides": [{"cells": [{"card": 0, "id": 1, "skills": [30]}, {"card": 0, "id": 2, "skills": [30]},
+                                        {"card": 0, "id": 3, "skills": [30]}]},
+                             {"cells": [{"card": 0, "id": 4, "skills": [33]}]}]})");
+    s.stand_in(800, [](Ability& a, Ability_step& st) {
+        if (st.a(0) == 0 && st.a(1) == 0) {
+            auto& f = B_d::field_A;
+            f[1][1] = f[0][1];
+            f[0][1] = nullptr;
+            B_d::monster(1, 1)->player = 1;
+            f[0][2] = nullptr;
+            B_d::monster(1, 0)->default_skill.clear();
+            a.push_front(Ability::entry(-1, st.P, st.A));
+        }
+        a.next_play();
+        return true;
+    });
+    ASSERT_TRUE(s.run([&] { s.ability().turn_start(); }));
+    std::vector<std::string> order;
+    for (const std::string& line : s.trace())
+        if (line.rfind("run ", 0) == 0 || line.rfind("drop ", 0) == 0) order.push_back(line);
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         "run [-1,0,false,[0,0,0,-1],0]",
+                         "run [800,0,false,[0,0,null,null,30],0,1,30]",
+                         "run [-1,0,false,[0,0,null,null,30],0]",
+                         "run [800,1,false,[1,1,null,null,30],0,2,30]",
+                         "drop [800,0,false,[0,2,null,null,30],0,3,30]",
+                         "drop [803,0,false,[1,0,null,null,33],0,4,33]",
+                     }));
+    EXPECT_EQ(s.handed_back, 1);
+}
+
 // Skills: 61 own turn end (ability 861), 62 every turn end (862), 65 turn end in the hand (865).
 constexpr const char* turn_end_board = R"({
   "skills": {"61": [861, 61], "62": [862, 62], "65": [865, 65]},
