@@ -39,18 +39,13 @@ void Ability::death() {
         if (only_last_words) {
             // Dry runs of the last words: the chain waits only when one of them will act.
             W = 0;
-            B_d::wait_check(true);
             const Value stack = B_d::stock();
-            for (std::size_t i = 1; i <= last_words && i < stack.size(); ++i) {
-                const Value& e = stack[i];
-                play(e[0].get<int>(), e[1].get<int>(), false, e[3], e.size() > 4 ? e[4].get<int>() : 0);
-                if (B_d::need_wait()) {
+            for (std::size_t i = 1; i <= last_words && i < stack.size(); ++i)
+                if (dry_run(stack[i])) {
                     W = acting_wait;
                     break;
                 }
-            }
             B_d::need_wait(false);
-            B_d::wait_check(false);
         }
     }
 

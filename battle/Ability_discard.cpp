@@ -5,6 +5,7 @@
 #include "battle/Ability.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
+#include "battle/Flow_motion.h"
 #include "battle/Flow_triggers.h"
 #include "battle/battle_log.h"
 #include "utls/Card.h"
@@ -19,6 +20,7 @@ constexpr double before_triggers = 0.3;
 constexpr double card_removal = 0.7;
 constexpr double short_pause = 0.2;
 constexpr double extended_pause = 0.8;
+constexpr double hand_tween = 1.0;
 
 bool has_empty_cell(int side) {
     for (int c = 0; c < 3; ++c)
@@ -77,17 +79,15 @@ void Ability::discard(int P, int card_id) {
 
 void Ability::make_hand(int P) {
     if (P < 0 || P > 1) return;
-    std::vector<Card*> cards;
+    std::vector<std::shared_ptr<Card>> cards;
     for (const auto& c : B_d::hand_A[P])
-        if (!(P == B_d::player() && B_d::pick() != 0 && c->total_card_number == B_d::pick())) cards.push_back(c.get());
+        if (!(P == B_d::player() && B_d::pick() != 0 && c->total_card_number == B_d::pick())) cards.push_back(c);
     if (cards.empty()) return;
     const auto& base = B_d::hand_place_A[P];
     const std::vector<Fan_place> fan = Flow_triggers::hand_fan(static_cast<int>(cards.size()), base[0], base[1]);
     for (std::size_t k = 0; k < cards.size(); ++k) {
-        cards[k]->x = fan[k].x;
-        cards[k]->y = fan[k].y;
-        cards[k]->rotation = fan[k].rotation;
         cards[k]->scale_x = cards[k]->scale_y = 0.5;
+        Flow_motion::move_to(cards[k], hand_tween, "easeOut", fan[k].x, fan[k].y, fan[k].rotation);
     }
 }
 

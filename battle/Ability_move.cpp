@@ -2,6 +2,7 @@
 // settle, and the pace (a move that sets nothing off hands on at once, while the unit slides).
 #include "battle/Ability.h"
 #include "battle/B_d.h"
+#include "battle/Flow_motion.h"
 #include "battle/Flow_triggers.h"
 #include "battle/Monster_sprite.h"
 #include "battle/battle_log.h"
@@ -46,9 +47,8 @@ void Ability::move(int P, int from, int to) {
     push_front(entry(-1, B_d::mover(), Value(), 0));
 
     const Place at = B_d::field_card_place_A[P][to];
-    m->x = at.x;
-    m->y = at.y;
     m->scale_x = m->scale_y = 1;
+    Flow_motion::move_to(unit, slide_seconds, "easeInOutBack", at.x, at.y, m->rotation);
     if (quiet)
         next_play();
     else

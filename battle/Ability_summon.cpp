@@ -6,6 +6,7 @@
 #include "battle/Ability.h"
 #include "battle/B_d.h"
 #include "battle/Effect.h"
+#include "battle/Flow_motion.h"
 #include "battle/Flow_rows.h"
 #include "battle/Flow_triggers.h"
 #include "battle/Monster_sprite.h"
@@ -23,6 +24,7 @@ constexpr int shout_timing = 10;
 constexpr int resonance_timing = 15;
 constexpr int lone_pause_ability = 335;
 constexpr double settle_pause = 0.7;
+constexpr double appear_delay = 0.1;
 
 bool flag_at(const Value& e, std::size_t i) { return i < e.size() && e[i].is_boolean() && e[i].get<bool>(); }
 
@@ -83,6 +85,9 @@ void Ability::summon_monster() {
         B_d::field_A[side][cell] = m;
         if (B_d::total_sprite())
             if (auto layer = B_d::total_sprite()->s_sprite("field")) layer->add_child(m);
+        // Only the local side's units take the action touch; the screen attaches it.
+        if (bat.action_touch && side == B_d::player()) bat.action_touch(*m, true);
+        Flow_motion::appear(m, appear_delay);
         if (effect) effect->make("summon", at.x, at.y);
         m->total_field_number = B_d::next_unit_id();
         const int uid = m->total_field_number;
@@ -130,11 +135,7 @@ void Ability::summon_monster() {
     const bool doubled_shout = shouted && stock.size() == 2 && number(0) == number(1);
     if (lone || doubled_shout) {
         // A dry run of the first entry: a shout that will do nothing does not hold the chain.
-        const Value e = stock[0];
-        B_d::wait_check(true);
-        play(e[0].get<int>(), e[1].get<int>(), false, e[3], e.size() > 4 ? e[4].get<int>() : 0);
-        B_d::wait_check(false);
-        if (B_d::need_wait()) {
+        if (dry_run(stock[0])) {
             B_d::need_wait(false);
             wait(settle_pause, [this] { status_check(); });
         } else {

@@ -46,6 +46,40 @@ TEST(FlowScenario, AttackRunsReversedDeclarationTriggersThenStrikesTogether) {
     EXPECT_EQ(s.handed_back, 1);
 }
 
+// Whether the attacked unit strikes back is fixed at the declaration; the strike reads the
+// attacks as they stand then.
+TEST(FlowScenario, StrikeBackIsFixedAtTheDeclaration) {
+    {
+        Scenario s(R"({"skills": {"30": [901, 37]},
+            "sides": [{"cells": [{"card": 1, "skills": [30]}, null, null]},
+                      {"cells": [null, {"card": 4, "attack": 0}, null]}]})");
+        s.stand_in(901, [](Ability& a, Ability_step&) {
+            B_d::monster(1, 1)->attack = 5;  // raised after the declaration
+            a.next_play();
+            return true;
+        });
+        ASSERT_TRUE(s.run_entries(Value::parse(R"([[4, 0, false, [0, 0, 0, 1], 0]])")));
+        EXPECT_EQ(B_d::monster(0, 0)->damage, 0);
+        EXPECT_EQ(B_d::monster(1, 1)->damage, 3);
+    }
+    {
+        // Lowered to 0 after the declaration: it still strikes back, with 0 raised by skill 170.
+        Scenario s(R"({"skills": {"30": [901, 37]},
+            "sides": [{"cells": [{"card": 1, "skills": [30]}, null, {"card": 0, "skills": [170]}]},
+                      {"cells": [null, {"card": 4, "health": 9}, null]}]})");
+        s.stand_in(901, [](Ability& a, Ability_step&) {
+            B_d::monster(1, 1)->attack = 0;
+            a.next_play();
+            return true;
+        });
+        ASSERT_TRUE(s.run_entries(Value::parse(R"([[4, 0, false, [0, 0, 0, 1], 0]])")));
+        ASSERT_NE(B_d::monster(0, 0), nullptr);
+        ASSERT_NE(B_d::monster(1, 1), nullptr);
+        EXPECT_EQ(B_d::monster(0, 0)->damage, 0 + 2);
+        EXPECT_EQ(B_d::monster(1, 1)->damage, 3 + 2);
+    }
+}
+
 TEST(FlowScenario, AttackWhoseTargetLeftEndsQuietly) {
     Scenario s(R"({"skills": {"30": [901, 37]},
         "sides": [{"cells": [{"card": 1, "skills": [30]}, null, null]},
@@ -117,6 +151,34 @@ TEST(FlowScenario, DeathRunsSettleThenLastWordsThenReactions) {
     EXPECT_EQ(std::vector<int>(runs.begin(), runs.begin() + 8), (std::vector<int>{-1, -1, 922, 921, 923, 923, 924, 924}));
     EXPECT_EQ(B_d::soul_now()[0], 3);  // two spawn monsters at 2 soul: capped
     EXPECT_EQ(B_d::monster(0, 0), nullptr);
+}
+
+// After a quick damage step the death step waits 0.8 s only when a last word will act.
+TEST(FlowScenario, QuickDeathWaitsOnlyForAnActingLastWord) {
+    std::array<long long, 2> took{};
+    for (const bool acts : {false, true}) {
+        Scenario s(R"({"skills": {"20": [921, 20]}, "sides": [{"cells": [{"card": 0, "skills": [20]}, null, null]}, {}]})");
+        s.stand_in(921, [acts](Ability& a, Ability_step&) {
+            if (B_d::wait_check()) {
+                B_d::need_wait(acts);
+                return true;
+            }
+            a.next_play();
+            return true;
+        });
+        s.stand_in(950, [](Ability& a, Ability_step&) {
+            a.damage_array = Value::parse("[[5, 0, 0, 1]]");
+            a.damage();
+            return true;
+        });
+        const long long start = s.frame();
+        ASSERT_TRUE(s.run_entries(Value::parse(R"([[950, 0, false, null, 0]])")));
+        EXPECT_EQ(B_d::monster(0, 0), nullptr);
+        EXPECT_EQ(s.trace_of("run").back(), "[921,0,false,[0,0,null,0],0]");
+        took[acts] = s.frame() - start;
+    }
+    const long long acting_wait_frames = 40;  // 0.8 s
+    EXPECT_GE(took[1] - took[0], acting_wait_frames - 2);
 }
 
 TEST(FlowScenario, DrawThreeWithOneCardLeftDiscardsTwiceAtRandom) {
