@@ -178,6 +178,7 @@ void Battle::take_cpu_reply(int request, Value entry, int kind) {
         const bool ok = entry.is_array() && entry.size() == 5 && entry[0] == 6 && check_entry(entry, &why);
         if (!ok) {
             if (!entry.is_null()) battle_log("CPU target answer " + entry.dump() + " refused; the default stands");
+            ++refused_entries;
             entry = Value::array({6, cpu, 0, -1, -1});
         }
     } else {
@@ -186,6 +187,7 @@ void Battle::take_cpu_reply(int request, Value entry, int kind) {
                                      entry[1] == cpu && check_entry(entry, &why));
         if (!ok) {
             if (!entry.is_null()) battle_log("CPU answer " + entry.dump() + " refused (" + why + "); its turn ends");
+            ++refused_entries;
             entry = Value::array({2, 0, 0, 0, 0});
         }
     }

@@ -136,6 +136,7 @@ public:
     std::array<int, 2> select{-1, -1};
     bool use_time = false;
     int cpu_requests = 0;  // requests sent to the CPU side; replies are tied to their number
+    int refused_entries = 0;  // entries and answers refused by check_entry (logged each)
 
 private:
     friend class Battle_test_access;

@@ -149,6 +149,7 @@ void Battle::execute_message() {
     Value run = e;
     if (!check_entry(e, &why)) {
         battle_log("action log entry " + e.dump() + " refused: " + why);
+        ++refused_entries;
         const bool choice = e.is_array() && !e.empty() && e[0].is_number_integer() && (e[0] == 6 || e[0] == 9);
         if (choice)
             run = e[0] == 6 ? Value::array({6, 0, 0, -1, -1}) : Value::array({9, B_d::mover(), -1, 0, 0});

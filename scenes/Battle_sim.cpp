@@ -187,6 +187,7 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
             }
         }
         result.loser = end_loser;
+        result.refused_entries = battle.refused_entries;
         result.turns = B_d::now_turn();
         result.digest = Battle::digest();
         result.log = Value::object();

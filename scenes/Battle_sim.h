@@ -28,7 +28,8 @@ struct Sim_result {
     Value log;               // the written log
     bool stalled = false;    // nothing could move the battle on
     long long frames = 0;
-    std::vector<std::string> refused;  // entries the battle refused (a replay or policy fault)
+    std::vector<std::string> refused;  // a replay that ran past its log
+    int refused_entries = 0;           // entries or answers the battle's check refused
 
     // "winner=W turns=T digest=D" (W: 0, 1, draw or none).
     std::string last_line() const;

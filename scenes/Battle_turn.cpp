@@ -292,6 +292,7 @@ void Battle::open_local(int kind) {
         std::string why;
         if (!check_entry(entry, &why)) {
             battle_log("local driver entry " + entry.dump() + " refused (" + why + ")");
+            ++refused_entries;
             entry = kind == 1 ? Value::array({6, 0, 0, -1, -1})
                     : kind == 2 ? Value::array({9, B_d::mover(), -1, 0, 0})
                                 : Value::array({2, 0, 0, 0, 0});
