@@ -14,6 +14,7 @@
 #include "core/S_d.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/ScreenRandom.h"
+#include "platform/worker/MessageChannel.h"
 #include "scenes/Deck_shuffle.h"
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
@@ -151,18 +152,51 @@ void Battle::ai_wait() {
     const int request = ++cpu_requests;
     const double delay = B_d::draw_wait() ? ai_delay : B_d::other_wait() ? ai_delay_2 : 0;
     B_d::draw_wait(false);
-    wait(delay, [this, request] {
-        Value reply = cpu_policy ? cpu_policy(0) : Value();
-        take_cpu_reply(request, std::move(reply), 1);
-    });
+    wait(delay, [this, request] { ask_cpu(request, 1); });
 }
 
 void Battle::ai_select() {
     const int request = ++cpu_requests;
-    wait(ai_delay_2, [this, request] {
-        Value reply = cpu_policy ? cpu_policy(1) : Value();
-        take_cpu_reply(request, std::move(reply), 2);
-    });
+    wait(ai_delay_2, [this, request] { ask_cpu(request, 2); });
+}
+
+// A policy (the simulator, the tests) answers at once; otherwise the request goes to the worker
+// and its one reply is taken when it arrives. Without either the CPU ends its turn and keeps the
+// engine's default targets.
+void Battle::ask_cpu(int request, int kind) {
+    if (cpu_policy) {
+        take_cpu_reply(request, cpu_policy(kind == 1 ? 0 : 1), kind);
+        return;
+    }
+    const auto& to_child = S_d::toChild();
+    const auto& to_main = S_d::toMain();
+    if (!to_child || !to_main || to_child->closed()) {
+        take_cpu_reply(request, Value(), kind);
+        return;
+    }
+    if (!worker_ready_) {
+        // A reply still in the channel belongs to an earlier battle.
+        while (to_main->try_receive()) battle_log("dropped a CPU reply left from an earlier battle");
+        const int cpu = 1 - B_d::player();
+        to_child->send(Value::array({0, cpu, B_d::gem()[static_cast<std::size_t>(cpu)], S_d::skill_data(), S_d::card_data()}));
+        worker_ready_ = true;
+    }
+    to_child->send(Value::array({kind, request}));
+    poll_worker(request, kind, 0);
+}
+
+void Battle::poll_worker(int request, int kind, int frames) {
+    if (request != cpu_requests || ended_) return;
+    if (std::optional<Value> reply = S_d::toMain()->try_receive()) {
+        take_cpu_reply(request, std::move(*reply), kind);
+        return;
+    }
+    if (frames >= worker_patience_frames) {
+        battle_log("the CPU worker did not answer request " + std::to_string(request));
+        take_cpu_reply(request, Value(), kind);
+        return;
+    }
+    wait(platform::Juggler::frame_micros / 1e6, [this, request, kind, frames] { poll_worker(request, kind, frames + 1); });
 }
 
 void Battle::take_cpu_reply(int request, Value entry, int kind) {
@@ -191,6 +225,8 @@ void Battle::take_cpu_reply(int request, Value entry, int kind) {
             entry = Value::array({2, 0, 0, 0, 0});
         }
     }
+    // A turn end is logged in its one form, whoever wrote it.
+    if (entry[0] == 2) entry = Value::array({2, 0, 0, 0, 0});
     write(entry);
 }
 

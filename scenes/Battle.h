@@ -167,6 +167,11 @@ private:
     void ai_wait();
     void ai_select();
     void take_cpu_reply(int request, Value entry, int kind);
+    void ask_cpu(int request, int kind);
+    void poll_worker(int request, int kind, int frames);
+    bool worker_ready_ = false;  // the worker was told this battle's tables
+    // A request the worker leaves unanswered this long is answered by the rules' default.
+    static constexpr int worker_patience_frames = 500;
 
     // Battle_log.cpp
     void run_entry(const Value& e);

@@ -10,6 +10,8 @@
 #include "core/NumberText.h"
 #include "core/Save_record.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/worker/MessageChannel.h"
+#include "worker/WorkerTest.h"
 #include "scenes/Battle.h"
 #include "utls/Card.h"
 
@@ -220,6 +222,66 @@ TEST_F(Rewards, TutorialPaysAtEveryEnd) {
     EXPECT_EQ(money(), before + 300);
     EXPECT_EQ(S_d::load_data("archive")[3], 1);
     S_d::tutorial(false);
+}
+
+}  // namespace
+}  // namespace kolvex
+
+namespace kolvex {
+namespace {
+
+// The CPU side through the worker's channels; the test carries each request to the worker module
+// and its answer back, as the worker thread would.
+class Worker_channel : public Flow {
+protected:
+    void SetUp() override {
+        Flow::SetUp();
+        to_child = std::make_shared<platform::MessageChannel>();
+        to_main = std::make_shared<platform::MessageChannel>();
+        S_d::toChild(to_child);
+        S_d::toMain(to_main);
+    }
+    void TearDown() override {
+        S_d::toChild(nullptr);
+        S_d::toMain(nullptr);
+        Flow::TearDown();
+    }
+    // Carries every waiting request to the module; returns the kinds carried.
+    std::vector<int> carry() {
+        std::vector<int> kinds;
+        while (std::optional<Value> m = to_child->try_receive()) {
+            kinds.push_back((*m)[0].get<int>());
+            if (std::optional<Value> answer = module.handle(*m)) to_main->send(*answer);
+        }
+        return kinds;
+    }
+    std::shared_ptr<platform::MessageChannel> to_child, to_main;
+    WorkerTest module;
+};
+
+TEST_F(Worker_channel, StaleRepliesAreDroppedAndEachRequestGetsItsAnswer) {
+    to_main->send(Value::parse("[1, 1, 1, 0, 0]"));  // left over from an earlier battle
+    battle = std::make_unique<Battle>(false);
+    battle->local_policy = [](int kind) { return kind == 3 ? Value::array() : Value::array({2, 0, 0, 0, 0}); };
+    battle->load_ready_2();
+    std::vector<int> kinds;
+    ASSERT_TRUE(run_until([&] {
+        for (const int k : carry()) kinds.push_back(k);
+        return B_d::now_turn() >= 2;
+    }, 20000));
+    EXPECT_EQ(kinds, (std::vector<int>{0, 1})) << "the tables first, then one action request";
+    const Value& phase = B_d::phase();
+    ASSERT_GE(phase.size(), 4u);
+    EXPECT_EQ(phase[3], Value::array({2, 0, 0, 0, 0})) << "the worker's turn end, in its one form";
+    EXPECT_TRUE(quiet.contains("earlier battle"));
+}
+
+TEST_F(Worker_channel, SilentWorkerEndsTheCpuTurn) {
+    battle = std::make_unique<Battle>(false);
+    battle->local_policy = [](int kind) { return kind == 3 ? Value::array() : Value::array({2, 0, 0, 0, 0}); };
+    battle->load_ready_2();
+    ASSERT_TRUE(run_until([] { return B_d::now_turn() >= 2; }, 20000));
+    EXPECT_TRUE(quiet.contains("did not answer"));
 }
 
 }  // namespace
