@@ -82,6 +82,9 @@ int run(const std::vector<std::string>& args) {
             return 1;
         }
     }
+    if (result.refused_entries > 0)
+        std::fprintf(stderr, "battle: %d entries were refused by the battle's check and ran as their safe default\n",
+                     result.refused_entries);
     if (result.stalled) std::fprintf(stderr, "battle: the battle stalled after %lld frames\n", result.frames);
     std::printf("%s\n", result.last_line().c_str());
     return result.stalled ? 1 : 0;
