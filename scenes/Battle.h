@@ -182,7 +182,6 @@ private:
     void wait(double seconds, std::function<void()> fn);
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    int pending_kind_ = 0;      // what the local side was asked last (see Local_policy)
     int local_requests_ = 0;    // asks of the local driver; only the newest is answered
     bool ended_ = false;
     bool paid_ = false;

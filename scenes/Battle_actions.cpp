@@ -105,7 +105,7 @@ void Battle::play_card() {
     playing_->touchable = false;
     playing_->remove_from_parent();
     if (B_d::total_sprite()) {
-        B_d::using_voice(side, n_A[2] == -1 ? -1 : playing_number_, n_A[2] == -1);
+        B_d::using_voice(side, playing_number_, n_A[2] == -1);  // the blessing line for a blessing
         if (side != B_d::player() && !S_d::replay()) ability->make_hand(side);
     }
     const int number = playing_number_;

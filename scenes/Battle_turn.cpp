@@ -281,7 +281,6 @@ void Battle::after_use_ability_3() {
 }
 
 void Battle::open_local(int kind) {
-    pending_kind_ = kind;
     if (!local_policy) return;  // the touches of the local player decide
     const int asked = ++local_requests_;
     // One frame later, so that a driver's entry never runs inside the step that asked.
