@@ -1,0 +1,264 @@
+// Battle: construction, deck building, the CPU side's requests and the state digest.
+#include "scenes/Battle.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "battle/Ability.h"
+#include "battle/B_d.h"
+#include "battle/Board_env.h"
+#include "battle/Effect.h"
+#include "battle/Monster_sprite.h"
+#include "battle/Player_sprite.h"
+#include "battle/battle_log.h"
+#include "core/S_d.h"
+#include "platform/clock/Juggler.h"
+#include "platform/display/ScreenRandom.h"
+#include "platform/worker/MessageChannel.h"
+#include "scenes/Deck_shuffle.h"
+#include "utls/Card.h"
+#include "utls/New_Sprite.h"
+#include "utls/Sfmt.h"
+
+namespace kolvex {
+namespace {
+
+// The tutorial's decks are replaced by fixed piles at both runs of the deck building (top first).
+std::vector<int> tutorial_pile(int side, bool rebuild) {
+    std::vector<int> pile;
+    auto tail = [&](int n) { pile.insert(pile.end(), static_cast<std::size_t>(n), 237); };
+    if (!rebuild && side == 1) pile = {287, 287, 288, 288, 237, 23}, tail(20);
+    if (!rebuild && side == 0) pile = {290, 291, 294, 295}, tail(18);
+    if (rebuild && side == 1) pile = {237, 291, 288, 292, 293, 293}, tail(25);
+    if (rebuild && side == 0) pile = {287, 295, 340, 293, 296, 290, 286, 285}, tail(20);
+    return pile;
+}
+
+}  // namespace
+
+Battle::Battle(bool build_board) {
+    if (S_d::tutorial()) {
+        S_d::ai(true);
+        S_d::marigan(true);
+        B_d::no_draw(true);
+        B_d::player(0);
+        platform::ScreenRandom screen(static_cast<std::uint32_t>(B_d::seed() + 1));
+        B_d::seed(screen.next_int(10000));
+        S_d::random(std::make_shared<Sfmt>(B_d::seed()));
+        const std::vector<int> deck{1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
+        B_d::moto_deck({deck, deck});
+        B_d::gem({2, 2});
+        B_d::character()[1] = 1;
+        B_d::name()[1] = S_d::english() ? "Luke" : "ルーク";
+        B_d::player_life({15, 15});
+    }
+    if (S_d::tumemasu()) {
+        // The puzzle set-up reads its record from the save; this controller does not conduct the
+        // puzzle yet, so it plays as a CPU battle on the piles already in B_d::deck.
+        S_d::ai(true);
+        B_d::no_draw(true);
+        B_d::player(0);
+    }
+    if (!S_d::random()) S_d::random(std::make_shared<Sfmt>(B_d::seed()));
+
+    if (build_board) {
+        B_d::init();
+    } else {
+        // Rules only: the places and the avatars, no pictures.
+        B_d::make_places();
+        B_d::field_A = {};
+        B_d::hand_A = {};
+        for (int s = 0; s < 2; ++s) {
+            const std::size_t i = static_cast<std::size_t>(s);
+            auto avatar = std::make_shared<Player_sprite>(B_d::character()[i], B_d::player_life()[i], s);
+            if (s != B_d::player()) avatar->default_skill = B_d::add_skill();
+            avatar->skill = avatar->default_skill;
+            B_d::field_A[i][3] = avatar;
+        }
+    }
+    if (!S_d::tumemasu()) deck_make(false);
+    if (build_board) B_d::deck_rest_change();
+
+    Battle_link link;
+    link.after_use_ability = [this] { after_use_ability(); };
+    link.game_end = [this](int loser) { game_end(loser); };
+    link.game_end_remove = [this] { game_end_remove(); };
+    link.execute_message = [this] { execute_message(); };
+    link.effect_select = [this](int mode, const Value& mask, const Value& A) { effect_select(mode, mask, A); };
+    link.ai_select = [this] { ai_select(); };
+    link.card_select = [this](int P) { card_select(P); };
+    effect = std::make_shared<Effect>();
+    ability = std::make_unique<Ability>(link, effect);
+    effect->add_ability(ability->continuation());
+    if (build_board && B_d::total_sprite())
+        if (auto layer = B_d::total_sprite()->s_sprite("effect")) layer->add_child(effect);
+    if (build_board) B_d::time_off();
+}
+
+Battle::~Battle() {
+    *alive_ = false;
+    ability.reset();
+    for (auto& side : B_d::field_A) side.fill(nullptr);
+    for (auto& hand : B_d::hand_A) hand.clear();
+    B_d::stock(Value::array());
+    B_d::next_function(nullptr);
+    B_d::next_function_2(nullptr);
+    if (B_d::total_sprite()) B_d::dispose_board();
+}
+
+void Battle::wait(double seconds, std::function<void()> fn) {
+    std::weak_ptr<bool> alive = alive_;
+    auto guarded = [alive, fn = std::move(fn)] {
+        if (auto a = alive.lock(); a && *a) fn();
+    };
+    if (seconds <= 0) {
+        guarded();
+        return;
+    }
+    Board_env::clock().delayed_call(seconds, std::move(guarded));
+}
+
+// ---- deck building ----------------------------------------------------------------------------
+
+void Battle::deck_make(bool marigan) {
+    const Value& cards = S_d::card_data();
+    Sfmt& random = *S_d::random();
+    for (int s = 0; s < 2; ++s) {
+        const std::size_t i = static_cast<std::size_t>(s);
+        std::vector<int>& pile = B_d::deck()[i];
+        if (!marigan) {
+            int extra = 0;
+            pile = Deck_shuffle::expand(B_d::moto_deck()[i], cards, &extra);
+            B_d::marigan_enable()[i] += extra;
+        } else {
+            std::vector<int> hand;
+            for (const auto& card : B_d::hand_A[i])
+                if (card) hand.push_back(card->card_number);
+            pile = Deck_shuffle::rebuild(B_d::moto_deck()[i], hand);
+        }
+        Deck_shuffle::shuffle(pile, random);
+        if (s != B_d::player()) replay_top_A = pile;
+        if (S_d::ai() && s != B_d::player()) Deck_shuffle::arrange_cpu(pile, B_d::marigan_enable()[i], cards, random);
+    }
+    if (S_d::tutorial())
+        for (int s = 0; s < 2; ++s) B_d::deck()[static_cast<std::size_t>(s)] = tutorial_pile(s, marigan);
+}
+
+// ---- the CPU side ------------------------------------------------------------------------------
+// Each request carries its number; a reply names the number it answers, so a reply left over from
+// an earlier request (or battle) is dropped, and a reply the rules cannot apply becomes a turn end.
+
+void Battle::ai_wait() {
+    const int request = ++cpu_requests;
+    const double delay = B_d::draw_wait() ? ai_delay : B_d::other_wait() ? ai_delay_2 : 0;
+    B_d::draw_wait(false);
+    wait(delay, [this, request] { ask_cpu(request, 1); });
+}
+
+void Battle::ai_select() {
+    const int request = ++cpu_requests;
+    wait(ai_delay_2, [this, request] { ask_cpu(request, 2); });
+}
+
+// A policy (the simulator, the tests) answers at once; otherwise the request goes to the worker
+// and its one reply is taken when it arrives. Without either the CPU ends its turn and keeps the
+// engine's default targets.
+void Battle::ask_cpu(int request, int kind) {
+    if (cpu_policy) {
+        take_cpu_reply(request, cpu_policy(kind == 1 ? 0 : 1), kind);
+        return;
+    }
+    const auto& to_child = S_d::toChild();
+    const auto& to_main = S_d::toMain();
+    if (!to_child || !to_main || to_child->closed()) {
+        take_cpu_reply(request, Value(), kind);
+        return;
+    }
+    if (!worker_ready_) {
+        // A reply still in the channel belongs to an earlier battle.
+        while (to_main->try_receive()) battle_log("dropped a CPU reply left from an earlier battle");
+        const int cpu = 1 - B_d::player();
+        to_child->send(Value::array({0, cpu, B_d::gem()[static_cast<std::size_t>(cpu)], S_d::skill_data(), S_d::card_data()}));
+        worker_ready_ = true;
+    }
+    to_child->send(Value::array({kind, request}));
+    poll_worker(request, kind, 0);
+}
+
+void Battle::poll_worker(int request, int kind, int frames) {
+    if (request != cpu_requests || ended_) return;
+    if (std::optional<Value> reply = S_d::toMain()->try_receive()) {
+        take_cpu_reply(request, std::move(*reply), kind);
+        return;
+    }
+    if (frames >= worker_patience_frames) {
+        battle_log("the CPU worker did not answer request " + std::to_string(request));
+        take_cpu_reply(request, Value(), kind);
+        return;
+    }
+    wait(platform::Juggler::frame_micros / 1e6, [this, request, kind, frames] { poll_worker(request, kind, frames + 1); });
+}
+
+void Battle::take_cpu_reply(int request, Value entry, int kind) {
+    if (request != cpu_requests || ended_ || B_d::end() || !B_d::surrender_enable()) {
+        battle_log("dropped a CPU reply to request " + std::to_string(request) + " (current " +
+                   std::to_string(cpu_requests) + ")");
+        return;
+    }
+    const int cpu = 1 - B_d::player();
+    std::string why;
+    if (kind == 2) {
+        // A target answer: [6, side, 0, target side, target place]; anything else keeps the default.
+        const bool ok = entry.is_array() && entry.size() == 5 && entry[0] == 6 && check_entry(entry, &why);
+        if (!ok) {
+            if (!entry.is_null()) battle_log("CPU target answer " + entry.dump() + " refused; the default stands");
+            ++refused_entries;
+            entry = Value::array({6, cpu, 0, -1, -1});
+        }
+    } else {
+        const bool turn_end = entry.is_array() && entry.size() == 5 && entry[0] == 2;
+        const bool ok = turn_end || (entry.is_array() && entry.size() == 5 && entry[0] != 6 && entry[0] != 9 &&
+                                     entry[1] == cpu && check_entry(entry, &why));
+        if (!ok) {
+            if (!entry.is_null()) battle_log("CPU answer " + entry.dump() + " refused (" + why + "); its turn ends");
+            ++refused_entries;
+            entry = Value::array({2, 0, 0, 0, 0});
+        }
+    }
+    // A turn end is logged in its one form, whoever wrote it.
+    if (entry[0] == 2) entry = Value::array({2, 0, 0, 0, 0});
+    write(entry);
+}
+
+// ---- digest -------------------------------------------------------------------------------------
+
+std::string Battle::digest() {
+    std::ostringstream o;
+    o << "turn=" << B_d::now_turn();
+    for (int s = 0; s < 2; ++s) {
+        const std::size_t i = static_cast<std::size_t>(s);
+        const Player_sprite* avatar = B_d::avatar(s);
+        o << " |S" << s << " life=" << (avatar ? avatar->life() : 0) << " mana=" << B_d::mana_now()[i] << "/"
+          << B_d::mana_max()[i] << "+" << B_d::static_mana()[i] << " soul=" << B_d::soul_now()[i]
+          << " gem=" << B_d::gem_level()[i] << ":" << B_d::gem_cost()[i] << " hand=";
+        std::vector<std::pair<int, int>> hand;
+        for (const auto& c : B_d::hand_A[i])
+            if (c) hand.emplace_back(c->total_card_number, c->card_number);
+        std::sort(hand.begin(), hand.end());
+        for (const auto& [id, n] : hand) o << id << ":" << n << ",";
+        o << " deck=" << B_d::deck()[i].size();
+        for (const int n : B_d::deck()[i]) o << "." << n;
+        for (int c = 0; c < 3; ++c) {
+            const Monster_sprite* m = B_d::monster(s, c);
+            if (m)
+                o << " c" << c << "=" << m->card_number << ":" << m->attack << "/" << m->health << "-" << m->damage;
+        }
+    }
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const char ch : o.str()) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
+    std::ostringstream hex;
+    hex << std::hex << h;
+    return hex.str();
+}
+
+}  // namespace kolvex

@@ -1,0 +1,196 @@
+#pragma once
+// Battle: the controller of one battle, from its set-up through the mulligan and the turns to the
+// result. The home hub makes one per battle after the battle state (B_d) has been reset and filled
+// for the mode, and drops it when the battle ends; the developer CLI and the tests make it directly
+// and step the animation clock.
+//
+// Every decision of either side enters as one entry of the action log (B_d::phase) and only
+// execute_message makes it take effect: the executors pay the costs and start the rules engine;
+// when the engine's stack runs empty, after_use_ability runs the continuation left in
+// B_d::next_function or decides who acts next. Entries that come from outside the device (the CPU
+// worker, a replay, the peer) are checked by check_entry before they run.
+//
+// Modes built here: against the CPU, the tutorial and the puzzle (the local side is driven through
+// the same entries). Online and replay keep their switches and hooks (net_hook, replay_hook) but
+// are not conducted yet.
+//
+// The routines are split by group: Battle.cpp (construction, hooks, the CPU side), Battle_log.cpp
+// (the action log and its dispatcher), Battle_actions.cpp (the executors), Battle_turn.cpp (start,
+// mulligan and the turn cycle, the chain continuation), Battle_choice.cpp (choices), Battle_end.cpp
+// (game end and rewards), Battle_legal.cpp (what the side to move may do).
+//
+// Main thread of the device only; the state lives in B_d and S_d (thread_local).
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/value.h"
+
+namespace kolvex {
+
+class Ability;
+class Effect;
+class Card;
+
+class Battle {
+public:
+    // What a side decides, asked with a kind: 0 its next action, 1 a target or card choice (the
+    // pending step is at the front of B_d::stock), 2 a hand card, 3 the mulligan (a list of the
+    // dealt card ids to send back). The answer is one action-log entry.
+    // The CPU side is asked kinds 0 and 1; an answer the rules cannot apply becomes a turn end
+    // (kind 0) or keeps the engine's default (kind 1).
+    using Cpu_policy = std::function<Value(int kind)>;
+    // The local side: a headless driver answers with an entry that is appended and run; null
+    // leaves the battle waiting for touches.
+    using Local_policy = std::function<Value(int kind)>;
+
+    // Builds the battle for the mode already set in S_d and B_d (see the header comment).
+    explicit Battle(bool build_board = true);
+    ~Battle();
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+
+    std::shared_ptr<Effect> effect;
+    std::unique_ptr<Ability> ability;
+
+    Cpu_policy cpu_policy;
+    Local_policy local_policy;
+    // Called once when the battle has ended, been scored and saved (loser side, -1 a draw).
+    std::function<void(int)> on_end;
+
+    // ---- start and turns (Battle_turn.cpp) ----------------------------------------------------
+    void load_ready_2();
+    void game_start();
+    void game_start_2();
+    void turn_start(bool first = false);
+    void turn_end();
+    void game_end_remove();
+    void after_use_ability();
+
+    // ---- mulligan (Battle_turn.cpp) -----------------------------------------------------------
+    void marigan_draw_card();
+    // The local side sends back these card instance ids (at most the exchanges left) and decides.
+    void marigan_decide(const std::vector<int>& exchange_ids = {});
+    void marigan_decide_2();
+
+    // ---- action log (Battle_log.cpp) ----------------------------------------------------------
+    void network_message(bool start = false);
+    void execute_message();
+    // Appends one entry and hands it on: the writers' protocol.
+    void write(const Value& entry);
+    // Whether an entry from outside the device may run now: a known code, sides 0 or 1, places in
+    // range, the card in that side's hand and affordable. `why` names the first fault.
+    static bool check_entry(const Value& entry, std::string* why = nullptr);
+
+    // ---- choices (Battle_choice.cpp) ----------------------------------------------------------
+    void effect_select(int mode, const Value& mask, const Value& A);
+    void card_select(int P);
+    void effect_selected(int side, int place);
+    void card_selected(int side, int card_id);
+    // The entry the turn timer logs when it runs out now: the marked target (or -1, -1), the
+    // engine's default hand card, or the turn end when no choice is open.
+    Value time_out_entry() const;
+    // The last target mask the engine gave (the choice table of check_target), or null.
+    Value choice_mask;
+
+    // ---- executors (Battle_actions.cpp) -------------------------------------------------------
+    void add_history(int card_number);
+
+    // ---- what the side to move may do (Battle_legal.cpp) ---------------------------------------
+    // Every entry the side P may log now as an action (summons, spells with each target, moves,
+    // attacks, Jewel powers, awakening, blessings), in a fixed order; the turn end is not listed.
+    std::vector<Value> legal_actions(int P);
+    struct Actions {
+        bool attack = false;
+        bool move = false;
+    };
+    // What the unit of side P in `cell` may still do this turn.
+    static Actions action_enable(int P, int cell);
+    // Attack targets of the unit on (P, place): [place on side 1 - P], taunt and straight attack
+    // applied.
+    static std::vector<int> attack_targets(int P, int place);
+    static std::vector<int> move_targets(int P, int cell);
+
+    // ---- game end and rewards (Battle_end.cpp) ------------------------------------------------
+    void game_end(int loser);
+    bool ended() const { return ended_; }
+    // The result panel's lines (each with its leading line break), set by game_end.
+    std::string result_text;
+    int result_loser() const { return loser_; }
+
+    // ---- deck building (Battle.cpp) -----------------------------------------------------------
+    void deck_make(bool marigan = false);
+
+    // State digest of the rules' view of the battle (sides, hands, decks, board).
+    static std::string digest();
+
+    // Frames the turn timer runs in online battles and the CPU pacing, in seconds.
+    static constexpr double ai_delay = 1;
+    static constexpr double ai_delay_2 = 0.4;
+
+    std::vector<int> replay_top_A;
+    std::array<int, 4> n_A{};
+    std::array<int, 2> select{-1, -1};
+    bool use_time = false;
+    int cpu_requests = 0;  // requests sent to the CPU side; replies are tied to their number
+    int refused_entries = 0;  // entries and answers refused by check_entry (logged each)
+
+private:
+    friend class Battle_test_access;
+
+    // Battle_turn.cpp
+    void turn_start_1_wait();
+    void turn_start_2();
+    void turn_end_2();
+    void turn_end_3();
+    void after_use_ability_2();
+    void after_use_ability_3();
+    void open_local(int kind);
+
+    // Battle_actions.cpp
+    void set_field(int side, int card_id, int cell);
+    void blessing(int side, int card_id);
+    void use_spell(int card_id, int target_side, int target_place);
+    void pay_card(int side, int card_id);
+    void play_card();
+    void move_field(int side, int from, int to);
+    void attack(int side, int from, int target);
+    void gem_power(int side, int place, int target_side, int target_place);
+    void gem_power_3();
+    void gem_awaking(int side);
+    void over_card(int side, const Value& ids);
+
+    // Battle.cpp: the CPU side.
+    void ai_wait();
+    void ai_select();
+    void take_cpu_reply(int request, Value entry, int kind);
+    void ask_cpu(int request, int kind);
+    void poll_worker(int request, int kind, int frames);
+    bool worker_ready_ = false;  // the worker was told this battle's tables
+    // A request the worker leaves unanswered this long is answered by the rules' default.
+    static constexpr int worker_patience_frames = 500;
+
+    // Battle_log.cpp
+    void run_entry(const Value& e);
+    // Battle_choice.cpp: ends every highlight (no board: nothing to end).
+    void remove_selectable();
+
+    // Pauses on the animation clock; fn is dropped with the battle.
+    void wait(double seconds, std::function<void()> fn);
+
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int local_requests_ = 0;    // asks of the local driver; only the newest is answered
+    bool ended_ = false;
+    bool paid_ = false;
+    int loser_ = -2;
+    int play_side_ = 0;         // the side whose card is being played
+    std::shared_ptr<Card> playing_;
+    int playing_number_ = 0;    // the played card's number, attack and health as the hand showed
+    int played_attack_ = 0;
+    int played_health_ = 0;
+};
+
+}  // namespace kolvex

@@ -1,0 +1,197 @@
+// Battle: what the side to move may do. The local player's touches are gated by these rules; the
+// headless drivers pick among the entries they list.
+#include <algorithm>
+
+#include "battle/Ability.h"
+#include "battle/B_d.h"
+#include "battle/Board_env.h"
+#include "battle/Monster_sprite.h"
+#include "battle/Player_sprite.h"
+#include "core/S_d.h"
+#include "scenes/Battle.h"
+#include "utls/Card.h"
+
+namespace kolvex {
+namespace {
+
+namespace skill {
+constexpr int haste = 1, taunt = 2, immovable = 3, straight = 4, palsy = 5, untouchable = 24;
+constexpr int avatar_only = 64, no_weaker = 95, double_move = 107, keep_attacking = 174, no_avatar = 175;
+constexpr int dolls_only = 244, twice = 388, avatar_guard = 399;
+}  // namespace skill
+
+constexpr int blessing_timing = 2;
+constexpr int lava = 1;
+
+const Unit_record* unit(int side, int place) {
+    if (side < 0 || side > 1 || place < 0 || place > 3) return nullptr;
+    return B_d::field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(place)].get();
+}
+
+bool has(const Unit_record* u, int id) { return u && u->has_skill(id); }
+
+bool is_doll(int side, int place) {
+    const Monster_sprite* m = place < 3 ? B_d::monster(side, place) : nullptr;
+    return m && m->doll;
+}
+
+bool free_cell(int side, int cell) {
+    return !B_d::monster(side, cell) &&
+           B_d::field_type()[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)] != lava;
+}
+
+bool has_blessing(const Card& card) {
+    const Value& row = Board_env::card_row(card.card_number);
+    if (!row.is_array() || row.size() <= card_column::skills || !row[card_column::skills].is_array()) return false;
+    for (const Value& s : row[card_column::skills])
+        if (s.is_number_integer() && Board_env::skill_timing(s.get<int>()) == blessing_timing) return true;
+    return false;
+}
+
+bool is_spell(const Card& card) {
+    const Value& row = Board_env::card_row(card.card_number);
+    return row.is_array() && row.size() > card_column::type && row[card_column::type] == "spell";
+}
+
+int spell_ability(const Card& card) {
+    const Value& row = Board_env::card_row(card.card_number);
+    if (!row.is_array() || row.size() <= card_column::skills || !row[card_column::skills].is_array() ||
+        row[card_column::skills].empty() || !row[card_column::skills][0].is_number_integer())
+        return -1;
+    return Ability::skill_ability(row[card_column::skills][0].get<int>());
+}
+
+int jewel_power(int P) {
+    const Value& row = Board_env::gem_row(B_d::gem()[static_cast<std::size_t>(P)]);
+    const std::size_t level = static_cast<std::size_t>(std::max(0, B_d::gem_level()[static_cast<std::size_t>(P)]));
+    if (!row.is_array() || row.size() <= 3 || !row[3].is_array() || level >= row[3].size() ||
+        !row[3][level].is_number_integer())
+        return -1;
+    return row[3][level].get<int>();
+}
+
+}  // namespace
+
+Battle::Actions Battle::action_enable(int P, int cell) {
+    const Monster_sprite* m = B_d::monster(P, cell);
+    if (!m) return {};
+    if (m->turn_count == 0 && !m->has_skill(skill::haste)) return {};
+    if (m->has_skill(skill::immovable) || m->has_skill(skill::palsy)) return {};
+    const int a = m->attack_count, mv = m->move_count;
+    const bool twice_moving = has(unit(P, 3), skill::double_move);
+    const bool two = m->has_skill(skill::twice), keep = m->has_skill(skill::keep_attacking);
+    const Actions both{true, true}, attack_only{true, false}, none{};
+    if (twice_moving) {
+        if (mv == 1) return {false, true};
+        if (two) return mv >= 2 || a >= 2 ? none : a == 1 ? attack_only : both;
+        if (keep) return mv >= 2 ? none : a >= 1 ? attack_only : both;
+        return a >= 1 || mv >= 2 ? none : both;
+    }
+    if (two) return mv >= 1 || a >= 2 ? none : a == 1 ? attack_only : both;
+    if (keep) return mv >= 1 ? none : a >= 1 ? attack_only : both;
+    return a + mv >= 1 ? none : both;
+}
+
+std::vector<int> Battle::attack_targets(int P, int place) {
+    const int O = 1 - P;
+    const Unit_record* A = unit(P, place);
+    if (!A) return {};
+    const bool avatar_attacker = place == 3;
+    const int facing = avatar_attacker ? 1 : 2 - place;
+    std::vector<int> out;
+    if (A->has_skill(skill::straight)) {
+        const int f = place == 1 || avatar_attacker ? 1 : facing;
+        const Unit_record* T = unit(O, f);
+        // The avatar's straight attack on a dolls-only unit is refused like any non-doll's.
+        const bool refused = T && T->has_skill(skill::dolls_only) && !is_doll(P, place);
+        out.push_back(T && !refused ? f : 3);
+        return out;
+    }
+    auto eligible = [&](int t) {
+        const Unit_record* T = unit(O, t);
+        if (!T) return false;
+        if (T->has_skill(skill::untouchable)) return false;
+        if (A->has_skill(skill::no_weaker) && T->attack < A->attack) return false;
+        if (!avatar_attacker && T->has_skill(skill::dolls_only) && !is_doll(P, place)) return false;
+        return true;
+    };
+    const bool avatar_open = !A->has_skill(skill::no_avatar) && !has(unit(O, 3), skill::avatar_guard);
+    const bool only_avatar = A->has_skill(skill::avatar_only);
+    std::vector<int> reach = place == 0 || place == 2 ? std::vector<int>{1, facing} : std::vector<int>{0, 1, 2};
+    if (!only_avatar) {
+        for (const int t : reach)
+            if (eligible(t) && unit(O, t)->has_skill(skill::taunt)) out.push_back(t);
+        if (!out.empty()) return out;
+        for (const int t : reach)
+            if (eligible(t)) out.push_back(t);
+    }
+    if (avatar_open) out.push_back(3);
+    return out;
+}
+
+std::vector<int> Battle::move_targets(int P, int cell) {
+    if (cell == 0 || cell == 2) return free_cell(P, 1) ? std::vector<int>{1} : std::vector<int>{};
+    std::vector<int> out;
+    if (cell == 1) {
+        if (free_cell(P, 0)) out.push_back(0);
+        if (free_cell(P, 2)) out.push_back(2);
+    }
+    return out;
+}
+
+std::vector<Value> Battle::legal_actions(int P) {
+    std::vector<Value> out;
+    if (P != B_d::mover()) return out;
+    const std::size_t i = static_cast<std::size_t>(P);
+    const int mana = B_d::check_mana(P);
+    std::vector<Card*> hand;
+    for (const auto& c : B_d::hand_A[i])
+        if (c) hand.push_back(c.get());
+    std::sort(hand.begin(), hand.end(), [](const Card* a, const Card* b) { return a->total_card_number < b->total_card_number; });
+    for (const Card* card : hand) {
+        if (card->cost > mana || card->soul > B_d::soul_now()[i]) continue;
+        const int id = card->total_card_number;
+        if (is_spell(*card)) {
+            const int num = spell_ability(*card);
+            if (num < 0) continue;
+            const Play_answer r = ability->play(num, P, true);
+            if (r.check == 0) out.push_back(Value::array({7, P, id, 0, 0}));
+            if (r.check == 1)
+                for (int s = 0; s < 2; ++s)
+                    for (int p = 0; p < 4; ++p)
+                        if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true)
+                            out.push_back(Value::array({7, P, id, s, p}));
+            continue;
+        }
+        for (int c = 0; c < 3; ++c)
+            if (free_cell(P, c)) out.push_back(Value::array({1, P, id, 0, c}));
+        if (has_blessing(*card)) out.push_back(Value::array({11, P, id, 0, 3}));
+    }
+    const int cost = B_d::gem_cost()[i];
+    if (B_d::gem_available()[i] && cost <= mana) {
+        const int power = jewel_power(P);
+        if (power >= 0) {
+            const Play_answer r = ability->play(power, P, true);
+            if (r.check == 0) out.push_back(Value::array({5, P, 0, -1, -1}));
+            if (r.check == 1)
+                for (int s = 0; s < 2; ++s)
+                    for (int p = 0; p < 4; ++p)
+                        if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true)
+                            out.push_back(Value::array({5, P, 3, s, p}));
+        }
+    }
+    if (mana >= cost && B_d::soul_now()[i] >= 2 && B_d::gem_level()[i] == 0) out.push_back(Value::array({10, P, 3, P, 4}));
+    const Unit_record* avatar = unit(P, 3);
+    if (avatar && avatar->attack > 0 && !avatar->has_skill(skill::palsy))
+        for (const int t : attack_targets(P, 3)) out.push_back(Value::array({4, P, 3, 1 - P, t}));
+    for (int c = 0; c < 3; ++c) {
+        const Actions can = action_enable(P, c);
+        if (can.attack)
+            for (const int t : attack_targets(P, c)) out.push_back(Value::array({4, P, c, 1 - P, t}));
+        if (can.move)
+            for (const int t : move_targets(P, c)) out.push_back(Value::array({3, P, c, P, t}));
+    }
+    return out;
+}
+
+}  // namespace kolvex

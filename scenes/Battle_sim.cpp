@@ -1,0 +1,249 @@
+#include "scenes/Battle_sim.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "battle/Ability.h"
+#include "battle/B_d.h"
+#include "battle/battle_log.h"
+#include "core/G_d.h"
+#include "core/NumberText.h"
+#include "core/S_d.h"
+#include "core/Save_record.h"
+#include "platform/clock/Juggler.h"
+#include "platform/display/AssetStore.h"
+#include "scenes/Battle.h"
+#include "utls/Card.h"
+#include "utls/Sfmt.h"
+#include "utls/Toolkit.h"
+
+namespace kolvex {
+namespace {
+
+constexpr std::size_t cpu_deck_column = 18;  // + level
+constexpr int frame_limit_per_turn = 20000;  // a turn that takes longer than this is a stall
+
+std::vector<int> counts_of(const std::vector<int>& cards) {
+    std::vector<int> counts;
+    for (const int c : cards) {
+        if (c < 0) continue;
+        if (counts.size() <= static_cast<std::size_t>(c)) counts.resize(static_cast<std::size_t>(c) + 1, 0);
+        ++counts[static_cast<std::size_t>(c)];
+    }
+    return counts;
+}
+
+std::vector<int> ints_of(const Value& v) {
+    std::vector<int> out;
+    if (v.is_array()) {
+        for (const Value& x : v)
+            if (x.is_number_integer()) out.push_back(x.get<int>());
+    } else if (v.is_number_integer()) {
+        out.push_back(v.get<int>());
+    } else if (v.is_string()) {
+        std::stringstream in(v.get<std::string>());
+        std::string item;
+        while (std::getline(in, item, '.'))
+            if (!item.empty() && item.find_first_not_of("0123456789") == std::string::npos) out.push_back(std::stoi(item));
+    }
+    return out;
+}
+
+// One side's decisions: a seeded legal-random choice among what the rules allow now.
+class Driver {
+public:
+    Driver(Battle& b, int side, std::uint32_t seed) : b_(b), side_(side), rng_(seed) {}
+
+    Value answer(int kind) {
+        if (kind == 3) {
+            // Mulligan: send back each dealt card with probability 1/4.
+            Value ids = Value::array();
+            for (const auto& c : B_d::hand_A[static_cast<std::size_t>(side_)])
+                if (c && pick(4) == 0) ids.push_back(c->total_card_number);
+            return ids;
+        }
+        if (kind == 1 && side_ != B_d::player()) return Value::array({6, side_, 0, -1, -1});
+        if (kind == 2) {
+            std::vector<int> ids = Ability::sorted_hand_ids(B_d::mover());
+            ids.insert(ids.begin(), -1);
+            return Value::array({9, B_d::mover(), ids[static_cast<std::size_t>(pick(static_cast<int>(ids.size())))], 0, 0});
+        }
+        if (kind == 1) {
+            if (b_.choice_mask.is_array() && b_.choice_mask.size() >= 2) {
+                std::vector<std::pair<int, int>> flagged{{-1, -1}};
+                for (int s = 0; s < 2; ++s)
+                    for (int p = 0; p < 4; ++p) {
+                        const Value& row = b_.choice_mask[static_cast<std::size_t>(s)];
+                        if (row.is_array() && static_cast<std::size_t>(p) < row.size() && row[static_cast<std::size_t>(p)] == true)
+                            flagged.emplace_back(s, p);
+                    }
+                const auto [s, p] = flagged[static_cast<std::size_t>(pick(static_cast<int>(flagged.size())))];
+                return Value::array({6, 0, 0, s, p});
+            }
+            const auto& offer = B_d::choice_A();
+            if (!offer.empty())
+                return Value::array({6, 0, 0, 0, offer[static_cast<std::size_t>(pick(static_cast<int>(offer.size())))]});
+            return Value::array({6, 0, 0, -1, -1});
+        }
+        const std::vector<Value> legal = b_.legal_actions(side_);
+        // A turn end one time in (legal + 1), at least one in four.
+        const int n = static_cast<int>(legal.size());
+        if (n == 0 || pick(std::max(4, n + 1)) == 0) return Value::array({2, 0, 0, 0, 0});
+        return legal[static_cast<std::size_t>(pick(n))];
+    }
+
+private:
+    int pick(int n) { return n <= 1 ? 0 : static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
+
+    Battle& b_;
+    int side_;
+    std::mt19937 rng_;
+};
+
+Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, const std::vector<int>& deck1,
+               const Value* recorded, int turn_limit, bool build_board) {
+    Battle_sim::ensure_tables();
+    platform::Juggler clock;
+    Toolkit::set_clock(&clock);
+    auto cards = std::make_shared<platform::AssetStore>("asset_manager_2");
+    auto effects = std::make_shared<platform::AssetStore>("asset_manager");
+    G_d::asset_manager_2(cards);
+    G_d::asset_manager(effects);
+
+    S_d::ai(true);
+    S_d::replay(false);
+    S_d::tutorial(false);
+    S_d::tumemasu(false);
+    S_d::marigan(true);
+    B_d::battle_reset();
+    B_d::player(0);
+    B_d::seed(seed);
+    B_d::now_cpu(cpu);
+    B_d::now_lv(level);
+    B_d::moto_deck({deck0, deck1});
+    const Value& rows = S_d::cpu_data();
+    if (rows.is_array() && cpu >= 0 && static_cast<std::size_t>(cpu) < rows.size()) {
+        const Value& row = rows[static_cast<std::size_t>(cpu)];
+        if (row.is_array() && row.size() > 1) B_d::gem()[1] = NumberText::value_to_int(row[1]);
+    }
+    B_d::phase(Value::array());
+    B_d::now_phase(0);
+    S_d::random(std::make_shared<Sfmt>(seed));
+
+    Sim_result result;
+    {
+        Battle battle(build_board);
+        Driver local(battle, 0, static_cast<std::uint32_t>(seed) * 2654435761U + 1);
+        Driver cpu_side(battle, 1, static_cast<std::uint32_t>(seed) * 2246822519U + 7);
+        // A replay answers every request with the log's entry at the index it will be written to:
+        // the battle asks one question at a time and writes each answer at the log's end, and the
+        // entries it writes by itself it writes again at the same points.
+        auto from_log = [&](int kind) -> Value {
+            const Value& phase = *recorded;
+            if (kind == 3) {
+                Value ids = Value::array();
+                std::vector<int> taken;
+                if (phase.is_array() && !phase.empty() && phase[0].is_array())
+                    for (const Value& n : phase[0])
+                        for (const auto& c : B_d::hand_A[0])
+                            if (c && Value(c->card_number) == n &&
+                                std::find(taken.begin(), taken.end(), c->total_card_number) == taken.end()) {
+                                taken.push_back(c->total_card_number);
+                                ids.push_back(c->total_card_number);
+                                break;
+                            }
+                return ids;
+            }
+            const std::size_t at = B_d::phase().size();
+            if (!phase.is_array() || at >= phase.size()) {
+                result.refused.push_back("the log ends at entry " + std::to_string(at));
+                return Value::array({2, 0, 0, 0, 0});
+            }
+            return phase[at];
+        };
+        if (recorded) {
+            battle.local_policy = from_log;
+            battle.cpu_policy = from_log;
+        } else {
+            battle.local_policy = [&](int kind) { return local.answer(kind); };
+            battle.cpu_policy = [&](int kind) { return cpu_side.answer(kind); };
+        }
+        int end_loser = -2;
+        battle.on_end = [&](int loser) { end_loser = loser; };
+        battle.load_ready_2();
+        int last_turn = 0;
+        long long turn_frames = 0;
+        while (!battle.ended() && B_d::now_turn() < turn_limit) {
+            clock.advance_frame();
+            ++result.frames;
+            if (B_d::now_turn() != last_turn) {
+                last_turn = B_d::now_turn();
+                turn_frames = 0;
+            }
+            if (++turn_frames > frame_limit_per_turn ||
+                (clock.num_delayed_calls() == 0 && clock.num_tweens() == 0 && clock.num_animatables() == 0)) {
+                result.stalled = true;
+                break;
+            }
+        }
+        result.loser = end_loser;
+        result.refused_entries = battle.refused_entries;
+        result.turns = B_d::now_turn();
+        result.digest = Battle::digest();
+        result.log = Value::object();
+        result.log["seed"] = seed;
+        result.log["cpu"] = cpu;
+        result.log["level"] = level;
+        result.log["decks"] = Value::array({deck0, deck1});
+        result.log["phase"] = B_d::phase();
+    }
+    clock.purge();
+    G_d::asset_manager_2(nullptr);
+    G_d::asset_manager(nullptr);
+    S_d::random(nullptr);
+    Toolkit::set_clock(nullptr);
+    return result;
+}
+
+}  // namespace
+
+std::string Sim_result::last_line() const {
+    const std::string winner = loser == -1 ? "draw" : loser == 0 ? "1" : loser == 1 ? "0" : "none";
+    return "winner=" + winner + " turns=" + std::to_string(turns) + " digest=" + digest;
+}
+
+void Battle_sim::ensure_tables() {
+    thread_local bool loaded = false;
+    if (loaded) return;
+    S_d::parse_tables();
+    loaded = true;
+}
+
+std::vector<int> Battle_sim::cpu_deck(int cpu, int level) {
+    ensure_tables();
+    const Value& rows = S_d::cpu_data();
+    if (!rows.is_array() || cpu < 0 || static_cast<std::size_t>(cpu) >= rows.size() || level < 1 || level > 5) return {};
+    const Value& row = rows[static_cast<std::size_t>(cpu)];
+    const std::size_t col = cpu_deck_column + static_cast<std::size_t>(level);
+    if (!row.is_array() || col >= row.size()) return {};
+    return counts_of(ints_of(row[col]));
+}
+
+std::vector<int> Battle_sim::starter_deck() {
+    ensure_tables();
+    const Value counts = Save_record::starter_counts(static_cast<int>(S_d::card_data().size()));
+    return ints_of(counts);
+}
+
+Sim_result Battle_sim::play(int seed, int cpu, int level, const std::vector<int>& deck, int turn_limit, bool build_board) {
+    return run(seed, cpu, level, deck.empty() ? starter_deck() : deck, cpu_deck(cpu, level), nullptr, turn_limit,
+               build_board);
+}
+
+Sim_result Battle_sim::replay(const Value& log, int turn_limit, bool build_board) {
+    const Value phase = log.value("phase", Value::array());
+    return run(log.value("seed", 0), log.value("cpu", 0), log.value("level", 1),
+               ints_of(log["decks"][0]), ints_of(log["decks"][1]), &phase, turn_limit, build_board);
+}
+
+}  // namespace kolvex

@@ -1,0 +1,54 @@
+#pragma once
+// Battle_sim: one headless battle against the CPU from a seed, both sides driven by a seeded
+// legal-random policy, or re-executed from a written log. The developer CLI, the smoke test and
+// the benchmark use it; it owns the animation clock of the battle and steps it frame by frame.
+//
+// The written log is {"seed", "cpu", "level", "decks": [[counts], [counts]], "phase": [...]}: the
+// set-up and the action log. A replay answers every request of the battle with the next entry of
+// the log that the same writer made, so a faithful log reproduces the battle entry for entry.
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/value.h"
+
+namespace kolvex::platform {
+class Juggler;
+}
+
+namespace kolvex {
+
+class Battle;
+
+struct Sim_result {
+    int loser = -2;          // 0 or 1, -1 a draw, -2 no end within the limits
+    int turns = 0;
+    std::string digest;
+    Value log;               // the written log
+    bool stalled = false;    // nothing could move the battle on
+    long long frames = 0;
+    std::vector<std::string> refused;  // a replay that ran past its log
+    int refused_entries = 0;           // entries or answers the battle's check refused
+
+    // "winner=W turns=T digest=D" (W: 0, 1, draw or none).
+    std::string last_line() const;
+};
+
+class Battle_sim {
+public:
+    // A CPU battle: side 0 the local player with `deck` (counts per card number; empty for the
+    // starter deck), side 1 CPU row `cpu` at `level` with its table deck.
+    static Sim_result play(int seed, int cpu, int level, const std::vector<int>& deck = {}, int turn_limit = 120,
+                           bool build_board = false);
+    // Re-executes a written log.
+    static Sim_result replay(const Value& log, int turn_limit = 120, bool build_board = false);
+
+    // The CPU table deck of a row and level, and the starter deck, as counts per card number.
+    static std::vector<int> cpu_deck(int cpu, int level);
+    static std::vector<int> starter_deck();
+    // Loads the embedded tables once for this thread.
+    static void ensure_tables();
+};
+
+}  // namespace kolvex

@@ -1,0 +1,303 @@
+// Battle: the start of a battle, the offline mulligan, the turn cycle and the chain continuation.
+#include <algorithm>
+
+#include "battle/Ability.h"
+#include "battle/B_d.h"
+#include "battle/Player_sprite.h"
+#include "battle/battle_log.h"
+#include "core/S_d.h"
+#include "scenes/Battle.h"
+#include "utls/Card.h"
+#include "utls/New_Sprite.h"
+
+namespace kolvex {
+namespace {
+
+constexpr double turn_start_pause = 0.7;
+constexpr double deal_pause = 1.5;
+constexpr int prompt_rest_frames = 250;   // a turn or a prompt never opens with less than 5 s
+constexpr int own_time_out_frames = 500;  // the turn after an own time-out that ended the turn
+constexpr int no_growth_skill = 303;
+
+// The top cards of a side's pile go into its hand in pile order, each with the next card id; only
+// the local side's cards are face up.
+void deal(int side, int n) {
+    auto& pile = B_d::deck()[static_cast<std::size_t>(side)];
+    for (int k = 0; k < n && !pile.empty(); ++k) {
+        const int number = pile.front();
+        pile.erase(pile.begin());
+        auto card = std::make_shared<Card>(number, 1, side != B_d::player(), side);
+        card->total_card_number = B_d::next_card_id();
+        if (B_d::total_sprite())
+            if (auto layer = B_d::total_sprite()->s_sprite("hand")) layer->add_child(card);
+        B_d::hand_A[static_cast<std::size_t>(side)].push_back(card);
+    }
+}
+
+}  // namespace
+
+// ---- battle start -------------------------------------------------------------------------------
+
+void Battle::load_ready_2() { game_start(); }
+
+void Battle::game_start() {
+    // The versus splash and the cover take 4 s (1 s in the puzzle) before the battle opens.
+    wait(S_d::tumemasu() ? 1.0 : 4.0, [this] { game_start_2(); });
+}
+
+void Battle::game_start_2() {
+    if (S_d::tumemasu()) {
+        B_d::next_function([this] { turn_start(); });
+        ability->push_front(Value::array({-4, 0, false, Value::array({0, 0, 0, 0}), 0}));
+        ability->next_play();
+        return;
+    }
+    marigan_draw_card();
+}
+
+// ---- mulligan (battles against the CPU and the tutorial) -----------------------------------------
+
+void Battle::marigan_draw_card() {
+    S_d::exe(true);
+    deal(0, B_d::first_hand()[0]);
+    deal(1, B_d::first_hand()[1]);
+    for (int s = 0; s < 2; ++s) ability->make_hand(s);
+    B_d::message_change(B_d::player() == 0 ? 26 : 25, true);
+    wait(deal_pause, [this] {
+        B_d::marigan_rest(B_d::marigan_enable()[static_cast<std::size_t>(B_d::player())]);
+        S_d::exe(false);
+        B_d::message_change(3);
+        if (local_policy) {
+            // A driver answers the exchange with a list of card ids: [id, ...].
+            const Value ids = local_policy(3);
+            std::vector<int> list;
+            if (ids.is_array())
+                for (const Value& id : ids)
+                    if (id.is_number_integer()) list.push_back(id.get<int>());
+            marigan_decide(list);
+        }
+    });
+}
+
+void Battle::marigan_decide(const std::vector<int>& exchange_ids) {
+    if (B_d::now_phase() != 0 || !B_d::phase().empty()) {
+        battle_log("the mulligan was already decided");
+        return;
+    }
+    const int me = B_d::player();
+    auto& hand = B_d::hand_A[static_cast<std::size_t>(me)];
+    std::vector<int> dealt;
+    for (const auto& c : hand) dealt.push_back(c->total_card_number);
+    // Bounded by the exchanges allowed; only cards that were dealt (each once) go back.
+    int left = B_d::marigan_rest();
+    std::vector<int> sent;
+    for (const int id : exchange_ids) {
+        if (left <= 0) {
+            battle_log("mulligan list longer than the exchanges allowed; the rest is ignored");
+            break;
+        }
+        const bool was_dealt = std::find(dealt.begin(), dealt.end(), id) != dealt.end();
+        const bool twice = std::find(sent.begin(), sent.end(), id) != sent.end();
+        const int slot = B_d::detect_hand_card(id, me);
+        if (!was_dealt || twice || slot < 0) {
+            battle_log("mulligan card " + std::to_string(id) + " was not dealt; ignored");
+            continue;
+        }
+        auto card = hand[static_cast<std::size_t>(slot)];
+        hand.erase(hand.begin() + slot);
+        card->remove_from_parent();
+        B_d::marigan_cards().push_back(card->card_number);
+        sent.push_back(id);
+        --left;
+        deal(me, 1);
+    }
+    B_d::marigan_rest(left);
+    S_d::exe(true);
+    B_d::message_change(-1);
+    Value lists = Value::array({Value::array(), Value::array()});
+    for (const int n : B_d::marigan_cards()) lists[static_cast<std::size_t>(me)].push_back(n);
+    B_d::phase(lists);
+    B_d::now_phase(B_d::now_phase() + 2);
+    marigan_decide_2();
+}
+
+void Battle::marigan_decide_2() {
+    B_d::message_change(-1);
+    // Every device ends up with side 0's opening ids 1-4 and side 1's 5-8 in ascending card number.
+    B_d::renumber_hand_cards();
+    deck_make(true);
+    if (B_d::total_sprite()) B_d::deck_rest_change();
+    turn_start(true);
+}
+
+// ---- the turn cycle -------------------------------------------------------------------------------
+
+void Battle::turn_start(bool first) {
+    B_d::surrender_enable(true);
+    B_d::enemy_pick(-1);
+    B_d::enemy_pick_count(0);
+    B_d::other_wait(false);
+    B_d::turn_start_wait(true);
+    B_d::used_card_this_turn().clear();
+    if (!first && !S_d::tumemasu()) {
+        int& extra = B_d::add_turn()[static_cast<std::size_t>(B_d::mover())];
+        if (extra > 0)
+            --extra;
+        else
+            B_d::now_turn(B_d::now_turn() + 1);
+    }
+    const int mover = B_d::mover();
+    const std::size_t m = static_cast<std::size_t>(mover);
+    if (B_d::total_sprite()) {
+        B_d::turn_start_mana_change(mover);
+    } else {
+        const Player_sprite* avatar = B_d::avatar(mover);
+        B_d::grow_mana(mover, avatar && avatar->has_skill(no_growth_skill));
+    }
+    B_d::message_change(0, mover == B_d::player());
+    if (B_d::total_sprite()) B_d::gem_to_light(mover);
+    B_d::already_turn_end(false);
+    B_d::next_function([this] { turn_start_2(); });
+    B_d::rest_time(B_d::rest_time_default());
+    if (use_time && mover == B_d::player()) {
+        B_d::rest_time(own_time_out_frames);
+        use_time = false;
+    }
+    B_d::time_up(false);
+    for (auto& d : B_d::destroyed_monster()) --d.age;
+    B_d::gem_used_time()[m] = 0;
+    B_d::gem_available()[m] = true;
+    wait(turn_start_pause, [this] { turn_start_1_wait(); });
+}
+
+void Battle::turn_start_1_wait() { ability->turn_start(); }
+
+void Battle::turn_start_2() {
+    B_d::next_function(nullptr);
+    B_d::rest_time(std::max(B_d::rest_time(), prompt_rest_frames));
+    S_d::exe(false);
+    const int mover = B_d::mover();
+    if (S_d::ai() && mover != B_d::player()) {
+        ai_wait();
+        return;
+    }
+    if (mover == B_d::player() && !S_d::replay()) {
+        B_d::turn_start_wait(false);
+        B_d::end_button_type(1);
+        open_local(0);
+        return;
+    }
+    B_d::taiki(true);
+    if (static_cast<int>(B_d::phase().size()) > B_d::now_phase()) execute_message();
+}
+
+void Battle::turn_end() {
+    remove_selectable();
+    if (B_d::total_sprite()) B_d::turn_selectable_end();
+    B_d::end_button_type(0);
+    B_d::next_function([this] { turn_end_2(); });
+    ability->turn_end();
+}
+
+void Battle::turn_end_2() {
+    const int mover = B_d::mover();
+    const std::size_t m = static_cast<std::size_t>(mover);
+    const int excess = static_cast<int>(B_d::hand_A[m].size()) - B_d::hand_limit()[m];
+    if (excess > 0) {
+        B_d::time_up(false);
+        B_d::rest_time(std::max(B_d::rest_time(), prompt_rest_frames));
+        if (excess == 1) B_d::discard_extend(true);
+        if (!B_d::turn_end_discard_board()) {
+            B_d::turn_end_discard_board(true);
+            B_d::board_message(1, mover);
+        }
+        ability->push_front(Value::array({8, mover, false, Value::array({mover, 1, 1, 1})}));
+        ability->next_play();
+        return;
+    }
+    ability->make_hand(1 - B_d::player());
+    B_d::turn_end_discard_board(false);
+    B_d::next_function([this] { turn_end_3(); });
+    ability->turn_end_2();
+}
+
+void Battle::turn_end_3() {
+    if (B_d::total_sprite()) B_d::time_off();
+    turn_start(false);
+}
+
+void Battle::game_end_remove() {
+    S_d::exe(true);
+    B_d::effect_exe(false);
+    B_d::selecting_exe(false);
+    B_d::taiki(false);
+    B_d::end(true);
+    remove_selectable();
+}
+
+// ---- the chain continuation --------------------------------------------------------------------
+
+void Battle::after_use_ability() {
+    if (ended_ || B_d::end()) return;
+    if (auto next = B_d::next_function()) {
+        next();
+        return;
+    }
+    after_use_ability_2();
+}
+
+void Battle::after_use_ability_2() {
+    const bool own_time_up = B_d::time_up() && B_d::mover() == B_d::player();
+    if (!S_d::replay() && (own_time_up || B_d::turn_end_flag() || B_d::already_turn_end())) {
+        B_d::turn_end_flag(false);
+        B_d::already_turn_end(false);
+        B_d::message_change(0);
+        write(Value::array({2, 0, 0, 0, 0}));
+        return;
+    }
+    B_d::turn_end_flag(false);
+    if (S_d::replay())
+        wait(0.3, [this] { after_use_ability_3(); });
+    else
+        after_use_ability_3();
+}
+
+void Battle::after_use_ability_3() {
+    S_d::exe(false);
+    B_d::message_change(0);
+    if (B_d::total_sprite()) B_d::turn_end_change(1);
+    const int mover = B_d::mover();
+    if (mover != B_d::player() && S_d::ai()) {
+        ai_wait();
+        return;
+    }
+    if (mover != B_d::player()) {
+        B_d::taiki(true);
+    } else if (static_cast<int>(B_d::phase().size()) <= B_d::now_phase()) {
+        open_local(0);
+        return;
+    }
+    if (static_cast<int>(B_d::phase().size()) > B_d::now_phase()) execute_message();
+}
+
+void Battle::open_local(int kind) {
+    if (!local_policy) return;  // the touches of the local player decide
+    const int asked = ++local_requests_;
+    // One frame later, so that a driver's entry never runs inside the step that asked.
+    wait(0.02, [this, kind, asked] {
+        if (asked != local_requests_ || ended_ || B_d::end()) return;
+        Value entry = local_policy(kind);
+        if (entry.is_null()) return;
+        std::string why;
+        if (!check_entry(entry, &why)) {
+            battle_log("local driver entry " + entry.dump() + " refused (" + why + ")");
+            ++refused_entries;
+            entry = kind == 1 ? Value::array({6, 0, 0, -1, -1})
+                    : kind == 2 ? Value::array({9, B_d::mover(), -1, 0, 0})
+                                : Value::array({2, 0, 0, 0, 0});
+        }
+        write(entry);
+    });
+}
+
+}  // namespace kolvex

@@ -1,0 +1,99 @@
+// kolvex-tool battle --seed S --cpu N --level L [--deck FILE] [--turns T] --log OUT: one headless
+// battle against the CPU, both sides driven by a seeded legal-random policy; writes the action log
+// as JSON and prints "winner=W turns=T digest=D" on its last line.
+// kolvex-tool battle --replay LOG: re-executes a written log and prints the same last line.
+// A deck file holds a JSON list of copy counts per card number, or of card numbers with "cards".
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Command.h"
+#include "platform/log/Log.h"
+#include "platform/value.h"
+#include "scenes/Battle_sim.h"
+
+namespace kolvex::tool {
+
+namespace {
+
+bool read_json(const std::string& path, Value& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    out = Value::parse(text.str(), nullptr, false);
+    return !out.is_discarded();
+}
+
+int run(const std::vector<std::string>& args) {
+    long long seed = 1, cpu = 0, level = 1, turns = 120;
+    std::string deck_file, log_file, replay_file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (!has_value) return usage_error("battle");
+        const std::string& v = args[++i];
+        if (a == "--seed" && parse_int(v, seed) && seed >= 0 && seed < 2147483648LL) continue;
+        if (a == "--cpu" && parse_int(v, cpu) && cpu >= 0 && cpu <= 11) continue;
+        if (a == "--level" && parse_int(v, level) && level >= 1 && level <= 5) continue;
+        if (a == "--turns" && parse_int(v, turns) && turns >= 1 && turns <= 10000) continue;
+        if (a == "--deck") { deck_file = v; continue; }
+        if (a == "--log") { log_file = v; continue; }
+        if (a == "--replay") { replay_file = v; continue; }
+        return usage_error("battle");
+    }
+    platform::LogCapture quiet;  // the board's pictures are not loaded here
+    Sim_result result;
+    if (!replay_file.empty()) {
+        Value log;
+        if (!read_json(replay_file, log) || !log.is_object() || !log.contains("phase") || !log.contains("decks")) {
+            std::fprintf(stderr, "battle: %s is not a battle log\n", replay_file.c_str());
+            return 1;
+        }
+        result = Battle_sim::replay(log, static_cast<int>(turns));
+        for (const std::string& line : result.refused) std::fprintf(stderr, "battle: %s\n", line.c_str());
+    } else {
+        if (log_file.empty()) return usage_error("battle");
+        std::vector<int> deck;
+        if (!deck_file.empty()) {
+            Value d;
+            if (!read_json(deck_file, d) || !(d.is_array() || (d.is_object() && d.contains("cards")))) {
+                std::fprintf(stderr, "battle: %s is not a deck\n", deck_file.c_str());
+                return 1;
+            }
+            if (d.is_object()) {
+                for (const Value& c : d["cards"])
+                    if (c.is_number_integer() && c.get<int>() >= 0 && c.get<int>() < 100000) {
+                        const auto n = static_cast<std::size_t>(c.get<int>());
+                        if (deck.size() <= n) deck.resize(n + 1, 0);
+                        ++deck[n];
+                    }
+            } else {
+                for (const Value& c : d) deck.push_back(c.is_number_integer() ? std::max(0, c.get<int>()) : 0);
+            }
+        }
+        result = Battle_sim::play(static_cast<int>(seed), static_cast<int>(cpu), static_cast<int>(level), deck,
+                                  static_cast<int>(turns));
+        std::ofstream out(log_file, std::ios::binary);
+        out << result.log.dump() << "\n";
+        if (!out) {
+            std::fprintf(stderr, "battle: cannot write %s\n", log_file.c_str());
+            return 1;
+        }
+    }
+    if (result.refused_entries > 0)
+        std::fprintf(stderr, "battle: %d entries were refused by the battle's check and ran as their safe default\n",
+                     result.refused_entries);
+    if (result.stalled) std::fprintf(stderr, "battle: the battle stalled after %lld frames\n", result.frames);
+    std::printf("%s\n", result.last_line().c_str());
+    return result.stalled ? 1 : 0;
+}
+
+const Command::Registration registration{
+    {"battle", "battle --seed S --cpu N --level L [--deck FILE] [--turns T] --log OUT | battle --replay LOG",
+     "a headless random-play battle against the CPU, or the re-execution of its log", run}};
+
+}  // namespace
+
+}  // namespace kolvex::tool
