@@ -1,0 +1,730 @@
+// Skill abilities 20 to 81: small cases over the shared shapes (trigger, death, cip and guarded
+// openings, targeted steps, settle-and-continue, the damage step). A number without a case here
+// falls through to the dispatcher, which continues the chain.
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "battle/Ability.h"
+#include "battle/Ability_skills.h"
+#include "battle/B_d.h"
+#include "battle/Effect.h"
+#include "battle/Monster_sprite.h"
+#include "battle/Player_sprite.h"
+#include "core/S_d.h"
+#include "utls/Card.h"
+
+namespace kolvex {
+
+namespace {
+
+constexpr int last_cell = 2;
+constexpr int avatar_place = 3;
+constexpr double hue_dash = 1.2;
+
+Field_sprite* unit_at(int side, int place) {
+    if (side < 0 || side > 1 || place < 0 || place > avatar_place) return nullptr;
+    return B_d::field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(place)].get();
+}
+
+Monster_sprite* monster_at(int side, int cell) {
+    if (side < 0 || side > 1 || cell < 0 || cell > last_cell) return nullptr;
+    return B_d::monster(side, cell);
+}
+
+Value self_of(const Ability_step& s) { return Value::array({s.a(0), s.a(1)}); }
+
+// ---- shared shapes ---------------------------------------------------------------------------
+
+// Settle-and-continue: the settle goes in front before any clip starts, so a lone settle lets a
+// buff clip take the quick path.
+void push_settle(Ability& a, const Ability_step& s, bool without_deaths = false) {
+    a.push_front(Ability::entry(without_deaths ? -5 : -1, s.P, s.A, 0));
+}
+
+// Cip opening: a dry run answers the condition; a failed condition continues at once.
+void cip_opening(Ability& a, Ability_step& s, bool condition, double hue = 0) {
+    if (B_d::wait_check()) {
+        B_d::need_wait(condition);
+        return;
+    }
+    if (!condition) {
+        a.next_play();
+        return;
+    }
+    a.push_step(s, 1);
+    a.chained_clip("cip", s.a(0), s.a(1), hue);
+}
+
+// Guarded opening: true when the guard holds and the caller opens; otherwise the ability has
+// already answered (dry run) or continued (real run).
+bool guard(Ability& a, bool condition) {
+    if (condition) return true;
+    if (B_d::wait_check())
+        B_d::need_wait(false);
+    else
+        a.next_play();
+    return false;
+}
+
+// A dry run reaches an effect step only for abilities whose opening is not a pattern; effect steps
+// themselves never answer one, so a dry run of them only learns they act.
+bool dry(Ability_step&) {
+    if (!B_d::wait_check()) return false;
+    B_d::need_wait(true);
+    return true;
+}
+
+void queue_damage(Ability& a, int amount, int side, int place, int type = 1) {
+    a.damage_array.push_back(Value::array({amount, side, place, type}));
+}
+
+// The draw shape: the engine draw gives side P n cards.
+void draw_idiom(Ability& a, int P, int n = 1) {
+    a.push_front(Ability::entry(1, P, Value::array({P, n, 0, 0}), 0));
+    a.next_play();
+}
+
+void add_status(int side, int cell, int attack, int health, int turns = lasting_turns) {
+    if (Monster_sprite* m = monster_at(side, cell)) m->enchant_status.push_back({attack, health, turns});
+}
+
+// The first clip of a step carries the chain; the later ones only play.
+void clip(Ability& a, const std::string& name, int side, int place, bool chained) {
+    if (chained || !a.effect) {
+        a.chained_clip(name, side, place);
+        return;
+    }
+    const Place& at = a.p_A[static_cast<std::size_t>(side & 1)][static_cast<std::size_t>(std::clamp(place, 0, 4))];
+    a.effect->make(name, at.x, at.y, 2, false);
+}
+
+// Explosion clips at queued cells, then `damage` at the next step.
+void explode_queue(Ability& a, const Ability_step& s, int next) {
+    a.push_step(s, next);
+    bool first = true;
+    for (const Value& e : a.damage_array) {
+        clip(a, "explosion", e[1].get<int>(), e[2].get<int>(), first);
+        first = false;
+    }
+    if (first) a.next_play();
+}
+
+void summon_on(Ability& a, int card, int side, int cell) {
+    a.summon_array.push_back(Value::array({card, side, cell, false}));
+}
+
+bool any_empty_cell(int side) {
+    for (int c = 0; c <= last_cell; ++c)
+        if (!unit_at(side, c)) return true;
+    return false;
+}
+
+void summon_on_empty(Ability& a, int card, int side) {
+    for (int c = 0; c <= last_cell; ++c)
+        if (!unit_at(side, c)) summon_on(a, card, side, c);
+    a.summon_monster();
+}
+
+// ---- stat changes on the source -----------------------------------------------------------------
+
+struct Source_change {
+    int num;
+    int attack;
+    int health;
+    int turns;
+    bool without_deaths;
+};
+
+constexpr std::array<Source_change, 10> source_changes{{
+    {54, 1, 1, lasting_turns, false},
+    {55, -3, 0, lasting_turns, false},
+    {56, 3, 0, 0, false},
+    {57, 2, 0, lasting_turns, false},
+    {58, -3, -3, lasting_turns, false},
+    {59, 1, 0, lasting_turns, false},
+    {70, 1, 0, lasting_turns, true},
+    {71, -1, 0, lasting_turns, false},
+    {72, 1, 0, lasting_turns, false},
+    {73, 1, 1, lasting_turns, false},
+}};
+
+bool source_change_case(Ability& a, Ability_step& s) {
+    const auto it = std::find_if(source_changes.begin(), source_changes.end(),
+                                 [&s](const Source_change& c) { return c.num == s.num; });
+    if (it == source_changes.end()) return false;
+    if (s.step == 0) {
+        a.trigger_ability(s);
+        return true;
+    }
+    if (dry(s)) return true;
+    add_status(s.a(0), s.a(1), it->attack, it->health, it->turns);
+    push_settle(a, s, it->without_deaths);
+    a.next_play();
+    return true;
+}
+
+// ---- statics --------------------------------------------------------------------------------
+
+bool static_case(Ability& a, Ability_step& s) {
+    constexpr std::array<int, 5> statics{29, 45, 46, 67, 75};
+    if (std::find(statics.begin(), statics.end(), s.num) == statics.end()) return false;
+    // Only the settle runs a static; from the stack it acts on nothing and the chain goes on.
+    if (!s.from_settle) return guard(a, false), true;
+    const int side = s.a(0);
+    const int cell = s.a(1);
+    switch (s.num) {
+        case 29:
+            if (Field_sprite* u = unit_at(1 - side, last_cell - cell)) u->attack -= 2;
+            break;
+        case 45:
+            if (Player_sprite* p = B_d::avatar(side)) p->skill.push_back(92);
+            break;
+        case 46:
+            if (side != B_d::mover())
+                if (Monster_sprite* m = monster_at(side, cell)) m->attack += 2;
+            break;
+        case 67:
+            for (int c = 0; c <= last_cell; ++c)
+                if (c != cell)
+                    if (Monster_sprite* m = monster_at(s.P, c)) m->attack += 2;
+            break;
+        case 75:
+            if (cell == 1)
+                if (Monster_sprite* m = monster_at(side, cell)) m->attack += 2;
+            break;
+        default: break;
+    }
+    return true;
+}
+
+// ---- targeted abilities -------------------------------------------------------------------------
+
+struct Targeted {
+    int num;
+    int type;
+};
+constexpr std::array<Targeted, 6> targeted{{{20, 1}, {25, 2}, {49, 34}, {61, 25}, {76, 3}, {77, 2}}};
+
+bool targeted_case(Ability& a, Ability_step& s) {
+    const auto it = std::find_if(targeted.begin(), targeted.end(), [&s](const Targeted& t) { return t.num == s.num; });
+    if (it == targeted.end()) return false;
+    const Value self = self_of(s);
+    if (s.step == 0) {
+        a.target_ability(s, false, it->type, self);
+        return true;
+    }
+    if (s.step == 1) {
+        a.target_ability_2(s, false, it->type, self);
+        return true;
+    }
+    if (dry(s)) return true;
+    const int ts = s.a(2);
+    const int tc = s.a(3);
+    switch (s.num) {
+        case 20:
+            if (s.step == 2) {
+                a.push_step(s, 3);
+                a.chained_clip("explosion", ts, tc);
+            } else {
+                queue_damage(a, 1, ts, tc);
+                a.damage();
+            }
+            return true;
+        case 25:
+            push_settle(a, s);
+            add_status(ts, tc, 0, 1);
+            a.chained_clip("buff", ts, tc);
+            return true;
+        case 61:
+            B_d::add_card_A()[static_cast<std::size_t>(ts & 1)].push_back(Value::array({110}));
+            a.add_card();
+            return true;
+        case 49: {
+            push_settle(a, s);
+            Monster_sprite* from = monster_at(ts, tc);
+            Monster_sprite* to = monster_at(s.a(0), s.a(1));
+            if (from && to) {
+                const bool taunt = Ability::check_skill(ts, tc, unit_skill::taunt);
+                to->default_skill = from->default_skill;
+                to->enchant_skill = from->enchant_skill;
+                if (taunt) {
+                    from->untauntize();
+                    to->tauntize();
+                }
+                from->default_skill.clear();
+                from->enchant_skill.clear();
+            }
+            a.chained_clip("buff", s.a(0), s.a(1));
+            clip(a, "debuff", ts, tc, false);
+            return true;
+        }
+        case 76:
+            push_settle(a, s);
+            if (Monster_sprite* m = monster_at(ts, tc)) {
+                const int life = m->health - m->damage;
+                m->health_default = m->attack;
+                m->attack_default = life;
+                m->damage = 0;
+                m->enchant_status.clear();
+            }
+            a.chained_clip("buff", ts, tc);
+            return true;
+        case 77:
+            push_settle(a, s);
+            if (Monster_sprite* m = monster_at(ts, tc)) m->enchant_skill.push_back({unit_skill::palsy, lasting_turns});
+            a.chained_clip("debuff", ts, tc);
+            return true;
+        default: return false;
+    }
+}
+
+// ---- the other numbers ----------------------------------------------------------------------------
+
+bool monster_of_card_on(int side, int card) {
+    for (int c = 0; c <= last_cell; ++c)
+        if (const Monster_sprite* m = monster_at(side, c); m && m->card_number == card) return true;
+    return false;
+}
+
+bool heavily_damaged_anywhere() {
+    for (int sd = 0; sd < 2; ++sd)
+        for (int c = 0; c <= last_cell; ++c)
+            if (const Monster_sprite* m = monster_at(sd, c); m && m->damage >= 4) return true;
+    return false;
+}
+
+bool other_monster_anywhere(int side, int cell) {
+    for (int sd = 0; sd < 2; ++sd)
+        for (int c = 0; c <= last_cell; ++c)
+            if ((sd != side || c != cell) && monster_at(sd, c)) return true;
+    return false;
+}
+
+int life_left(int side, int place) {
+    const Field_sprite* u = unit_at(side, place);
+    return u ? u->health - u->damage : 0;
+}
+
+// Ability 43's queue from its source's cell.
+void queue_43(Ability& a, int side, int cell, int P) {
+    if (cell == 1) {
+        for (int c : {0, 2})
+            if (unit_at(side, c)) queue_damage(a, 4, side, c);
+    } else if (unit_at(P, 1)) {
+        queue_damage(a, 4, side, 1);
+    }
+}
+
+bool one_case(Ability& a, Ability_step& s) {
+    const int side = s.a(0);
+    const int cell = s.a(1);
+    const int P = s.P;
+    switch (s.num) {
+        case 22:
+            if (s.step == 0) return a.trigger_ability(s), true;
+            if (dry(s)) return true;
+            if (const Field_sprite* u = unit_at(side, cell)) {
+                a.bounce_array.push_back(Value::array({u->total_field_number, Value::array({51, 51, 51, 51, 51, 51})}));
+                a.bounce();
+            } else {
+                a.next_play();
+            }
+            return true;
+        case 24:
+        case 28:
+        case 62:
+            if (s.step == 0) {
+                if (s.num == 24)
+                    a.death_ability(s);
+                else
+                    a.trigger_ability(s, s.num == 62 ? hue_dash : 0);
+                return true;
+            }
+            if (dry(s)) return true;
+            draw_idiom(a, P);
+            return true;
+        case 26:
+            if (s.step == 0) return a.trigger_ability(s), true;
+            if (dry(s)) return true;
+            {
+                const Value& rows = S_d::skill_data();
+                const int id = s.a(4);
+                int da = 0;
+                int dh = 0;
+                if (rows.is_array() && id >= 0 && static_cast<std::size_t>(id) < rows.size() &&
+                    rows[static_cast<std::size_t>(id)].size() > 4 && rows[static_cast<std::size_t>(id)][4].is_string() &&
+                    stat_change_in_text(rows[static_cast<std::size_t>(id)][4].get<std::string>(), da, dh))
+                    add_status(side, cell, da, dh);
+                push_settle(a, s);
+                a.next_play();
+            }
+            return true;
+        case 27:
+            if (s.step == 0) return cip_opening(a, s, unit_at(1 - side, last_cell - cell) != nullptr), true;
+            if (dry(s)) return true;
+            add_status(side, cell, 1, 0);
+            push_settle(a, s);
+            a.chained_clip("buff", side, cell);
+            return true;
+        case 30:
+            if (s.step == 0) return a.trigger_ability(s), true;
+            if (dry(s)) return true;
+            queue_damage(a, 1, side, cell);
+            a.damage();
+            return true;
+        case 31:
+            if (s.step == 0) return cip_opening(a, s, monster_of_card_on(P, 83)), true;
+            if (dry(s)) return true;
+            if (Monster_sprite* m = monster_at(side, cell)) {
+                m->enchant_status.push_back({0, 1, lasting_turns});
+                if (std::find(m->default_skill.begin(), m->default_skill.end(), unit_skill::taunt) == m->default_skill.end()) {
+                    m->default_skill.push_back(unit_skill::taunt);
+                    m->tauntize();
+                }
+            }
+            push_settle(a, s);
+            a.chained_clip("buff", side, cell);
+            return true;
+        case 32:
+            if (s.step == 0) return cip_opening(a, s, heavily_damaged_anywhere()), true;
+            if (dry(s)) return true;
+            push_settle(a, s);
+            {
+                bool first = true;
+                for (int sd = 0; sd < 2; ++sd)
+                    for (int c = 0; c <= last_cell; ++c)
+                        if (Monster_sprite* m = monster_at(sd, c); m && m->damage >= 4) {
+                            clip(a, "explosion", sd, c, first);
+                            first = false;
+                            m->dead = true;
+                        }
+                if (first) a.next_play();
+            }
+            return true;
+        case 33:
+            if (s.step == 0) return a.trigger_ability(s), true;
+            if (dry(s)) return true;
+            push_settle(a, s);
+            add_status(s.a(2), s.a(3), 0, 1);
+            a.chained_clip("buff", s.a(2), s.a(3));
+            return true;
+        case 35: {
+            const bool has_cards = !B_d::hand_A[static_cast<std::size_t>(P & 1)].empty();
+            if (B_d::wait_check()) return B_d::need_wait(has_cards), true;
+            if (!has_cards) return a.next_play(), true;
+            a.push_front(Ability::entry(7, P, Value::array({side, cell, 0, -1}), 0));
+            a.chained_clip("cip", side, cell);
+            return true;
+        }
+        case 36:
+            if (s.step == 0) {
+                if (B_d::wait_check()) return B_d::need_wait(true), true;
+                a.hand_ability(s);
+                return true;
+            }
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                a.push_step(s, 2);
+                a.chained_clip("explosion", side, avatar_place);
+            } else {
+                queue_damage(a, 1, side, avatar_place, 4);
+                a.damage();
+            }
+            return true;
+        case 37:
+            if (s.step == 0) return a.trigger_ability(s), true;
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                a.push_step(s, 2);
+                a.chained_clip("explosion", side, cell);
+            } else {
+                queue_damage(a, 2, side, cell);
+                a.damage();
+            }
+            return true;
+        case 38:
+            if (s.step == 0) return cip_opening(a, s, other_monster_anywhere(side, cell)), true;
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                for (int sd = 0; sd < 2; ++sd)
+                    for (int c = 0; c <= last_cell; ++c)
+                        if ((sd != side || c != cell) && monster_at(sd, c)) queue_damage(a, 1 + a.next_int(2), sd, c);
+                explode_queue(a, s, 2);
+            } else {
+                a.damage();
+            }
+            return true;
+        case 39:
+            if (s.step == 0) return a.death_ability(s), true;
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                a.push_step(s, 2);
+                queue_damage(a, 4, 0, avatar_place);
+                queue_damage(a, 4, 1, avatar_place);
+                clip(a, "explosion", 0, avatar_place, true);
+                clip(a, "explosion", 1, avatar_place, false);
+            } else {
+                a.damage();
+            }
+            return true;
+        case 40:
+            if (s.step == 0) return a.trigger_ability(s), true;
+            if (dry(s)) return true;
+            a.draw_card(P, 1);
+            return true;
+        case 41:
+            if (s.step == 0) {
+                if (guard(a, s.a(2) >= 0 && s.a(2) <= 1 && s.a(3) >= 0 && s.a(3) <= last_cell && !unit_at(s.a(2), s.a(3))))
+                    a.trigger_ability(s);
+                return true;
+            }
+            if (dry(s)) return true;
+            summon_on(a, 267, s.a(2), s.a(3));
+            a.summon_monster();
+            return true;
+        case 42:
+            if (s.step == 0) return cip_opening(a, s, true), true;
+            if (dry(s)) return true;
+            push_settle(a, s);
+            if (Monster_sprite* m = monster_at(side, cell)) {
+                if (cell == 1) {
+                    m->default_skill.push_back(unit_skill::taunt);
+                    m->tauntize();
+                    m->enchant_status.push_back({0, 1, lasting_turns});
+                } else {
+                    m->enchant_status.push_back({3, 0, lasting_turns});
+                }
+            }
+            a.chained_clip("buff", side, cell);
+            return true;
+        case 43:
+            if (s.step == 0) {
+                queue_43(a, side, cell, P);
+                const bool queued = !a.damage_array.empty();
+                if (B_d::wait_check()) a.damage_array = Value::array();
+                cip_opening(a, s, queued);
+                return true;
+            }
+            if (dry(s)) return true;
+            if (s.step == 1)
+                explode_queue(a, s, 2);
+            else
+                a.damage();
+            return true;
+        case 44:
+            if (s.step == 0) return a.trigger_ability(s), true;
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                for (int c = 0; c <= last_cell; ++c)
+                    if (unit_at(side, c)) queue_damage(a, 1, side, c);
+                explode_queue(a, s, 2);
+            } else {
+                a.damage();
+            }
+            return true;
+        case 47:
+            if (s.step == 0) {
+                const bool ok = s.a(3) >= 0 && s.a(3) <= last_cell && !unit_at(side, s.a(3)) && B_d::soul_now()[side & 1] >= 1;
+                if (guard(a, ok)) a.trigger_ability(s, hue_dash);
+                return true;
+            }
+            if (dry(s)) return true;
+            B_d::soul_now()[side & 1] -= 1;
+            B_d::change_soul();
+            a.change_monster(side, cell, a.choose_random(7));
+            return true;
+        case 48:
+            if (s.step == 0) {
+                if (guard(a, life_left(side, avatar_place) < 12)) a.trigger_ability(s);
+                return true;
+            }
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                a.push_step(s, 2);
+                a.chained_clip("buff", side, avatar_place);
+            } else {
+                queue_damage(a, -(12 - life_left(side, avatar_place)), side, avatar_place);
+                a.damage();
+            }
+            return true;
+        case 51:
+            if (s.step == 0) return cip_opening(a, s, true), true;
+            if (dry(s)) return true;
+            B_d::add_card_A()[static_cast<std::size_t>(P & 1)].push_back(Value::array({268}));
+            a.add_card();
+            return true;
+        case 53:
+            if (s.step == 0) return a.death_ability(s), true;
+            if (dry(s)) return true;
+            push_settle(a, s);
+            if (Player_sprite* p = B_d::avatar(1 - side)) p->attack += 3;
+            a.chained_clip("buff", 1 - side, avatar_place);
+            return true;
+        case 60:
+            if (s.step == 0) return a.trigger_ability(s), true;
+            if (dry(s)) return true;
+            push_settle(a, s, true);
+            if (Monster_sprite* m = monster_at(side, cell)) m->attack_count = std::max(0, m->attack_count - 1);
+            a.chained_clip("buff", side, cell);
+            return true;
+        case 63:
+        case 66:
+            if (s.step == 0) return cip_opening(a, s, any_empty_cell(P)), true;
+            if (dry(s)) return true;
+            summon_on_empty(a, s.num == 63 ? 257 : 31, P);
+            return true;
+        case 64:
+            if (s.step == 0) {
+                bool hurt = false;
+                for (int c = 0; c <= last_cell; ++c)
+                    if (const Monster_sprite* m = monster_at(1 - P, c); m && m->damage > 0) hurt = true;
+                if (guard(a, hurt)) a.trigger_ability(s);
+                return true;
+            }
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                for (int c = 0; c <= last_cell; ++c)
+                    if (const Monster_sprite* m = monster_at(1 - P, c); m && m->damage > 0) queue_damage(a, 1, 1 - P, c);
+                explode_queue(a, s, 2);
+            } else {
+                a.damage();
+            }
+            return true;
+        case 65:
+            if (s.step == 0) {
+                if (guard(a, !unit_at(side, cell) && B_d::soul_now()[P & 1] >= 1)) a.death_ability(s);
+                return true;
+            }
+            if (dry(s)) return true;
+            B_d::soul_now()[P & 1] -= 1;
+            B_d::change_soul();
+            summon_on(a, 28, side, cell);
+            a.summon_monster();
+            return true;
+        case 68:
+            if (s.step == 0) {
+                const Field_sprite* p = unit_at(P, avatar_place);
+                cip_opening(a, s, p && p->damage > 0);
+                return true;
+            }
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                a.push_step(s, 2);
+                a.chained_clip("buff", P, avatar_place);
+            } else {
+                queue_damage(a, -6, P, avatar_place);
+                a.damage();
+            }
+            return true;
+        case 69:
+            if (s.step == 0) return a.trigger_ability(s), true;
+            if (dry(s)) return true;
+            push_settle(a, s);
+            if (Player_sprite* p = B_d::avatar(P)) p->attack += 3;
+            a.chained_clip("buff", P, avatar_place);
+            return true;
+        case 50: {
+            Field_sprite* u = unit_at(side, s.a(3));
+            if (s.step == 0) {
+                if (guard(a, u && !Ability::check_skill(side, s.a(3), unit_skill::haste))) a.trigger_ability(s);
+                return true;
+            }
+            if (dry(s)) return true;
+            push_settle(a, s);
+            if (u) u->enchant_skill.push_back({unit_skill::haste, lasting_turns});
+            a.chained_clip("buff", side, s.a(3));
+            return true;
+        }
+        case 52:
+            if (s.step == 0) return cip_opening(a, s, unit_at(1 - side, last_cell - cell) != nullptr), true;
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                a.push_step(s, 2);
+                a.chained_clip("buff", side, cell);
+            } else {
+                push_settle(a, s);
+                a.copy_monster(side, cell, 1 - side, last_cell - cell);
+            }
+            return true;
+        case 79:
+            if (s.step == 0) return cip_opening(a, s, true), true;
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                a.push_step(s, 2);
+                a.draw_card(P, 1);
+            } else if (s.step == 2) {
+                B_d::selecting_type(0);
+                a.selecting_ability(s, false, Value(), 3);
+            } else {
+                a.selecting_ability_2(s);
+            }
+            return true;
+        case 80:
+            if (s.step == 0) return a.death_ability(s), true;
+            if (dry(s)) return true;
+            B_d::deck()[static_cast<std::size_t>(side & 1)].push_back(121);
+            a.shuffle(side & 1);
+            B_d::deck_rest_change();
+            push_settle(a, s);
+            if (a.effect) {
+                const auto& at = a.deck_place_A[static_cast<std::size_t>(P & 1)];
+                a.effect->make("buff", at[0], at[1], 2, true);
+            } else {
+                a.chained_clip("buff", P, avatar_place);
+            }
+            return true;
+        case 81:
+            if (s.step == 0) return cip_opening(a, s, true), true;
+            if (dry(s)) return true;
+            for (int sd = 0; sd < 2; ++sd)
+                if (Player_sprite* p = B_d::avatar(sd)) p->enchant_skill.push_back({106, 1});
+            push_settle(a, s);
+            clip(a, "debuff", 0, avatar_place, true);
+            clip(a, "debuff", 1, avatar_place, false);
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool stat_change_in_text(const std::string& text, int& attack, int& health) {
+    // Reads [+-]digits/[+-]digits; the sign of each half is required so that "1/2" of a cost or
+    // a count is not taken for a stat change.
+    const auto number = [&text](std::size_t& i, int& out) {
+        if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return false;
+        const int sign = text[i] == '-' ? -1 : 1;
+        std::size_t j = i + 1;
+        int value = 0;
+        bool digits = false;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+            value = value * 10 + (text[j] - '0');
+            digits = true;
+            ++j;
+        }
+        if (!digits) return false;
+        out = sign * value;
+        i = j;
+        return true;
+    };
+    for (std::size_t start = 0; start < text.size(); ++start) {
+        std::size_t i = start;
+        int a = 0;
+        int h = 0;
+        if (!number(i, a) || i >= text.size() || text[i] != '/') continue;
+        ++i;
+        if (!number(i, h)) continue;
+        attack = a;
+        health = h;
+        return true;
+    }
+    return false;
+}
+
+bool skills_20_81_case(Ability& a, Ability_step& s) {
+    if (s.num < 20 || s.num > 81) return false;
+    return static_case(a, s) || source_change_case(a, s) || targeted_case(a, s) || one_case(a, s);
+}
+
+}  // namespace kolvex
