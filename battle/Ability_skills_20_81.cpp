@@ -126,6 +126,42 @@ void summon_on_empty(Ability& a, int card, int side) {
     a.summon_monster();
 }
 
+// A cell of either side asked for 23's line strike (mode 2 of the screen's question, no table):
+// the replay, the local player, the CPU, or the device waits for the opponent's pick.
+void ask_line(Ability& a, int P) {
+    constexpr int rest_frames = 250;
+    constexpr int line_prompt = 14;
+    constexpr int wait_prompt = 19;
+    if (S_d::replay()) {
+        if (a.bat.next_replay) a.bat.next_replay();
+        return;
+    }
+    if (B_d::available(P)) {
+        B_d::time_up(false);
+        B_d::rest_time(std::max(B_d::rest_time(), rest_frames));
+        B_d::message_change(line_prompt);
+        if (a.bat.effect_select) a.bat.effect_select(2, Value(), B_d::stock()[0][3]);
+        return;
+    }
+    if (S_d::ai()) {
+        if (a.bat.ai_select)
+            a.bat.ai_select();
+        else
+            a.next_play();  // no worker: the default cell stands
+        return;
+    }
+    // Online, a choice of the side not to move is asked of neither device: the default stands.
+    if (P != B_d::mover()) {
+        a.next_play();
+        return;
+    }
+    B_d::message_change(wait_prompt);
+    B_d::taiki(B_d::mover() != B_d::player());
+    const Value& phase = B_d::phase();
+    if (phase.is_array() && static_cast<int>(phase.size()) > B_d::now_phase() && a.bat.execute_message)
+        a.bat.execute_message();
+}
+
 // ---- stat changes on the source -----------------------------------------------------------------
 
 struct Source_change {
@@ -687,6 +723,142 @@ bool one_case(Ability& a, Ability_step& s) {
     }
 }
 
+// The abilities with a question in the middle of their chain.
+bool asking_case(Ability& a, Ability_step& s) {
+    const int side = s.a(0);
+    const int cell = s.a(1);
+    const int P = s.P;
+    switch (s.num) {
+        case 23:
+            if (s.step == 0) {
+                if (B_d::wait_check()) return B_d::need_wait(true), true;
+                s.A = Value::array({side, cell, 0, 0});
+                a.push_step(s, 1);
+                a.chained_clip("cip", side, cell);
+                return true;
+            }
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                a.push_step(s, 2);
+                ask_line(a, P);
+            } else if (s.step == 2) {
+                a.push_step(s, 3);
+                a.chara_move(0, 0, side, cell);
+                const Place& from = a.p_A[static_cast<std::size_t>(side & 1)][static_cast<std::size_t>(cell)];
+                const Place& to = a.p_A[static_cast<std::size_t>(s.a(2) & 1)][static_cast<std::size_t>(std::clamp(s.a(3), 0, 2))];
+                const double dy = 100.0 - 200.0 * side;
+                if (a.effect) {
+                    a.wait(0.1, [fx = a.effect, x = to.x, y = from.y] { fx->make("explosion", x, y, 2, false); });
+                    a.wait(0.2, [fx = a.effect, x = to.x, y = from.y + dy] { fx->make("explosion", x, y, 2, false); });
+                    a.wait(0.3, [fx = a.effect, x = to.x, y = from.y + 2 * dy] { fx->make("explosion", x, y, 2, true); });
+                } else {
+                    a.wait(0.3, a.continuation());
+                }
+            } else {
+                const int ts = s.a(2);
+                const int tc = std::clamp(s.a(3), 0, last_cell);
+                if (unit_at(ts, tc)) queue_damage(a, 2, ts, tc);
+                if (unit_at(1 - ts, last_cell - tc)) queue_damage(a, 2, 1 - ts, last_cell - tc);
+                if (a.damage_array.empty())
+                    a.next_play();
+                else
+                    a.damage();
+            }
+            return true;
+        case 34:
+            if (s.step == 0) {
+                B_d::selecting_type(1);
+                a.selecting_ability(s, true);
+                return true;
+            }
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                a.selecting_ability_2(s);
+                return true;
+            }
+            {
+                const int id = s.a(3);
+                const int slot = B_d::detect_hand_card(id, P);
+                if (slot < 0) {
+                    a.next_play();
+                    return true;
+                }
+                const int cost = B_d::hand_A[static_cast<std::size_t>(P & 1)][static_cast<std::size_t>(slot)]->cost;
+                // The search draws before the returned card is shuffled in; the search carries the chain.
+                a.search_card(P, 0, cost, 1.5);
+                a.open_and_to_deck(id);
+            }
+            return true;
+        case 74: {
+            const Value self = self_of(s);
+            switch (s.step) {
+                case 0: {
+                    const bool ok = Ability::check_target(false, 2, self).count > 0 && !B_d::hand_A[static_cast<std::size_t>(P & 1)].empty();
+                    if (guard(a, ok)) a.trigger_ability(s, hue_dash);
+                    return true;
+                }
+                case 1:
+                    if (dry(s)) return true;
+                    B_d::selecting_type(0);
+                    a.selecting_ability(s, false, Ability::entry(74, P, s.A, 3), 2);
+                    return true;
+                case 2:
+                    if (dry(s)) return true;
+                    a.selecting_ability_2(s);
+                    return true;
+                case 3:
+                    if (dry(s)) return true;
+                    a.target_ability_ex(s, false, 2, self, 4);
+                    return true;
+                case 4:
+                    if (dry(s)) return true;
+                    a.push_step(s, 5);
+                    a.chained_clip("explosion", s.a(2), s.a(3));
+                    return true;
+                default:
+                    if (dry(s)) return true;
+                    queue_damage(a, 3, s.a(2), s.a(3));
+                    a.damage();
+                    return true;
+            }
+        }
+        case 78: {
+            const Value self = self_of(s);
+            switch (s.step) {
+                case 0: a.target_ability(s, false, 8, self); return true;
+                case 1: a.target_ability_2(s, false, 8, self); return true;
+                default: break;
+            }
+            if (dry(s)) return true;
+            if (s.step == 2) {
+                a.push_step(s, 3);
+                const Field_sprite* u = unit_at(s.a(2), s.a(3));
+                B_d::now_targeting(u ? u->total_field_number : -1);
+                a.chained_clip("explosion", s.a(2), s.a(3));
+            } else if (s.step == 3) {
+                a.push_step(s, 4);
+                queue_damage(a, 1, s.a(2), s.a(3));
+                a.damage();
+            } else if (s.step == 4) {
+                const auto pos = Ability::detect_monster_position(B_d::now_targeting());
+                if (pos)
+                    a.target_ability_ex(s, false, 10, Value::array({(*pos)[0], (*pos)[1]}), 5);
+                else
+                    a.next_play();
+            } else {
+                const auto pos = Ability::detect_monster_position(B_d::now_targeting());
+                B_d::now_targeting(-1);
+                if (pos && (*pos)[1] != s.a(3))
+                    a.move((*pos)[0], (*pos)[1], s.a(3));
+                else
+                    a.next_play();
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
 }  // namespace
 
 bool stat_change_in_text(const std::string& text, int& attack, int& health) {
@@ -724,7 +896,7 @@ bool stat_change_in_text(const std::string& text, int& attack, int& health) {
 
 bool skills_20_81_case(Ability& a, Ability_step& s) {
     if (s.num < 20 || s.num > 81) return false;
-    return static_case(a, s) || source_change_case(a, s) || targeted_case(a, s) || one_case(a, s);
+    return static_case(a, s) || source_change_case(a, s) || targeted_case(a, s) || one_case(a, s) || asking_case(a, s);
 }
 
 }  // namespace kolvex

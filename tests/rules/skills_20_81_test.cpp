@@ -65,6 +65,14 @@ const std::vector<Skill_case>& cases() {
                                   B_d::hand_A[0][0]->cost_change_default.end(), 51),
                        6);
          }},
+        {"n23_default_line_strikes_cell_and_its_facing_cell",
+         R"({"ai": false, "sides": [{"cells": [{"card": 4}]}, {"cells": [{"card": 0}, null, {"card": 4}]}]})",
+         "[[23, 1, false, [1, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(0, 0).damage, 2);
+             EXPECT_EQ(at(1, 2).damage, 2);
+             EXPECT_EQ(at(1, 0).damage, 0);
+         }},
         {"n24_last_word_draws", R"({"sides": [{"deck": [4, 1]}, {}]})", "[[24, 0, false, [0, 0], 0]]",
          [](Scenario&) {
              EXPECT_EQ(hand_cards(0), (std::vector<int>{4}));
@@ -90,6 +98,14 @@ const std::vector<Skill_case>& cases() {
          }},
         {"n33_named_cell_plus_one_health", R"({"sides": [{"cells": [{"card": 0}, {"card": 1}]}, {}]})",
          "[[33, 0, false, [0, 0, 0, 1], 0]]", [](Scenario&) { EXPECT_EQ(at(0, 1).health, 4 + 1); }},
+        {"n34_searches_same_cost_and_shuffles_the_card_back", R"({"sides": [{"cells": [{"card": 0}], "hand": [[1, 30]], "deck": [4, 1, 0]}, {}]})",
+         "[[34, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(hand_cards(0), (std::vector<int>{1}));
+             auto deck = B_d::deck()[0];
+             std::sort(deck.begin(), deck.end());
+             EXPECT_EQ(deck, (std::vector<int>{0, 1, 4}));
+         }},
         {"n35_one_card_is_discarded", R"({"sides": [{"cells": [{"card": 0}], "hand": [1]}, {}]})",
          "[[35, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_TRUE(B_d::hand_A[0].empty()); }},
         {"n35_empty_hand_does_nothing", lone, "[[35, 0, false, [0, 0], 0]]",
@@ -205,6 +221,13 @@ const std::vector<Skill_case>& cases() {
          [](Scenario&) { EXPECT_EQ(B_d::avatar(0)->damage, 10 - 6); }},
         {"n69_own_avatar_plus_three", lone, "[[69, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_EQ(B_d::avatar(0)->attack, 3); }},
+        {"n74_discards_the_only_card_then_hits_the_only_monster",
+         R"({"sides": [{"cells": [{"card": 0}], "hand": [1]}, {"cells": [null, {"card": 4}]}]})",
+         "[[74, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_TRUE(B_d::hand_A[0].empty());
+             EXPECT_EQ(at(1, 1).damage, 3);
+         }},
         {"n75_static_centre_plus_two",
          R"({"skills": {"30": [75, 4]}, "sides": [{"cells": [null, {"card": 0, "skills": [30]}]}, {}]})",
          "[[-1, 0, false, [0, 1], 0]]", [](Scenario&) { EXPECT_EQ(at(0, 1).attack, 1 + 2); }},
@@ -215,6 +238,13 @@ const std::vector<Skill_case>& cases() {
              EXPECT_EQ(at(1, 0).damage, 0);
          }},
         {"n77_palsy", one_enemy, "[[77, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_TRUE(at(1, 1).has_skill(5)); }},
+        {"n78_hits_then_pushes_to_the_free_centre", R"({"sides": [{"cells": [{"card": 0}]}, {"cells": [{"card": 4}]}]})",
+         "[[78, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(B_d::monster(1, 0), nullptr);
+             EXPECT_EQ(at(1, 1).damage, 1);
+             EXPECT_EQ(B_d::now_targeting(), -1);
+         }},
         {"n79_draw_then_discard_the_only_card", R"({"sides": [{"cells": [{"card": 0}], "deck": [4, 1]}, {}]})",
          "[[79, 0, false, [0, 0], 0]]",
          [](Scenario&) {
@@ -308,6 +338,18 @@ TEST(Skills_20_81_family, TargetWithTwoCandidatesAsks) {
     ASSERT_TRUE(s.run_entries(Value::parse("[[20, 0, false, [0, 0], 0]]")));
     EXPECT_EQ(s.effect_selects.size(), 1u);
     EXPECT_EQ(B_d::avatar(1)->damage, 0);
+}
+
+// 23 asks the local player for a lane (mode 2, no table) and raises the time left.
+TEST(Skills_20_81_family, LineStrikeAsksTheLocalPlayer) {
+    Scenario s(lone);
+    B_d::time_up(true);
+    B_d::rest_time(10);
+    ASSERT_TRUE(s.run_entries(Value::parse("[[23, 0, false, [0, 0], 0]]")));
+    ASSERT_EQ(s.effect_selects.size(), 1u);
+    EXPECT_EQ(s.effect_selects[0][0], 2);
+    EXPECT_FALSE(B_d::time_up());
+    EXPECT_GE(B_d::rest_time(), 250);
 }
 
 // A dry run of a guarded opening that fails answers false and changes nothing.
