@@ -7,6 +7,7 @@
 
 #include "battle/Ability.h"
 #include "battle/Ability_skills.h"
+#include "battle/Ability_skill_shapes.h"
 #include "battle/B_d.h"
 #include "battle/Effect.h"
 #include "battle/Monster_sprite.h"
@@ -18,113 +19,7 @@ namespace kolvex {
 
 namespace {
 
-constexpr int last_cell = 2;
-constexpr int avatar_place = 3;
-constexpr double hue_dash = 1.2;
-
-Field_sprite* unit_at(int side, int place) {
-    if (side < 0 || side > 1 || place < 0 || place > avatar_place) return nullptr;
-    return B_d::field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(place)].get();
-}
-
-Monster_sprite* monster_at(int side, int cell) {
-    if (side < 0 || side > 1 || cell < 0 || cell > last_cell) return nullptr;
-    return B_d::monster(side, cell);
-}
-
-Value self_of(const Ability_step& s) { return Value::array({s.a(0), s.a(1)}); }
-
-// ---- shared shapes ---------------------------------------------------------------------------
-
-// Settle-and-continue: the settle goes in front before any clip starts, so a lone settle lets a
-// buff clip take the quick path.
-void push_settle(Ability& a, const Ability_step& s, bool without_deaths = false) {
-    a.push_front(Ability::entry(without_deaths ? -5 : -1, s.P, s.A, 0));
-}
-
-// Cip opening: a dry run answers the condition; a failed condition continues at once.
-void cip_opening(Ability& a, Ability_step& s, bool condition, double hue = 0) {
-    if (B_d::wait_check()) {
-        B_d::need_wait(condition);
-        return;
-    }
-    if (!condition) {
-        a.next_play();
-        return;
-    }
-    a.push_step(s, 1);
-    a.chained_clip("cip", s.a(0), s.a(1), hue);
-}
-
-// Guarded opening: true when the guard holds and the caller opens; otherwise the ability has
-// already answered (dry run) or continued (real run).
-bool guard(Ability& a, bool condition) {
-    if (condition) return true;
-    if (B_d::wait_check())
-        B_d::need_wait(false);
-    else
-        a.next_play();
-    return false;
-}
-
-// A dry run reaches an effect step only for abilities whose opening is not a pattern; effect steps
-// themselves never answer one, so a dry run of them only learns they act.
-bool dry(Ability_step&) {
-    if (!B_d::wait_check()) return false;
-    B_d::need_wait(true);
-    return true;
-}
-
-void queue_damage(Ability& a, int amount, int side, int place, int type = 1) {
-    a.damage_array.push_back(Value::array({amount, side, place, type}));
-}
-
-// The draw shape: the engine draw gives side P n cards.
-void draw_idiom(Ability& a, int P, int n = 1) {
-    a.push_front(Ability::entry(1, P, Value::array({P, n, 0, 0}), 0));
-    a.next_play();
-}
-
-void add_status(int side, int cell, int attack, int health, int turns = lasting_turns) {
-    if (Monster_sprite* m = monster_at(side, cell)) m->enchant_status.push_back({attack, health, turns});
-}
-
-// The first clip of a step carries the chain; the later ones only play.
-void clip(Ability& a, const std::string& name, int side, int place, bool chained) {
-    if (chained || !a.effect) {
-        a.chained_clip(name, side, place);
-        return;
-    }
-    const Place& at = a.p_A[static_cast<std::size_t>(side & 1)][static_cast<std::size_t>(std::clamp(place, 0, 4))];
-    a.effect->make(name, at.x, at.y, 2, false);
-}
-
-// Explosion clips at queued cells, then `damage` at the next step.
-void explode_queue(Ability& a, const Ability_step& s, int next) {
-    a.push_step(s, next);
-    bool first = true;
-    for (const Value& e : a.damage_array) {
-        clip(a, "explosion", e[1].get<int>(), e[2].get<int>(), first);
-        first = false;
-    }
-    if (first) a.next_play();
-}
-
-void summon_on(Ability& a, int card, int side, int cell) {
-    a.summon_array.push_back(Value::array({card, side, cell, false}));
-}
-
-bool any_empty_cell(int side) {
-    for (int c = 0; c <= last_cell; ++c)
-        if (!unit_at(side, c)) return true;
-    return false;
-}
-
-void summon_on_empty(Ability& a, int card, int side) {
-    for (int c = 0; c <= last_cell; ++c)
-        if (!unit_at(side, c)) summon_on(a, card, side, c);
-    a.summon_monster();
-}
+using namespace skill_shapes;
 
 // A cell of either side asked for 23's line strike (mode 2 of the screen's question, no table):
 // the replay, the local player, the CPU, or the device waits for the opponent's pick.
@@ -162,16 +57,6 @@ void ask_line(Ability& a, int P) {
         a.bat.execute_message();
 }
 
-// ---- stat changes on the source -----------------------------------------------------------------
-
-struct Source_change {
-    int num;
-    int attack;
-    int health;
-    int turns;
-    bool without_deaths;
-};
-
 constexpr std::array<Source_change, 10> source_changes{{
     {54, 1, 1, lasting_turns, false},
     {55, -3, 0, lasting_turns, false},
@@ -184,21 +69,6 @@ constexpr std::array<Source_change, 10> source_changes{{
     {72, 1, 0, lasting_turns, false},
     {73, 1, 1, lasting_turns, false},
 }};
-
-bool source_change_case(Ability& a, Ability_step& s) {
-    const auto it = std::find_if(source_changes.begin(), source_changes.end(),
-                                 [&s](const Source_change& c) { return c.num == s.num; });
-    if (it == source_changes.end()) return false;
-    if (s.step == 0) {
-        a.trigger_ability(s);
-        return true;
-    }
-    if (dry(s)) return true;
-    add_status(s.a(0), s.a(1), it->attack, it->health, it->turns);
-    push_settle(a, s, it->without_deaths);
-    a.next_play();
-    return true;
-}
 
 // ---- statics --------------------------------------------------------------------------------
 
@@ -896,7 +766,7 @@ bool stat_change_in_text(const std::string& text, int& attack, int& health) {
 
 bool skills_20_81_case(Ability& a, Ability_step& s) {
     if (s.num < 20 || s.num > 81) return false;
-    return static_case(a, s) || source_change_case(a, s) || targeted_case(a, s) || one_case(a, s) || asking_case(a, s);
+    return static_case(a, s) || source_change_case(a, s, source_changes) || targeted_case(a, s) || one_case(a, s) || asking_case(a, s);
 }
 
 }  // namespace kolvex
