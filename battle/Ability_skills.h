@@ -11,6 +11,8 @@ class Ability;
 
 // Skill abilities 20 to 81 (Ability_skills_20_81.cpp).
 bool skills_20_81_case(Ability& a, Ability_step& s);
+// Skill abilities 82 to 142 (Ability_skills_82_142.cpp).
+bool skills_82_142_case(Ability& a, Ability_step& s);
 
 // The first "+a/+h" (either sign) in a skill's text, as an attack and health change; none when the
 // text holds no such change. Ability 26 takes its change from the skill row this way.

@@ -1,0 +1,246 @@
+// Skill abilities 82 to 142 through the scenario harness: one row per number (board, entry, what
+// must hold afterwards), expected values written as each rule's arithmetic on the board's values.
+// The harness's card 0 is a 1/2, card 1 a 3/4 with taunt, card 4 a 5/5; avatars have 25 life.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "battle/B_d.h"
+#include "battle/Monster_sprite.h"
+#include "battle/Player_sprite.h"
+#include "rules/harness/Scenario.h"
+#include "utls/Card.h"
+
+namespace kolvex {
+namespace {
+
+using test::Scenario;
+
+struct Skill_case {
+    const char* name;
+    const char* sides;  // the "sides" member of the board
+    const char* entries;
+    std::function<void(Scenario&)> check;
+    const char* extra = "";  // more board members ("turn", "skills"), with a trailing comma
+};
+
+const Monster_sprite& at(int side, int cell) {
+    const Monster_sprite* m = B_d::monster(side, cell);
+    if (!m) throw std::runtime_error("no monster at " + std::to_string(side) + "," + std::to_string(cell));
+    return *m;
+}
+
+std::vector<int> hand_cards(int side) {
+    std::vector<int> out;
+    for (const auto& c : B_d::hand_A[static_cast<std::size_t>(side)]) out.push_back(c->card_number);
+    return out;
+}
+
+constexpr const char* cards = R"("cards": {"35": ["c35", "monster", 1, [], 1, 1, false, 0],
+    "75": ["c75", "monster", 1, [], 2, 2, false, 0], "76": ["c76", "spell", 1, [], 0, 0, false, 0],
+    "127": ["c127", "monster", 1, [], 3, 3, false, 0], "128": ["c128", "monster", 1, [], 4, 4, false, 0],
+    "213": ["c213", "monster", 1, [], 1, 1, false, 0], "351": ["c351", "monster", 1, [], 1, 1, false, 0]})";
+
+constexpr const char* lone = R"([{"cells": [{"card": 0}]}, {}])";
+constexpr const char* lone_ogre = R"([{"cells": [{"card": 4}]}, {}])";
+// Both avatars camouflaged: the ogre on side 1 is the only monster target.
+constexpr const char* one_enemy = R"([{"skills": [6], "cells": [{"card": 0}]}, {"skills": [6], "cells": [null, {"card": 4}]}])";
+constexpr const char* facing = R"([{"cells": [{"card": 0}]}, {"cells": [null, null, {"card": 4}]}])";
+
+const std::vector<Skill_case>& cases() {
+    static const std::vector<Skill_case> table = {
+        {"n82_summons_35_on_the_only_empty_cell", R"([{"cells": [{"card": 0}, {"card": 0}]}, {}])", "[[82, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(at(0, 2).card_number, 35); }},
+        {"n84_buffs_weak_monsters_of_both_sides", R"([{"cells": [{"card": 0}, {"card": 4}]}, {"cells": [{"card": 0, "attack": 0}]}])",
+         "[[84, 0, false, [0, 1], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(0, 0).attack, 1 + 2);
+             EXPECT_EQ(at(1, 0).attack, 0 + 2);
+             EXPECT_EQ(at(0, 1).attack, 5);
+         }},
+        {"n85_mills_three", R"([{"cells": [{"card": 0}], "deck": [4, 4, 1, 0]}, {}])", "[[85, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(B_d::deck()[0], (std::vector<int>{0})); }},
+        {"n87_static_plus_four_when_faced", facing, "[[-1, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(at(0, 0).attack, 1 + 4); }, R"("skills": {"30": [87, 4]},)"},
+        {"n88_three_to_the_named_avatar", lone, "[[88, 0, false, [0, 0, 1, 3], 0]]",
+         [](Scenario&) { EXPECT_EQ(B_d::avatar(1)->life(), 25 - 3); }},
+        {"n89_draws_one", R"([{"cells": [{"card": 0}], "deck": [4]}, {}])", "[[89, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(hand_cards(0), (std::vector<int>{4})); }},
+        {"n90_plus_one_plus_one", lone, "[[90, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(0, 0).attack, 1 + 1);
+             EXPECT_EQ(at(0, 0).health, 2 + 1);
+         }},
+        {"n91_side_cell_hits_own_centre_enemy_centre_and_facing",
+         R"([{"cells": [{"card": 0}, {"card": 4}, {"card": 4}]}, {"cells": [{"card": 4}, {"card": 4}, {"card": 4}]}])",
+         "[[91, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(0, 1).damage, 2);
+             EXPECT_EQ(at(1, 1).damage, 2);
+             EXPECT_EQ(at(1, 2).damage, 2);
+             EXPECT_EQ(at(1, 0).damage, 0);
+             EXPECT_EQ(at(0, 2).damage, 0);
+         }},
+        {"n92_other_unit_loses_its_attack", R"([{"cells": [{"card": 0}]}, {"cells": [null, null, {"card": 4, "status": [[2, 0, 100]]}]}])",
+         "[[92, 0, false, [0, 0, 1, 2], 0]]", [](Scenario&) { EXPECT_EQ(at(1, 2).attack, 0); }},
+        {"n93_one_damage_to_the_named_cell", facing, "[[93, 0, false, [0, 0, 1, 2], 0]]",
+         [](Scenario&) { EXPECT_EQ(at(1, 2).damage, 1); }},
+        {"n94_dollizes_the_named_monster", facing, "[[94, 0, false, [0, 0, 1, 2], 0]]",
+         [](Scenario&) { EXPECT_TRUE(at(1, 2).doll); }},
+        {"n95_removes_stat_changes", R"([{"skills": [6], "cells": [{"card": 0}]}, {"skills": [6], "cells": [{"card": 4, "status": [[2, 2, 100]]}]}])",
+         "[[95, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(1, 0).attack, 5);
+             EXPECT_EQ(at(1, 0).health, 5);
+         }},
+        {"n97_palsies_itself", lone, "[[97, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_TRUE(at(0, 0).has_skill(5)); }},
+        {"n98_alone_it_dies", lone, "[[98, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(B_d::monster(0, 0), nullptr); }},
+        {"n98_with_company_it_stays", R"([{"cells": [{"card": 0}, {"card": 0}]}, {}])", "[[98, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_NE(B_d::monster(0, 0), nullptr); }},
+        {"n99_plus_three_minus_one_and_taunt", lone_ogre, "[[99, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(0, 0).attack, 5 + 3);
+             EXPECT_EQ(at(0, 0).health, 5 - 1);
+             EXPECT_TRUE(at(0, 0).has_skill(2));
+         }},
+        {"n100_static_plus_three_at_one_life", R"([{"cells": [{"card": 0, "skills": [30], "damage": 1}]}, {}])",
+         "[[-1, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(at(0, 0).attack, 1 + 3); },
+         R"("skills": {"30": [100, 4]},)"},
+        {"n102_back_to_hand_at_full_cost", lone, "[[102, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(hand_cards(0), (std::vector<int>{0}));
+             EXPECT_TRUE(B_d::hand_A[0][0]->cost_change_default.empty());
+         }},
+        {"n104_destroys_the_big_one", R"([{"skills": [6], "cells": [{"card": 0}]}, {"skills": [6], "cells": [{"card": 4, "attack": 8}, {"card": 4}]}])",
+         "[[104, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(B_d::monster(1, 0), nullptr);
+             EXPECT_NE(B_d::monster(1, 1), nullptr);
+         }},
+        {"n106_moves_twice_with_a_singleton_deck", R"([{"cells": [{"card": 0}], "deck": [1, 4]}, {}])",
+         "[[106, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_TRUE(Ability::check_skill(0, 3, 107)); }},
+        {"n107_buffs_the_named_unit_then_dies", R"([{"cells": [{"card": 0}, {"card": 4}]}, {}])",
+         "[[107, 0, false, [0, 0, 0, 1], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(B_d::monster(0, 0), nullptr);
+             EXPECT_EQ(at(0, 1).attack, 5 + 3);
+             EXPECT_TRUE(at(0, 1).has_skill(157));
+         }},
+        {"n109_heals_the_damage_dealt", R"([{"damage": 9, "cells": [{"card": 0}]}, {}])", "[[109, 0, false, [0, 0, 1, 4], 0]]",
+         [](Scenario&) { EXPECT_EQ(B_d::avatar(0)->damage, 9 - 4); }},
+        {"n110_heals_one_on_itself", R"([{"cells": [{"card": 4, "damage": 3}]}, {}])", "[[110, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(at(0, 0).damage, 3 - 1); }},
+        {"n111_idle_gets_plus_three", lone, "[[111, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(at(0, 0).health, 2 + 3); }},
+        {"n114_silences_the_target", R"([{"skills": [6], "cells": [{"card": 0}]}, {"skills": [6], "cells": [{"card": 1}]}])",
+         "[[114, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_TRUE(at(1, 0).skill.empty()); }},
+        {"n115_adds_card_76", lone, "[[115, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(hand_cards(0), (std::vector<int>{76})); }},
+        {"n116_turns_into_75", lone, "[[116, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(at(0, 0).card_number, 75); }},
+        {"n117_static_enemy_cards_cheaper", lone, "[[-1, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_TRUE(B_d::avatar(1)->has_skill(146)); }, R"("skills": {"30": [117, 4]},)"},
+        {"n118_static_facing_loses_one", R"([{"cells": [{"card": 0, "skills": [30]}]}, {"cells": [null, null, {"card": 4}]}])",
+         "[[-1, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(at(1, 2).attack, 5 - 1); }, R"("skills": {"30": [118, 4]},)"},
+        {"n119_refills_the_enemy_mana", R"([{"cells": [{"card": 0}]}, {"mana": 1, "mana_max": 6}])", "[[119, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(B_d::mana_now()[1], 6); }},
+        {"n120_three_damage_to_the_named_cell", facing, "[[120, 0, false, [0, 0, 1, 2], 0]]",
+         [](Scenario&) { EXPECT_EQ(at(1, 2).damage, 3); }},
+        {"n121_static_neighbours_plus_one", R"([{"cells": [{"card": 4}, {"card": 0, "skills": [30]}, {"card": 4}]}, {"cells": [{"card": 4}]}])",
+         "[[-1, 0, false, [0, 1], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(0, 0).attack, 5 + 1);
+             EXPECT_EQ(at(0, 2).attack, 5 + 1);
+             EXPECT_EQ(at(1, 0).attack, 5);
+         },
+         R"("skills": {"30": [121, 4]},)"},
+        {"n122_static_others_plus_one", R"([{"cells": [{"card": 4}, {"card": 0, "skills": [30]}]}, {}])", "[[-1, 0, false, [0, 1], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(0, 0).attack, 5 + 1);
+             EXPECT_EQ(at(0, 1).attack, 1);
+         },
+         R"("skills": {"30": [122, 4]},)"},
+        {"n123_turns_into_128", lone, "[[123, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(at(0, 0).card_number, 128); }},
+        {"n124_hurt_turns_into_127", R"([{"cells": [{"card": 4, "damage": 1}]}, {}])", "[[124, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(at(0, 0).card_number, 127); }},
+        {"n127_enemy_draws", R"([{"cells": [{"card": 0}]}, {"deck": [4]}])", "[[127, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(hand_cards(1), (std::vector<int>{4})); }},
+        {"n128_static_spells_cost_more", lone, "[[-1, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_TRUE(B_d::avatar(0)->has_skill(129));
+             EXPECT_TRUE(B_d::avatar(1)->has_skill(129));
+         },
+         R"("skills": {"30": [128, 4]},)"},
+        {"n131_whole_side_plus_one_this_turn", R"([{"cells": [{"card": 0}, null, {"card": 4}]}, {}])", "[[131, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(0, 0).attack, 1 + 1);
+             EXPECT_EQ(at(0, 2).attack, 5 + 1);
+             EXPECT_EQ(at(0, 2).enchant_status.at(0).turns, 0);
+         }},
+        {"n134_heals_two_on_the_avatar", R"([{"damage": 5, "cells": [{"card": 0}]}, {}])", "[[134, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(B_d::avatar(0)->damage, 5 - 2); }},
+        {"n135_side_to_move_draws", R"([{"deck": [1]}, {"cells": [{"card": 0}]}])", "[[135, 1, false, [1, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(hand_cards(0), (std::vector<int>{1})); }},
+        {"n136_last_word_summons_351", R"([{}, {}])", "[[136, 0, false, [0, 1], 0]]",
+         [](Scenario&) { EXPECT_EQ(at(0, 1).card_number, 351); }},
+        {"n137_bounces_the_own_target", R"([{"cells": [{"card": 0}, {"card": 4}]}, {}])", "[[137, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(B_d::monster(0, 1), nullptr);
+             EXPECT_EQ(hand_cards(0), (std::vector<int>{4}));
+             EXPECT_TRUE(at(0, 0).has_skill(167));
+         }},
+        {"n138_other_side_gets_a_copy", lone, "[[138, 0, false, [0, 0, 0, 4], 0]]",
+         [](Scenario&) { EXPECT_EQ(hand_cards(1), (std::vector<int>{4})); }},
+        {"n139_attack_set_to_two", R"([{"skills": [6], "cells": [{"card": 0}]}, {"skills": [6], "cells": [{"card": 4, "status": [[3, 1, 100]]}]}])",
+         "[[139, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(1, 0).attack, 2);
+             EXPECT_EQ(at(1, 0).health, 5 + 1);
+         }},
+        {"n140_back_to_hand", lone, "[[140, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(hand_cards(0), (std::vector<int>{0})); }},
+        {"n142_plus_three_and_two_damage", one_enemy, "[[142, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(1, 1).attack, 5 + 3);
+             EXPECT_EQ(at(1, 1).damage, 2);
+         }},
+    };
+    return table;
+}
+
+class Skills_82_142 : public ::testing::TestWithParam<Skill_case> {};
+
+TEST_P(Skills_82_142, RunsToTheExpectedBoard) {
+    const Skill_case& c = GetParam();
+    Scenario s(std::string("{") + c.extra + cards + R"(, "sides": )" + c.sides + "}");
+    ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
+    EXPECT_TRUE(s.effect_selects.empty()) << "a one-candidate case asked a question";
+    c.check(s);
+    EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Skills_82_142, ::testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+
+TEST(Skills_82_142_family, SourceChanges) {
+    const int family[][3] = {{83, 3, 0}, {103, 1, 0}, {133, -2, 0}};
+    for (const auto& f : family) {
+        SCOPED_TRACE(f[0]);
+        Scenario s(R"({"sides": [{"cells": [{"card": 4}]}, {}]})");
+        ASSERT_TRUE(s.run_entries(Value::array({Value::array({f[0], 0, false, Value::array({0, 0}), 0})})));
+        EXPECT_EQ(at(0, 0).attack, 5 + f[1]);
+        EXPECT_EQ(at(0, 0).health, 5 + f[2]);
+    }
+}
+
+// Guards that fail answer a dry run with false and leave the board alone.
+TEST(Skills_82_142_family, DryRunsOfFailedGuards) {
+    Scenario s(R"({"sides": [{"cells": [{"card": 0}, {"card": 0}]}, {}]})");
+    const std::string before = Scenario::digest();
+    for (const char* e : {"[85, 0, false, [0, 0], 0]", "[98, 0, false, [0, 0], 0]", "[110, 0, false, [0, 0], 0]",
+                          "[119, 0, false, [0, 0], 0]", "[124, 0, false, [0, 0], 0]", "[134, 0, false, [0, 0], 0]"})
+        EXPECT_FALSE(s.ability().dry_run(Value::parse(e))) << e;
+    EXPECT_EQ(Scenario::digest(), before);
+}
+
+}  // namespace
+}  // namespace kolvex
