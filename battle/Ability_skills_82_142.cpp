@@ -10,7 +10,10 @@
 #include "battle/Effect.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
+#include "battle/Board_env.h"
 #include "core/S_d.h"
+#include "utls/Card.h"
+#include "utls/card_rules.h"
 
 namespace kolvex {
 
@@ -488,11 +491,237 @@ bool one_case(Ability& a, Ability_step& s) {
     }
 }
 
+bool is_monster_card(int card_number) {
+    const Value& row = Board_env::card_row(card_number);
+    return row.is_array() && row.size() > card_column::type && row[card_column::type].is_string() &&
+           row[card_column::type].get<std::string>() == "monster";
+}
+
+// The random fill of 113 (hand instance ids) and 126 (deck card numbers): side 0 first; each
+// empty cell of a side, ascending, takes one drawn candidate while any remain. Drawn in dry runs too.
+std::vector<Triple> random_fill(Ability& a, bool from_hand) {
+    std::vector<Triple> picks;
+    for (int sd = 0; sd < 2; ++sd) {
+        std::vector<int> pool;
+        if (from_hand) {
+            for (const int id : Ability::sorted_hand_ids(sd)) {
+                const int slot = B_d::detect_hand_card(id, sd);
+                if (slot >= 0 && B_d::hand_A[static_cast<std::size_t>(sd)][static_cast<std::size_t>(slot)]->type == "monster")
+                    pool.push_back(id);
+            }
+        } else {
+            for (const int n : B_d::deck()[static_cast<std::size_t>(sd)])
+                if (is_monster_card(n)) pool.push_back(n);
+        }
+        for (int c = 0; c <= last_cell && !pool.empty(); ++c) {
+            if (unit_at(sd, c)) continue;
+            const int k = a.next_int(static_cast<int>(pool.size()));
+            picks.push_back({pool[static_cast<std::size_t>(k)], sd, c});
+            pool.erase(pool.begin() + k);
+        }
+    }
+    return picks;
+}
+
+std::vector<int> empty_cells(int side) {
+    std::vector<int> out;
+    for (int c = 0; c <= last_cell; ++c)
+        if (!unit_at(side, c)) out.push_back(c);
+    return out;
+}
+
+// The numbers with draws, questions or counts carried in the argument list.
+bool drawing_case(Ability& a, Ability_step& s) {
+    const int side = s.a(0);
+    const int cell = s.a(1);
+    const int P = s.P;
+    Monster_sprite* self = monster_at(side, cell);
+    const auto set_arg = [&s](std::size_t i, int v) {
+        if (!s.A.is_array()) s.A = Value::array();
+        while (s.A.size() <= i) s.A.push_back(Value());
+        s.A[i] = v;
+    };
+    switch (s.num) {
+        case 96:
+            if (s.step == 0) return cip_opening(a, s, true), true;
+            if (dry(s)) return true;
+            switch (s.step) {
+                case 1: a.push_step(s, 2); a.draw_card(P, 2); return true;
+                case 2:
+                    B_d::selecting_type(0);
+                    a.selecting_ability(s, false, Ability::entry(96, P, s.A, 4), 3);
+                    return true;
+                case 4:
+                    B_d::selecting_type(0);
+                    a.selecting_ability(s, false, Value(), 5);
+                    return true;
+                default: a.selecting_ability_2(s); return true;
+            }
+        case 101: {
+            int died = 0;
+            for (const Destroyed_entry& e : B_d::destroyed_monster())
+                if (e.age == 0) ++died;
+            if (s.step == 0) {
+                if (!B_d::wait_check()) set_arg(3, died);
+                cip_opening(a, s, died > 0);
+                return true;
+            }
+            if (dry(s)) return true;
+            for (int k = 0; k < s.a(3); ++k) add_status(side, cell, 2, 0);
+            push_settle(a, s);
+            a.chained_clip("buff", side, cell);
+            return true;
+        }
+        case 105:
+            if (s.step == 0) {
+                if (!B_d::wait_check()) B_d::damage_time(3);
+                a.trigger_ability(s);
+                return true;
+            }
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                if (B_d::damage_time() == 1) return a.next_play(), true;
+                std::vector<std::array<int, 2>> pool;
+                const int enemy = 1 - side;
+                for (int c = 0; c <= last_cell; ++c)
+                    if (const Monster_sprite* m = monster_at(enemy, c); m && m->health - m->damage > 0 && !m->dead)
+                        pool.push_back({enemy, c});
+                pool.push_back({enemy, avatar_place});
+                const auto hit = pool[static_cast<std::size_t>(a.next_int(static_cast<int>(pool.size())))];
+                queue_damage(a, 2, hit[0], hit[1]);
+                a.push_step(s, 1);
+                a.push_step(s, 2);
+                a.chained_clip("explosion", hit[0], hit[1]);
+            } else {
+                a.damage();
+            }
+            return true;
+        case 113:
+        case 126:
+            if (s.step == 0) {
+                const std::vector<Triple> picks = random_fill(a, s.num == 113);
+                (s.num == 113 ? B_d::monster_from_hand() : B_d::monster_from_deck()) = picks;
+                cip_opening(a, s, !picks.empty());
+                return true;
+            }
+            if (dry(s)) return true;
+            if (s.num == 113)
+                a.monster_from_hand();
+            else
+                a.monster_from_deck();
+            return true;
+        case 112:
+            if (s.step == 0) {
+                const std::vector<int> cells = empty_cells(B_d::mover());
+                if (!guard(a, !cells.empty())) return true;
+                set_arg(2, B_d::mover());
+                set_arg(3, cells[static_cast<std::size_t>(a.next_int(static_cast<int>(cells.size())))]);
+                a.trigger_ability(s);
+                return true;
+            }
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                const int card = a.choose_random(6);
+                const int cost = card_rules::cell_int(Board_env::card_row(card), card_column::cost);
+                if (cost != 0) queue_damage(a, cost, s.a(2), avatar_place);
+                a.push_step(s, 2);
+                summon_on(a, card, s.a(2), s.a(3));
+                a.summon_monster();
+            } else if (s.step == 2) {
+                a.push_step(s, 3);
+                a.chained_clip("explosion", s.a(2), avatar_place);
+            } else {
+                a.damage();
+            }
+            return true;
+        case 125:
+            if (s.step == 0) {
+                std::vector<int> hurt;
+                for (int p = 0; p <= avatar_place; ++p)
+                    if (const Field_sprite* u = unit_at(B_d::mover(), p); u && u->damage != 0) hurt.push_back(p);
+                if (!guard(a, !hurt.empty())) return true;
+                set_arg(3, hurt[static_cast<std::size_t>(a.next_int(static_cast<int>(hurt.size())))]);
+                a.trigger_ability(s);
+                return true;
+            }
+            if (dry(s)) return true;
+            return heal_steps(a, s, side, s.a(3), 2);
+        case 129: {
+            const bool faced = unit_at(1 - side, facing_cell(cell)) != nullptr;
+            if (s.step == 0) {
+                if (B_d::wait_check()) return B_d::need_wait(faced), true;
+                if (!faced) return a.next_play(), true;
+                a.trigger_ability(s, hue_dash);
+                return true;
+            }
+            if (dry(s)) return true;
+            B_d::deck_bounce_A().push_back({side, cell, P});
+            B_d::deck_bounce_A().push_back({1 - side, facing_cell(cell), 1 - P});
+            a.deck_bounce();
+            return true;
+        }
+        case 130: {
+            if (s.step == 0) {
+                if (guard(a, !empty_cells(side).empty() && B_d::check_mana(P) >= 3)) a.trigger_ability(s);
+                return true;
+            }
+            if (dry(s)) return true;
+            B_d::use_mana(P, 3);
+            const std::vector<int> cells = empty_cells(side);
+            if (cells.empty()) return a.next_play(), true;
+            int to = cells.front();
+            if (cells.size() == 2) {
+                const int r = a.next_int(2);
+                to = cell == 1 ? r * 2 : (cell == 0 ? r + 1 : r);
+            }
+            summon_on(a, 95, P, to);
+            a.summon_monster();
+            return true;
+        }
+        case 132:
+            if (s.step == 0) {
+                std::vector<int> ids;
+                for (const int id : Ability::sorted_hand_ids(1 - side)) {
+                    const int slot = B_d::detect_hand_card(id, 1 - side);
+                    if (slot >= 0 && B_d::hand_A[static_cast<std::size_t>((1 - side) & 1)][static_cast<std::size_t>(slot)]->type == "monster")
+                        ids.push_back(id);
+                }
+                if (B_d::wait_check()) return B_d::need_wait(!ids.empty()), true;
+                if (ids.empty()) return a.next_play(), true;
+                set_arg(3, ids[static_cast<std::size_t>(a.next_int(static_cast<int>(ids.size())))]);
+                a.push_step(s, 1);
+                a.chained_clip("cip", side, cell);
+                return true;
+            }
+            if (dry(s)) return true;
+            if (s.step == 1) {
+                a.push_step(s, 2);
+                a.chained_clip("buff", side, cell);
+            } else if (s.step == 2) {
+                const int slot = B_d::detect_hand_card(s.a(3), 1 - side);
+                if (slot < 0) return a.next_play(), true;
+                const int card = B_d::hand_A[static_cast<std::size_t>((1 - side) & 1)][static_cast<std::size_t>(slot)]->card_number;
+                a.push_step(s, 3);
+                a.change_monster(side, cell, card);
+            } else {
+                if (self) {
+                    self->attack_default = 5;
+                    self->health_default = 5;
+                }
+                push_settle(a, s);
+                a.next_play();
+            }
+            return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 bool skills_82_142_case(Ability& a, Ability_step& s) {
     if (s.num < 82 || s.num > 142) return false;
-    return static_case(a, s) || source_change_case(a, s, source_changes) || targeted_case(a, s) || one_case(a, s);
+    return static_case(a, s) || source_change_case(a, s, source_changes) || targeted_case(a, s) || one_case(a, s) ||
+           drawing_case(a, s);
 }
 
 }  // namespace kolvex
