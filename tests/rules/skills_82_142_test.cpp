@@ -40,7 +40,7 @@ std::vector<int> hand_cards(int side) {
 constexpr const char* cards = R"("cards": {"35": ["c35", "monster", 1, [], 1, 1, false, 0],
     "75": ["c75", "monster", 1, [], 2, 2, false, 0], "76": ["c76", "spell", 1, [], 0, 0, false, 0],
     "127": ["c127", "monster", 1, [], 3, 3, false, 0], "128": ["c128", "monster", 1, [], 4, 4, false, 0],
-    "213": ["c213", "monster", 1, [], 1, 1, false, 0], "351": ["c351", "monster", 1, [], 1, 1, false, 0]})";
+    "95": ["c95", "monster", 1, [], 1, 1, false, 0], "213": ["c213", "monster", 1, [], 1, 1, false, 0], "351": ["c351", "monster", 1, [], 1, 1, false, 0]})";
 
 constexpr const char* lone = R"([{"cells": [{"card": 0}]}, {}])";
 constexpr const char* lone_ogre = R"([{"cells": [{"card": 4}]}, {}])";
@@ -94,6 +94,8 @@ const std::vector<Skill_case>& cases() {
              EXPECT_EQ(at(1, 0).attack, 5);
              EXPECT_EQ(at(1, 0).health, 5);
          }},
+        {"n96_one_card_after_the_draws_goes_without_asking", R"([{"cells": [{"card": 0}], "deck": [4]}, {}])",
+         "[[96, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_TRUE(B_d::hand_A[0].empty()); }},
         {"n97_palsies_itself", lone, "[[97, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_TRUE(at(0, 0).has_skill(5)); }},
         {"n98_alone_it_dies", lone, "[[98, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(B_d::monster(0, 0), nullptr); }},
         {"n98_with_company_it_stays", R"([{"cells": [{"card": 0}, {"card": 0}]}, {}])", "[[98, 0, false, [0, 0], 0]]",
@@ -118,6 +120,11 @@ const std::vector<Skill_case>& cases() {
              EXPECT_EQ(B_d::monster(1, 0), nullptr);
              EXPECT_NE(B_d::monster(1, 1), nullptr);
          }},
+        {"n105_two_hits_on_the_lone_enemy_avatar", lone_ogre, "[[105, 0, false, [0, 0], 0]]",
+         [](Scenario& s) {
+             EXPECT_EQ(B_d::avatar(1)->life(), 25 - 2 - 2);
+             EXPECT_EQ(s.trace_of("draw").size(), 2u);
+         }},
         {"n106_moves_twice_with_a_singleton_deck", R"([{"cells": [{"card": 0}], "deck": [1, 4]}, {}])",
          "[[106, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_TRUE(Ability::check_skill(0, 3, 107)); }},
         {"n107_buffs_the_named_unit_then_dies", R"([{"cells": [{"card": 0}, {"card": 4}]}, {}])",
@@ -133,6 +140,15 @@ const std::vector<Skill_case>& cases() {
          [](Scenario&) { EXPECT_EQ(at(0, 0).damage, 3 - 1); }},
         {"n111_idle_gets_plus_three", lone, "[[111, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_EQ(at(0, 0).health, 2 + 3); }},
+        {"n113_hand_monsters_fill_the_lowest_empty_cells", R"([{"cells": [null, {"card": 0}], "hand": [[4, 30], [3, 31], [1, 32]]}, {"hand": [[3, 33]]}])",
+         "[[113, 0, false, [0, 1], 0]]",
+         [](Scenario& s) {
+             EXPECT_EQ(s.trace_of("draw").size(), 2u);  // side 0's cells 0 and 2; side 1 holds no monster
+             ASSERT_NE(B_d::monster(0, 0), nullptr);
+             ASSERT_NE(B_d::monster(0, 2), nullptr);
+             EXPECT_EQ(hand_cards(0), (std::vector<int>{3}));
+             EXPECT_EQ(hand_cards(1), (std::vector<int>{3}));
+         }},
         {"n114_silences_the_target", R"([{"skills": [6], "cells": [{"card": 0}]}, {"skills": [6], "cells": [{"card": 1}]}])",
          "[[114, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_TRUE(at(1, 0).skill.empty()); }},
         {"n115_adds_card_76", lone, "[[115, 0, false, [0, 0], 0]]",
@@ -163,6 +179,12 @@ const std::vector<Skill_case>& cases() {
         {"n123_turns_into_128", lone, "[[123, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(at(0, 0).card_number, 128); }},
         {"n124_hurt_turns_into_127", R"([{"cells": [{"card": 4, "damage": 1}]}, {}])", "[[124, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_EQ(at(0, 0).card_number, 127); }},
+        {"n125_heals_the_only_hurt_unit_with_one_draw", R"([{"damage": 4, "cells": [{"card": 0}]}, {}])",
+         "[[125, 0, false, [0, 0], 0]]",
+         [](Scenario& s) {
+             EXPECT_EQ(B_d::avatar(0)->damage, 4 - 2);
+             EXPECT_EQ(s.trace_of("draw").size(), 1u);
+         }},
         {"n127_enemy_draws", R"([{"cells": [{"card": 0}]}, {"deck": [4]}])", "[[127, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_EQ(hand_cards(1), (std::vector<int>{4})); }},
         {"n128_static_spells_cost_more", lone, "[[-1, 0, false, [0, 0], 0]]",
@@ -171,11 +193,26 @@ const std::vector<Skill_case>& cases() {
              EXPECT_TRUE(B_d::avatar(1)->has_skill(129));
          },
          R"("skills": {"30": [128, 4]},)"},
+        {"n130_spends_three_for_card_95", R"([{"mana": 4, "cells": [{"card": 0}, {"card": 0}]}, {}])",
+         "[[130, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(0, 2).card_number, 95);
+             EXPECT_EQ(B_d::mana_now()[0], 4 - 3);
+         }},
+        {"n130_short_of_mana_does_nothing", R"([{"mana": 2, "cells": [{"card": 0}]}, {}])", "[[130, 0, false, [0, 0], 0]]",
+         [](Scenario&) { EXPECT_EQ(B_d::mana_now()[0], 2); }},
         {"n131_whole_side_plus_one_this_turn", R"([{"cells": [{"card": 0}, null, {"card": 4}]}, {}])", "[[131, 0, false, [0, 0], 0]]",
          [](Scenario&) {
              EXPECT_EQ(at(0, 0).attack, 1 + 1);
              EXPECT_EQ(at(0, 2).attack, 5 + 1);
              EXPECT_EQ(at(0, 2).enchant_status.at(0).turns, 0);
+         }},
+        {"n132_becomes_the_enemy_monster_card_at_5_5", R"([{"cells": [{"card": 0}]}, {"hand": [[3, 40], [1, 41]]}])",
+         "[[132, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(0, 0).card_number, 1);
+             EXPECT_EQ(at(0, 0).attack, 5);
+             EXPECT_EQ(at(0, 0).health, 5);
          }},
         {"n134_heals_two_on_the_avatar", R"([{"damage": 5, "cells": [{"card": 0}]}, {}])", "[[134, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_EQ(B_d::avatar(0)->damage, 5 - 2); }},
@@ -230,6 +267,14 @@ TEST(Skills_82_142_family, SourceChanges) {
         EXPECT_EQ(at(0, 0).attack, 5 + f[1]);
         EXPECT_EQ(at(0, 0).health, 5 + f[2]);
     }
+}
+
+// 101 counts the monsters of both sides that died this turn, dolls included.
+TEST(Skills_82_142_family, CountsThisTurnsDeaths) {
+    Scenario s(R"({"sides": [{"cells": [{"card": 0}]}, {}]})");
+    B_d::destroyed_monster({{4, 0, 1, false}, {2, 0, 0, true}, {0, -1, 1, false}});
+    ASSERT_TRUE(s.run_entries(Value::parse("[[101, 0, false, [0, 0], 0]]")));
+    EXPECT_EQ(at(0, 0).attack, 1 + 2 * 2);
 }
 
 // Guards that fail answer a dry run with false and leave the board alone.
