@@ -26,6 +26,9 @@ struct Skill_case {
     std::function<void(Scenario&)> check;
 };
 
+// Failures name the row, not its bytes.
+void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
+
 const Monster_sprite& at(int side, int cell) {
     const Monster_sprite* m = B_d::monster(side, cell);
     if (!m) throw std::runtime_error("no monster at " + std::to_string(side) + "," + std::to_string(cell));

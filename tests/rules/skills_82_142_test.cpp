@@ -25,6 +25,9 @@ struct Skill_case {
     const char* extra = "";  // more board members ("turn", "skills"), with a trailing comma
 };
 
+// Failures name the row, not its bytes.
+void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
+
 const Monster_sprite& at(int side, int cell) {
     const Monster_sprite* m = B_d::monster(side, cell);
     if (!m) throw std::runtime_error("no monster at " + std::to_string(side) + "," + std::to_string(cell));
@@ -61,7 +64,7 @@ const std::vector<Skill_case>& cases() {
          }},
         {"n85_mills_three", R"([{"cells": [{"card": 0}], "deck": [4, 4, 1, 0]}, {}])", "[[85, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_EQ(B_d::deck()[0], (std::vector<int>{0})); }},
-        {"n87_static_plus_four_when_faced", facing, "[[-1, 0, false, [0, 0], 0]]",
+        {"n87_static_plus_four_when_faced", R"([{"cells": [{"card": 0, "skills": [30]}]}, {"cells": [null, null, {"card": 4}]}])", "[[-1, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_EQ(at(0, 0).attack, 1 + 4); }, R"("skills": {"30": [87, 4]},)"},
         {"n88_three_to_the_named_avatar", lone, "[[88, 0, false, [0, 0, 1, 3], 0]]",
          [](Scenario&) { EXPECT_EQ(B_d::avatar(1)->life(), 25 - 3); }},
@@ -154,7 +157,7 @@ const std::vector<Skill_case>& cases() {
         {"n115_adds_card_76", lone, "[[115, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_EQ(hand_cards(0), (std::vector<int>{76})); }},
         {"n116_turns_into_75", lone, "[[116, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(at(0, 0).card_number, 75); }},
-        {"n117_static_enemy_cards_cheaper", lone, "[[-1, 0, false, [0, 0], 0]]",
+        {"n117_static_enemy_cards_cheaper", R"([{"cells": [{"card": 0, "skills": [30]}]}, {}])", "[[-1, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_TRUE(B_d::avatar(1)->has_skill(146)); }, R"("skills": {"30": [117, 4]},)"},
         {"n118_static_facing_loses_one", R"([{"cells": [{"card": 0, "skills": [30]}]}, {"cells": [null, null, {"card": 4}]}])",
          "[[-1, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(at(1, 2).attack, 5 - 1); }, R"("skills": {"30": [118, 4]},)"},
@@ -187,7 +190,7 @@ const std::vector<Skill_case>& cases() {
          }},
         {"n127_enemy_draws", R"([{"cells": [{"card": 0}]}, {"deck": [4]}])", "[[127, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_EQ(hand_cards(1), (std::vector<int>{4})); }},
-        {"n128_static_spells_cost_more", lone, "[[-1, 0, false, [0, 0], 0]]",
+        {"n128_static_spells_cost_more", R"([{"cells": [{"card": 0, "skills": [30]}]}, {}])", "[[-1, 0, false, [0, 0], 0]]",
          [](Scenario&) {
              EXPECT_TRUE(B_d::avatar(0)->has_skill(129));
              EXPECT_TRUE(B_d::avatar(1)->has_skill(129));
