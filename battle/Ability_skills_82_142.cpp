@@ -610,6 +610,35 @@ bool drawing_case(Ability& a, Ability_step& s) {
             else
                 a.monster_from_deck();
             return true;
+        case 108: {
+            const std::vector<int> cells = empty_cells(side);
+            switch (s.step) {
+                case 0:
+                    if (guard(a, !cells.empty())) a.choice_ability(s, 2);
+                    return true;
+                case 1:
+                    if (dry(s)) return true;
+                    a.push_step(s, 2);
+                    a.card_choice();
+                    return true;
+                case 2:
+                    if (dry(s)) return true;
+                    a.choice_ability_2(s);
+                    return true;
+                case 3:
+                    if (dry(s)) return true;
+                    a.push_step(s, 4);
+                    a.card_choice_3(s.a(3));
+                    return true;
+                default:
+                    if (dry(s)) return true;
+                    if (cells.empty() || !s.A.is_array() || s.A.size() < 4 || !s.A[3].is_number_integer())
+                        return a.next_play(), true;
+                    summon_on(a, s.a(3), side, cells[static_cast<std::size_t>(a.next_int(static_cast<int>(cells.size())))]);
+                    a.summon_monster();
+                    return true;
+            }
+        }
         case 112:
             if (s.step == 0) {
                 const std::vector<int> cells = empty_cells(B_d::mover());

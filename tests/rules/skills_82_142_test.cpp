@@ -280,6 +280,50 @@ TEST(Skills_82_142_family, CountsThisTurnsDeaths) {
     EXPECT_EQ(at(0, 0).attack, 1 + 2 * 2);
 }
 
+// 108 brings back the cheapest destroyed monster offered (nobody asked: the CPU default, the smallest
+// card number) onto one of the empty cells, one draw even for a single empty cell.
+TEST(Skills_82_142_family, DestroyedCheapMonsterComesBack) {
+    Scenario s(R"({"sides": [{"cells": [{"card": 0}, {"card": 0}]}, {}], "player": 1})");
+    B_d::destroyed_monster({{2, -1, 0, true}, {4, 0, 1, false}, {0, 0, 1, false}});
+    ASSERT_TRUE(s.run_entries(Value::parse("[[108, 0, false, [0, 0], 0]]")));
+    ASSERT_NE(B_d::monster(0, 2), nullptr);
+    EXPECT_EQ(B_d::monster(0, 2)->card_number, 0);  // card 4 costs 5: not offered
+    EXPECT_GE(s.trace_of("draw").size(), 1u);
+}
+
+// 112 draws the cell first and the card second (also in a dry run), and hits the avatar of the
+// side to move by the card's cost.
+TEST(Skills_82_142_family, RandomSummonChargesItsCost) {
+    Scenario s(R"({"sides": [{"cells": [{"card": 0}, {"card": 0}]}, {}]})");
+    ASSERT_TRUE(s.run_entries(Value::parse("[[112, 0, false, [0, 0], 0]]")));
+    const Monster_sprite& m = at(0, 2);
+    const int cost = m.card_number == 0 ? 1 : (m.card_number == 1 ? 3 : (m.card_number == 2 ? 2 : 5));
+    EXPECT_EQ(B_d::avatar(0)->life(), 25 - cost);
+    const auto draws = s.trace_of("draw");
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(draws[0].rfind("n=1 ", 0), 0u) << draws[0];  // one empty cell
+}
+
+// 126 fills empty cells from the decks' monster cards; 129 sends source and facing unit to the decks.
+TEST(Skills_82_142_family, DeckFillAndDeckBounce) {
+    {
+        Scenario s(R"({"sides": [{"cells": [{"card": 0}, {"card": 0}], "deck": [3, 4]}, {"cells": [{"card": 0}, {"card": 0}, {"card": 0}]}]})");
+        ASSERT_TRUE(s.run_entries(Value::parse("[[126, 0, false, [0, 0], 0]]")));
+        EXPECT_EQ(at(0, 2).card_number, 4);
+        EXPECT_EQ(B_d::deck()[0], (std::vector<int>{3}));
+    }
+    {
+        Scenario s(R"({"sides": [{"cells": [{"card": 0}], "deck": [4]}, {"cells": [null, null, {"card": 1}]}]})");
+        ASSERT_TRUE(s.run_entries(Value::parse("[[129, 0, false, [0, 0], 0]]")));
+        EXPECT_EQ(B_d::monster(0, 0), nullptr);
+        EXPECT_EQ(B_d::monster(1, 2), nullptr);
+        auto d0 = B_d::deck()[0];
+        std::sort(d0.begin(), d0.end());
+        EXPECT_EQ(d0, (std::vector<int>{0, 4}));
+        EXPECT_EQ(B_d::deck()[1], (std::vector<int>{1}));
+    }
+}
+
 // Guards that fail answer a dry run with false and leave the board alone.
 TEST(Skills_82_142_family, DryRunsOfFailedGuards) {
     Scenario s(R"({"sides": [{"cells": [{"card": 0}, {"card": 0}]}, {}]})");
