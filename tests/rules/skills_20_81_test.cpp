@@ -335,6 +335,16 @@ TEST(Skills_20_81_family, ChangeFromTheSkillText) {
     EXPECT_EQ(at(0, 0).health, 5 + 2);
 }
 
+// The shipped skill 26 carries "+1/+1" in its English text column: the shipped card keeps working.
+TEST(Skills_20_81_family, ShippedSkill26GivesItsTextChange) {
+    Scenario s(R"({"tables": "shipped", "sides": [{"cells": [{"card": 1}]}, {}]})");
+    const int attack = at(0, 0).attack;
+    const int health = at(0, 0).health;
+    ASSERT_TRUE(s.run_entries(Value::parse("[[26, 0, false, [0, 0, null, null, 26], 0]]")));
+    EXPECT_EQ(at(0, 0).attack, attack + 1);
+    EXPECT_EQ(at(0, 0).health, health + 1);
+}
+
 // Several candidates: 20 asks the local player between the two avatars and waits.
 TEST(Skills_20_81_family, TargetWithTwoCandidatesAsks) {
     Scenario s(lone);

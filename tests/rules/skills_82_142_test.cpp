@@ -238,6 +238,9 @@ const std::vector<Skill_case>& cases() {
              EXPECT_EQ(at(1, 0).health, 5 + 1);
          }},
         {"n140_back_to_hand", lone, "[[140, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(hand_cards(0), (std::vector<int>{0})); }},
+        {"n141_summons_213_on_the_only_empty_cell_of_either_side",
+         R"([{"cells": [{"card": 0}, {"card": 0}, {"card": 0}]}, {"cells": [{"card": 0}, null, {"card": 0}]}])",
+         "[[141, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(at(1, 1).card_number, 213); }},
         {"n142_plus_three_and_two_damage", one_enemy, "[[142, 0, false, [0, 0], 0]]",
          [](Scenario&) {
              EXPECT_EQ(at(1, 1).attack, 5 + 3);
@@ -321,6 +324,22 @@ TEST(Skills_82_142_family, DeckFillAndDeckBounce) {
         std::sort(d0.begin(), d0.end());
         EXPECT_EQ(d0, (std::vector<int>{0, 4}));
         EXPECT_EQ(B_d::deck()[1], (std::vector<int>{1}));
+    }
+}
+
+// 105: a monster the first hit brings to 0 life is no longer a candidate for the second; deaths
+// wait for the combat's own settle (damage_time), so both hits land before anything is removed.
+TEST(Skills_82_142_family, DoubleHitSkipsAMonsterTheFirstHitKilled) {
+    for (int seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        Scenario s(R"({"seed": )" + std::to_string(seed) +
+                   R"(, "sides": [{"cells": [{"card": 4}]}, {"cells": [{"card": 0, "damage": 1}]}]})");
+        ASSERT_TRUE(s.run_entries(Value::parse("[[105, 0, false, [0, 0], 0]]")));
+        const auto draws = s.trace_of("draw");
+        ASSERT_EQ(draws.size(), 2u);
+        EXPECT_EQ(draws[0].rfind("n=2 ", 0), 0u) << draws[0];
+        const bool monster_first = draws[0].back() == '0';
+        EXPECT_EQ(draws[1].rfind(monster_first ? "n=1 " : "n=2 ", 0), 0u) << draws[1];
     }
 }
 
