@@ -52,7 +52,10 @@ constexpr const char* extra_cards = R"("cards": {"7": ["tall", "monster", 2, [],
     "28": ["c28", "monster", 1, [], 1, 1, false, 0], "31": ["c31", "monster", 1, [], 1, 1, false, 0],
     "110": ["c110", "spell", 1, [], 0, 0, false, 0], "121": ["c121", "spell", 1, [], 0, 0, false, 0],
     "257": ["c257", "monster", 1, [], 1, 1, false, 0], "267": ["c267", "monster", 1, [], 1, 1, false, 0],
-    "268": ["c268", "spell", 1, [], 0, 0, false, 0]})";
+    "268": ["c268", "spell", 1, [], 0, 0, false, 0], "102": ["f102", "monster", 1, [], 1, 1, false, 0],
+    "103": ["f103", "monster", 1, [], 1, 1, false, 0], "104": ["f104", "monster", 1, [], 1, 1, false, 0],
+    "105": ["f105", "monster", 1, [], 1, 1, false, 0], "106": ["f106", "monster", 1, [], 1, 1, false, 0],
+    "231": ["f231", "monster", 1, [], 1, 1, false, 0]})";
 
 std::string with_cards(const char* sides) { return std::string("{") + extra_cards + ", " + sides + "}"; }
 
@@ -173,6 +176,14 @@ const std::vector<Skill_case>& cases() {
         {"n46_static_plus_two_off_turn",
          R"({"turn": 1, "skills": {"30": [46, 4]}, "sides": [{"cells": [{"card": 0, "skills": [30]}]}, {}]})",
          "[[-1, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(at(0, 0).attack, 1 + 2); }},
+        {"n47_dash_spends_a_soul_and_turns_into_a_drawn_card", nullptr, "[[47, 0, false, [0, 1, null, 0], 0]]",
+         [](Scenario& s) {
+             const std::vector<int> forms{102, 103, 104, 105, 106, 231};
+             ASSERT_EQ(s.trace_of("draw").size(), 1u);
+             const int r = s.trace_of("draw")[0].back() - '0';
+             EXPECT_EQ(at(0, 1).card_number, forms[static_cast<std::size_t>(r)]);
+             EXPECT_EQ(B_d::soul_now()[0], 1 - 1);
+         }},
         {"n48_heals_up_to_twelve", R"({"sides": [{"damage": 22, "cells": [{"card": 0}]}, {}]})",
          "[[48, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(B_d::avatar(0)->life(), 12); }},
         {"n48_twelve_or_more_does_nothing", R"({"sides": [{"damage": 13, "cells": [{"card": 0}]}, {}]})",
@@ -187,6 +198,11 @@ const std::vector<Skill_case>& cases() {
          [](Scenario&) { EXPECT_TRUE(at(0, 0).has_skill(1)); }},
         {"n51_adds_card_268", nullptr, "[[51, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_EQ(hand_cards(0), (std::vector<int>{268})); }},
+        {"n52_copies_the_facing_unit", facing, "[[52, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(0, 0).card_number, 4);
+             EXPECT_EQ(at(0, 0).attack, 5);
+         }},
         {"n53_enemy_avatar_plus_three_attack", lone, "[[53, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_EQ(B_d::avatar(1)->attack, 3); }},
         {"n60_may_attack_again", lone, "[[60, 0, false, [0, 0], 0]]",
@@ -277,6 +293,7 @@ std::string board_of(const Skill_case& c) {
     if (name.rfind("n76", 0) == 0)
         return with_cards(R"("sides": [{"cells": [{"card": 0}]}, {"cells": [{"card": 7, "damage": 1}]}])");
     if (name.rfind("n80", 0) == 0) return with_cards(R"("sides": [{"deck": [4, 1]}, {}])");
+    if (name.rfind("n47", 0) == 0) return with_cards(R"("sides": [{"soul": 1, "cells": [null, {"card": 0}]}, {}])");
     if (name.rfind("n65", 0) == 0) return with_cards(R"("sides": [{"soul": 1}, {}])");
     if (name.rfind("n63", 0) == 0 || name.rfind("n66", 0) == 0)
         return with_cards(R"("sides": [{"cells": [null, {"card": 0}]}, {}])");
