@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "battle/Ability_skills.h"
 #include "battle/B_d.h"
 #include "battle/Effect.h"
 #include "battle/battle_log.h"
@@ -21,7 +22,7 @@ Ability::~Ability() { *alive_ = false; }
 
 const std::vector<Ability_case>& Ability::cases() {
     // Engine steps first; each later family adds its group here.
-    static const std::vector<Ability_case> groups{&Ability::engine_case};
+    static const std::vector<Ability_case> groups{&Ability::engine_case, &skills_20_81_case, &skills_82_142_case};
     return groups;
 }
 
