@@ -13,7 +13,10 @@
 // runner (Ability_stack.cpp), the settle (Ability_settle.cpp), turns (Ability_turn.cpp), the battle
 // end (Ability_end.cpp), board queries and random picks (Ability_board.cpp), target selection
 // (Ability_target.cpp), the shared step patterns (Ability_patterns.cpp), the engine steps
-// (Ability_engine.cpp) and the card-flow operations (Ability_flow.cpp).
+// (Ability_engine.cpp) and the card-flow operations (Ability_draw.cpp, Ability_discard.cpp,
+// Ability_summon.cpp, Ability_move.cpp, Ability_play.cpp, Ability_attack.cpp, Ability_damage.cpp,
+// Ability_death.cpp, Ability_reveal.cpp, Ability_choice.cpp, Ability_hand_summon.cpp,
+// Ability_search.cpp).
 //
 // Main thread of the device only. Stack entries and argument lists are plain values: a copy is a
 // deep copy, so a choice is written into the entry at the front, never into a shared list.
@@ -37,6 +40,7 @@ class Effect;
 class Ability;
 class Monster_sprite;
 class Field_sprite;
+class Card;
 
 // One group of ability cases (engine steps, spells, skill abilities...). A case returns false
 // when it has nothing for the number and step, which then act on nothing (see Ability::run).
@@ -183,7 +187,7 @@ public:
     // ---- engine steps (Ability_engine.cpp) ------------------------------------------------------
     static bool engine_case(Ability& a, Ability_step& s);
 
-    // ---- card flow (Ability_flow.cpp) ---------------------------------------------------------
+    // ---- card flow (Ability_draw.cpp and the other card-flow files) ----------------------------
     // The continuing operations the engine steps call (each ends in one continuation).
     void damage();
     void draw_card(int P, int n = 1);
@@ -201,6 +205,46 @@ public:
     // an id the table does not hold.
     static int skill_timing(int skill_id);
     static int skill_ability(int skill_id);
+
+    // ---- card flow, second group (Ability_draw/discard/move/play/attack/damage/death.cpp) -------
+    // Card-flow operations beyond the engine steps above, and the helpers they share.
+    void add_card();
+    void deck_sort(int P);
+    void make_hand(int P = 0);
+    void gem_use();
+    // The loss of side P when it must draw from an empty deck with an empty hand (a replay ends as
+    // its log records).
+    void deck_out_loss(int P);
+    // Hands the chain on after `seconds` (at once for 0).
+    void next_play_after(double seconds);
+
+    // Deck reveals (Ability_reveal.cpp).
+    void open_top(int P, int n);
+    void open_top_mine(int P);
+    void open_top_enemy(int c, int P);
+    void open_top_arakune(int c, int P);
+    // Card choice (Ability_choice.cpp).
+    void card_choice();
+    void card_choice_2();
+    void card_choice_3(int card_number);
+    void card_choice_4();
+    // Summons out of a hand or a deck (Ability_hand_summon.cpp).
+    void monster_from_hand();
+    void monster_from_deck();
+    void use_card(std::shared_ptr<Card> card);
+    void use_card_open(std::shared_ptr<Card> card);
+    // Searches, shows, bounces, deck returns and deals (Ability_search.cpp).
+    void search_card(int P, int type, int num = 0, double delay = 0);
+    void just_open(int card_id);
+    void open_and_to_deck(int card_id);
+    void deck_bounce();
+    void bounce();
+    void enemy_bounce();
+    void all_deck_back_from_hand();
+    // Cards on their way back into a deck (open_and_to_deck), and a search whose card has joined
+    // the hand while one was: the chain waits for that deck's shuffle.
+    int returning_cards = 0;
+    bool search_waiting = false;
 
 private:
     void run_entry(Value e);

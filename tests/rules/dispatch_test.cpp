@@ -206,7 +206,8 @@ TEST(Dispatch, HandLimitChoiceTakesTheOnlyCardOrAsksOrTakesTheCpuCheapest) {
     {
         Scenario s(R"({"sides": [{"hand": [[1, 30]]}]})");
         ASSERT_TRUE(s.run_entries(Value::parse("[[8, 0, false, [0, 1, 1, 1], 0]]")));
-        EXPECT_EQ(s.trace_of("run").back(), Value::parse("[7, 0, false, [0, 1, 1, 30], 0]").dump());
+        // The discard runs, then its own settle.
+        EXPECT_EQ(s.trace_of("run").rbegin()[1], Value::parse("[7, 0, false, [0, 1, 1, 30], 0]").dump());
         EXPECT_TRUE(s.card_selects.empty());
     }
     {
@@ -226,7 +227,7 @@ TEST(Dispatch, HandLimitChoiceTakesTheOnlyCardOrAsksOrTakesTheCpuCheapest) {
         s.ability().status_check();
         ASSERT_TRUE(s.run_entries(Value::parse("[[8, 1, false, [1, 1, 1, 1], 0]]")));
         EXPECT_TRUE(s.card_selects.empty());
-        EXPECT_EQ(s.trace_of("run").back(), Value::parse("[7, 1, false, [1, 1, 1, 31], 0]").dump());
+        EXPECT_EQ(s.trace_of("run").rbegin()[1], Value::parse("[7, 1, false, [1, 1, 1, 31], 0]").dump());
     }
 }
 
@@ -264,8 +265,11 @@ TEST(Dispatch, CountdownStepsAndThePuzzleAndDamageSteps) {
     }
     Scenario s("{}");
     ASSERT_TRUE(s.run_entries(Value::parse("[[-4, 0, false, [0, 0, 0, 4], 0], [0, 0, false, [0, 3, 1, 3], 0]]")));
-    EXPECT_EQ(s.trace_of("run"), dumps(R"([[-4, 0, false, [0, 0, 0, 4], 0], [-4, 0, false, [0, 0, 0, 4], 1],
-                                          [0, 0, false, [0, 3, 1, 3], 0], [0, 0, false, [0, 3, 1, 3], 1]])"));
+    // The deal's settle and the after-damage step run where the operations put them.
+    EXPECT_EQ(s.trace_of("run"), dumps(R"([[-4, 0, false, [0, 0, 0, 4], 0], [-1, 0, false, null, 0],
+                                          [-4, 0, false, [0, 0, 0, 4], 1],
+                                          [0, 0, false, [0, 3, 1, 3], 0], [0, 0, false, [0, 3, 1, 3], 1],
+                                          [-3, 0, false, null, 0]])"));
 }
 
 // Skills 50 and 51 wait for the countdown (abilities 850 and 851); they run in reverse list order.

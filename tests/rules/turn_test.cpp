@@ -68,6 +68,7 @@ TEST(TurnGolden, TurnStartQueuesSettleTriggersAndDrawInOrder) {
         [13, 1, false, [1, 0, null, null, 17], 0, 4, 17],
         [13, 1, false, [1, 0, null, null, 17], 1],
         [13, 1, false, [1, 0, null, null, 17], 2],
+        [-3, 0, false, null, 0],
         [803, 1, false, [1, 0, null, null, 33], 0, 4, 33],
         [811, 1, false, [1, 2, null, null, 380], 0, 5, 380],
         [803, 0, false, [0, 1, null, null, 33], 0, 2, 33],

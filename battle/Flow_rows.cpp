@@ -1,0 +1,37 @@
+#include "battle/Flow_rows.h"
+
+#include "battle/Board_env.h"
+#include "core/S_d.h"
+#include "utls/card_rules.h"
+
+namespace kolvex {
+
+int Flow_rows::timing(int skill_id) { return Board_env::skill_timing(skill_id); }
+
+int Flow_rows::ability(int skill_id) {
+    const Value& skills = S_d::skill_data();
+    if (!skills.is_array() || skill_id < 0 || static_cast<std::size_t>(skill_id) >= skills.size()) return -1;
+    const Value& row = skills[static_cast<std::size_t>(skill_id)];
+    if (!row.is_array() || row.size() < 2 || !row[1].is_number()) return -1;
+    return card_rules::cell_int(row, 1);
+}
+
+int Flow_rows::card_int(int card_number, std::size_t column) {
+    return card_rules::cell_int(Board_env::card_row(card_number), column);
+}
+
+std::string Flow_rows::card_text(int card_number, std::size_t column) {
+    return card_rules::cell_text(Board_env::card_row(card_number), column);
+}
+
+Value Flow_rows::trigger(int ability, int side, Value A, int unit_id, int skill, int target_id) {
+    Value e = Value::array({ability, side, false, std::move(A), 0});
+    if (unit_id != 0) {
+        e.push_back(unit_id);
+        e.push_back(skill);
+        if (target_id != 0) e.push_back(target_id);
+    }
+    return e;
+}
+
+}  // namespace kolvex
