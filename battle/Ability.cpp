@@ -21,7 +21,7 @@ Ability::~Ability() { *alive_ = false; }
 
 const std::vector<Ability_case>& Ability::cases() {
     // Engine steps first; each later family adds its group here.
-    static const std::vector<Ability_case> groups{&Ability::engine_case};
+    static const std::vector<Ability_case> groups{&Ability::engine_case, &Ability::spell_case, &Ability::jewel_case};
     return groups;
 }
 
