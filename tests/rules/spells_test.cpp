@@ -162,6 +162,13 @@ const Case spell_cases[] = {
     {"Big_bolt_on_avatar", 443, with_sp("", "{}"), "[3, 0, 1, 3]", 1, {{"life 1", 25 - (8 + sp)}}},
     {"Enemy_draws_two", 444, with_sp("", R"({"deck": [0, 0, 0]})"), "[3, 0, 1, 3]", 1, {{"hand 1", 2}, {"hand 0", 0}}},
     {"Discount", 446, with_sp("", "{}"), "[3, 0, 0, 0]", 0, {{"has 0 3 52", 1}}},
+    {"Seal_by_caster_side", 403, with_sp("", "{}"), "[3, 0, 0, 0]", 1, {{"has 0 0 260", 1}}},
+    {"Step_aside_own", 411, with_sp("", "{}"), "[3, 0, 0, 0]", 1, {{"card 0 0", -1}, {"card 0 1", 0}}},
+    {"Step_aside_enemy_is_hit", 411, with_sp("", enemy_ogre), "[3, 0, 1, 0]", 1, {{"dmg 1 0", 2 + sp}}},
+    {"Copy_into_the_one_empty_cell", 445, with_sp(R"(, {"card": 1})", "{}"), "[3, 0, 0, 1]", 1,
+     {{"card 0 2", 1}, {"atk 0 2", 3}}},
+    {"Shove_into_the_one_empty_neighbour", 448, with_sp(R"(, null, {"card": 4})", "{}"), "[3, 0, 0, 2]", 1,
+     {{"card 0 1", 4}, {"card 0 2", -1}}},
     {"Wipe", 400, with_sp("", enemy_ogre), "[3, 0, 0, 0]", 0, {{"card 0 0", -1}, {"card 1 0", -1}}},
 };
 
@@ -190,6 +197,11 @@ const Case force_cases[] = {
     {"Ruby_adds_no_spell_power", 522, R"([{"cells": [{"card": 0, "skills": [30]}]}, {}])", "[0, 3, 1, 3]", 1, {{"life 1", 25 - 3}}},
     {"Emerald_avatar", 530, "[{}, {}]", "[0, 3, 0, 3]", 1, {{"avatk 0", 1}}},
     {"Emerald_monster", 531, R"([{"cells": [{"card": 0}]}, {}])", "[0, 3, 0, 0]", 1, {{"atk 0 0", 1 + 2}}},
+    {"Third_topaz_weakens_enemy", 502, R"([{}, {"cells": [{"card": 4}]}])", "[0, 3, 1, 0]", 1, {{"hp 1 0", 5 - 2}, {"atk 1 0", 5}}},
+    {"Third_sapphire_on_avatar_gives_nothing", 512, "[{}, {}]", "[0, 3, 0, 3]", 1, {{"hand 0", 0}}},
+    {"Third_emerald", 532, R"([{"cells": [{"card": 0}]}, {}])", "[0, 3, 0, 0]", 1, {{"atk 0 0", 1 + 3}}},
+    {"Third_amethyst_draws_and_costs", 542, R"([{"deck": [0, 0], "damage": 4}, {}])", "[0, 0, -1, -1]", 0,
+     {{"hand 0", 1}, {"life 0", 21 - 3}}},
     {"Amethyst_25_life", 540, R"([{"deck": [0, 0]}, {}])", "[0, 0, -1, -1]", 0, {{"hand 0", 1}, {"life 0", 25 - 3}}},
     {"Amethyst_10_life", 540, R"([{"deck": [0, 0], "damage": 15}, {}])", "[0, 0, -1, -1]", 0, {{"hand 0", 1}, {"life 0", 10 - 1}}},
     {"Awakened_amethyst_only_draws", 541, R"([{"deck": [0, 0]}, {}])", "[0, 0, -1, -1]", 0, {{"hand 0", 1}, {"life 0", 25}}},
@@ -222,6 +234,13 @@ TEST(SpellEdges, DrawCountsOwnDeathsOfThisTurn) {
     EXPECT_EQ(probe("hand 0"), 1 + 2);  // one plus this turn's own deaths, the doll included
 }
 
+TEST(SpellEdges, RaiseTheNewestDeadOnTheChosenCell) {
+    Scenario s(board("[{}, {}]"));
+    B_d::destroyed_monster() = {{1, -2, 0, false}, {4, 0, 1, false}};
+    ASSERT_TRUE(s.run_entries(Value::parse("[[425, 0, false, [3, 0, 0, 2], 0]]")));
+    EXPECT_EQ(probe("card 0 2"), 4);  // the enemy's ogre, newest, now the caster's
+}
+
 TEST(SpellEdges, CleaveQueuesNeighboursBeforeCentre) {
     Scenario s(board(R"([{}, {"cells": [{"card": 4}, {"card": 4}, {"card": 4}]}])"));
     s.ability().play(434, 0, false, Value::parse("[3, 0, 1, 1]"), 0);
@@ -237,6 +256,17 @@ TEST(Upkeep, ManaPaidWholeOrNotAtAll) {
     ASSERT_TRUE(t.run_entries(Value::parse("[[601, 0, false, [0, 0, null, null, 14], 0, 1, 14]]")));
     EXPECT_EQ(probe("mana 0") + probe("static 0"), 1 + 2 - 2);
     EXPECT_EQ(probe("mana 0"), 0);  // refilling mana goes first
+}
+
+TEST(Upkeep, ManaAndIllnessAmounts) {
+    Scenario s(board(R"([{"mana": 3, "cells": [{"card": 0}]}, {}])"));
+    ASSERT_TRUE(s.run_entries(Value::parse("[[602, 0, false, [0, 0], 0, 1, -1]]")));
+    EXPECT_EQ(probe("mana 0"), 3 - 3);
+    Scenario t(board(R"([{"cells": [{"card": 4}, {"card": 4, "damage": 2}]}, {}])"));
+    ASSERT_TRUE(t.run_entries(Value::parse("[[605, 0, false, [0, 0], 0, 1, -1], [606, 0, false, [0, 1], 0, 2, -1]]")));
+    EXPECT_EQ(probe("atk 0 0"), 5 - 2);
+    EXPECT_EQ(probe("hp 0 0"), 5 - 2);
+    EXPECT_EQ(probe("card 0 1"), -1);  // 5 - 3 health with 2 damage: dies at the settle
 }
 
 TEST(Upkeep, SoulAndIllnessOnPoison) {
