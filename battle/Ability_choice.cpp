@@ -2,6 +2,7 @@
 // clearing it; the choice abilities' steps call these in order and the pick travels in the log.
 #include "battle/Ability.h"
 #include "battle/B_d.h"
+#include "battle/Flow_motion.h"
 #include "battle/Board_env.h"
 #include "core/S_d.h"
 #include "utls/Card.h"
@@ -25,6 +26,7 @@ void Ability::card_choice() {
         card->y = row_y;
         card->scale_x = card->scale_y = open ? 0.77 : 0.6;
         B_d::choice_card_A().push_back(card);
+        Flow_motion::put_on(card, "now_using");
     }
     wait(selectable_at, [this] { card_choice_2(); });
 }

@@ -4,6 +4,7 @@
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
+#include "battle/Flow_motion.h"
 #include "battle/Board_env.h"
 #include "battle/Effect.h"
 #include "battle/Flow_triggers.h"
@@ -28,6 +29,11 @@ Value draw_args(int P, int n) { return Value::array({P, n, 0, -1}); }
 std::shared_ptr<Card> hand_card(int card_number, int P, bool face_down) {
     auto card = std::make_shared<Card>(card_number, 1, face_down, P);
     card->total_card_number = B_d::next_card_id();
+    const auto& deck = B_d::deck_place_A[P];
+    card->x = deck[0];
+    card->y = deck[1];
+    card->scale_x = card->scale_y = 0.4;
+    Flow_motion::put_on(card, "hand");
     return card;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
+#include "battle/Flow_motion.h"
 #include "battle/Board_env.h"
 #include "battle/Effect.h"
 #include "battle/Flow_rows.h"
@@ -113,6 +114,7 @@ static void finish_reveal(Ability& a, const Reveal_outcome& r, int c, int P) {
     }
     auto card = std::make_shared<Card>(r.card, 1, r.hand_side != B_d::player() && !Board_env::replay(), r.hand_side);
     card->total_card_number = B_d::next_card_id();
+    Flow_motion::put_on(card, "hand");
     B_d::hand_A[r.hand_side].push_back(card);
     a.wait(clip_at, [&a, c, P] { clip_on(a.effect.get(), "debuff", P, c); });
     const int hand_side = r.hand_side;

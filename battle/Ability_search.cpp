@@ -5,6 +5,7 @@
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
+#include "battle/Flow_motion.h"
 #include "battle/Board_env.h"
 #include "battle/Flow_rows.h"
 #include "battle/Monster_sprite.h"
@@ -32,6 +33,11 @@ bool sees(int P) { return P == B_d::player() || Board_env::replay(); }
 std::shared_ptr<Card> new_hand_card(int card_number, int P) {
     auto card = std::make_shared<Card>(card_number, 1, !sees(P), P);
     card->total_card_number = B_d::next_card_id();
+    const auto& deck = B_d::deck_place_A[P];
+    card->x = deck[0];
+    card->y = deck[1];
+    card->scale_x = card->scale_y = 0.4;
+    Flow_motion::put_on(card, "hand");
     return card;
 }
 
@@ -168,6 +174,11 @@ int bounce_to_hands(Value& list, bool to_enemy, std::array<bool, 2>& receivers) 
         unit->touchable = false;
         const int receiver = to_enemy ? 1 - side : side;
         std::shared_ptr<Card> card = new_hand_card(static_cast<Monster_sprite&>(*unit).card_number, receiver);
+        const Place from = B_d::field_card_place_A[side][cell];
+        card->x = from.x;
+        card->y = from.y + (side == B_d::player() ? 25 : -25);  // outward from its cell
+        card->rotation = from.rotation;
+        card->scale_x = card->scale_y = 0.67;
         if (e.size() > 1 && e[1].is_array())
             for (const Value& code : e[1])
                 if (code.is_number_integer()) card->cost_change_default.push_back(code.get<int>());

@@ -85,6 +85,8 @@ void Ability::summon_monster() {
         B_d::field_A[side][cell] = m;
         if (B_d::total_sprite())
             if (auto layer = B_d::total_sprite()->s_sprite("field")) layer->add_child(m);
+        // Only the local side's units take the action touch; the screen attaches it.
+        if (bat.action_touch && side == B_d::player()) bat.action_touch(*m, true);
         Flow_motion::appear(m, appear_delay);
         if (effect) effect->make("summon", at.x, at.y);
         m->total_field_number = B_d::next_unit_id();

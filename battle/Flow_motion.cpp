@@ -1,8 +1,10 @@
 #include "battle/Flow_motion.h"
 
+#include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/DisplayObject.h"
+#include "utls/New_Sprite.h"
 
 namespace kolvex {
 
@@ -21,6 +23,11 @@ void Flow_motion::move_to(const Object& object, double seconds, const char* tran
     animate(tween, object, &platform::DisplayObject::x, x);
     animate(tween, object, &platform::DisplayObject::y, y);
     animate(tween, object, &platform::DisplayObject::rotation, rotation);
+}
+
+void Flow_motion::put_on(const Object& object, const char* layer) {
+    if (!object || !B_d::total_sprite()) return;
+    if (auto l = B_d::total_sprite()->s_sprite(layer)) l->add_child(object);
 }
 
 void Flow_motion::appear(const Object& object, double delay) {

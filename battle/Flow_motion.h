@@ -18,6 +18,8 @@ public:
     // Moves the object to (x, y) and `rotation` over `seconds` on the given transition.
     static void move_to(const std::shared_ptr<platform::DisplayObject>& object, double seconds, const char* transition,
                         double x, double y, double rotation);
+    // Puts the object on the board layer of that name; nothing when no board is up.
+    static void put_on(const std::shared_ptr<platform::DisplayObject>& object, const char* layer);
     // After `delay`, grows the object from nothing to full size and opacity (a unit appearing).
     static void appear(const std::shared_ptr<platform::DisplayObject>& object, double delay);
 };
