@@ -186,6 +186,10 @@ public:
 
     // ---- engine steps (Ability_engine.cpp) ------------------------------------------------------
     static bool engine_case(Ability& a, Ability_step& s);
+    // ---- spells 400-448 (Ability_spells.cpp), Jewel powers 500-542 and upkeep 600-606
+    // (Ability_jewels.cpp) --------------------------------------------------------------------
+    static bool spell_case(Ability& a, Ability_step& s);
+    static bool jewel_case(Ability& a, Ability_step& s);
 
     // ---- card flow (Ability_draw.cpp and the other card-flow files) ----------------------------
     // The continuing operations the engine steps call (each ends in one continuation).

@@ -48,7 +48,8 @@ TEST(Dispatch, CheckModeAnswersAndChangesNothing) {
         EXPECT_EQ(damage.check, 1);
         EXPECT_EQ(damage.select_array, Value::parse("[[true,true,false,true],[true,false,false,true],[false]]"));
         EXPECT_EQ(s.ability().play(1, 0, true).check, 0);
-        EXPECT_EQ(s.ability().play(520, 0, true).check, 0);  // no case: the default answer
+        EXPECT_EQ(s.ability().play(399, 0, true).check, 0);  // no case: the default answer
+        EXPECT_EQ(s.ability().play(520, 0, true).select_array, damage.select_array);  // the ruby: type 0 too
     }
     EXPECT_EQ(Scenario::digest(), before);
     EXPECT_EQ(B_d::stock(), stock);

@@ -64,6 +64,8 @@ TEST(TurnGolden, TurnStartQueuesSettleTriggersAndDrawInOrder) {
     EXPECT_EQ(s.trace_of("run"), dumps(R"([
         [-1, 1, false, [1, 0, 0, -1], 0],
         [604, 1, false, [1, 0, null, null], 0, 4, -1],
+        [604, 1, false, [1, 0, null, null], 1],
+        [-1, 1, false, [1, 0, null, null], 4],
         [800, 1, false, [1, 0, null, null, 30], 0, 4, 30],
         [13, 1, false, [1, 0, null, null, 17], 0, 4, 17],
         [13, 1, false, [1, 0, null, null, 17], 1],
