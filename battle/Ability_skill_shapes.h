@@ -122,6 +122,35 @@ inline void summon_on_empty(Ability& a, int card, int side) {
     a.summon_monster();
 }
 
+// ---- targeted abilities: the target pattern at steps 0 and 1, the effect from step 2 on --------
+
+struct Targeted {
+    int num;
+    int type;  // the target type asked of the target pattern
+};
+
+// The row of `table` for this ability, or null when the table does not list it.
+template <std::size_t N>
+const Targeted* targeted_row(const Ability_step& s, const std::array<Targeted, N>& table) {
+    const auto it = std::find_if(table.begin(), table.end(), [&s](const Targeted& t) { return t.num == s.num; });
+    return it == table.end() ? nullptr : &*it;
+}
+
+// Runs the target pattern's two steps; true when the step was one of them or a dry run, so the
+// caller's effect steps only see real runs from step 2 on.
+inline bool targeted_opening(Ability& a, Ability_step& s, int type) {
+    const Value self = self_of(s);
+    if (s.step == 0) {
+        a.target_ability(s, false, type, self);
+        return true;
+    }
+    if (s.step == 1) {
+        a.target_ability_2(s, false, type, self);
+        return true;
+    }
+    return dry(s);
+}
+
 // ---- stat changes on the source: trigger pattern; the change, a settle, continue at once ------
 
 struct Source_change {

@@ -106,25 +106,12 @@ bool static_case(Ability& a, Ability_step& s) {
 
 // ---- targeted abilities -------------------------------------------------------------------------
 
-struct Targeted {
-    int num;
-    int type;
-};
 constexpr std::array<Targeted, 6> targeted{{{20, 1}, {25, 2}, {49, 34}, {61, 25}, {76, 3}, {77, 2}}};
 
 bool targeted_case(Ability& a, Ability_step& s) {
-    const auto it = std::find_if(targeted.begin(), targeted.end(), [&s](const Targeted& t) { return t.num == s.num; });
-    if (it == targeted.end()) return false;
-    const Value self = self_of(s);
-    if (s.step == 0) {
-        a.target_ability(s, false, it->type, self);
-        return true;
-    }
-    if (s.step == 1) {
-        a.target_ability_2(s, false, it->type, self);
-        return true;
-    }
-    if (dry(s)) return true;
+    const Targeted* row = targeted_row(s, targeted);
+    if (!row) return false;
+    if (targeted_opening(a, s, row->type)) return true;
     const int ts = s.a(2);
     const int tc = s.a(3);
     switch (s.num) {

@@ -73,26 +73,13 @@ bool static_case(Ability& a, Ability_step& s) {
 
 // ---- targeted abilities -------------------------------------------------------------------------
 
-struct Targeted {
-    int num;
-    int type;
-};
 constexpr std::array<Targeted, 8> targeted{
     {{82, 9}, {95, 8}, {104, 12}, {114, 8}, {137, 34}, {139, 8}, {141, 37}, {142, 8}}};
 
 bool targeted_case(Ability& a, Ability_step& s) {
-    const auto it = std::find_if(targeted.begin(), targeted.end(), [&s](const Targeted& t) { return t.num == s.num; });
-    if (it == targeted.end()) return false;
-    const Value self = self_of(s);
-    if (s.step == 0) {
-        a.target_ability(s, false, it->type, self);
-        return true;
-    }
-    if (s.step == 1) {
-        a.target_ability_2(s, false, it->type, self);
-        return true;
-    }
-    if (dry(s)) return true;
+    const Targeted* row = targeted_row(s, targeted);
+    if (!row) return false;
+    if (targeted_opening(a, s, row->type)) return true;
     const int ts = s.a(2);
     const int tc = s.a(3);
     Monster_sprite* target = monster_at(ts, tc);
