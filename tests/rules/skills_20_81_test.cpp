@@ -11,6 +11,7 @@
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "core/S_d.h"
+#include "rules/harness/Board_probe.h"
 #include "rules/harness/Scenario.h"
 #include "utls/Card.h"
 
@@ -18,6 +19,9 @@ namespace kolvex {
 namespace {
 
 using test::Scenario;
+using test::at;
+using test::draws;
+using test::hand_cards;
 
 struct Skill_case {
     const char* name;
@@ -29,19 +33,6 @@ struct Skill_case {
 // Failures name the row, not its bytes.
 void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
 
-const Monster_sprite& at(int side, int cell) {
-    const Monster_sprite* m = B_d::monster(side, cell);
-    if (!m) throw std::runtime_error("no monster at " + std::to_string(side) + "," + std::to_string(cell));
-    return *m;
-}
-
-std::vector<int> hand_cards(int side) {
-    std::vector<int> out;
-    for (const auto& c : B_d::hand_A[static_cast<std::size_t>(side)]) out.push_back(c->card_number);
-    return out;
-}
-
-int draws(const Scenario& s) { return static_cast<int>(s.trace_of("draw").size()); }
 
 constexpr const char* lone = R"({"sides": [{"cells": [{"card": 0}]}, {}]})";
 constexpr const char* facing = R"({"sides": [{"cells": [{"card": 0}]}, {"cells": [null, null, {"card": 4}]}]})";

@@ -9,6 +9,7 @@
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
+#include "rules/harness/Board_probe.h"
 #include "rules/harness/Scenario.h"
 #include "utls/Card.h"
 
@@ -16,6 +17,8 @@ namespace kolvex {
 namespace {
 
 using test::Scenario;
+using test::at;
+using test::hand_cards;
 
 struct Skill_case {
     const char* name;
@@ -28,17 +31,6 @@ struct Skill_case {
 // Failures name the row, not its bytes.
 void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
 
-const Monster_sprite& at(int side, int cell) {
-    const Monster_sprite* m = B_d::monster(side, cell);
-    if (!m) throw std::runtime_error("no monster at " + std::to_string(side) + "," + std::to_string(cell));
-    return *m;
-}
-
-std::vector<int> hand_cards(int side) {
-    std::vector<int> out;
-    for (const auto& c : B_d::hand_A[static_cast<std::size_t>(side)]) out.push_back(c->card_number);
-    return out;
-}
 
 constexpr const char* cards = R"("cards": {"35": ["c35", "monster", 1, [], 1, 1, false, 0],
     "75": ["c75", "monster", 1, [], 2, 2, false, 0], "76": ["c76", "spell", 1, [], 0, 0, false, 0],
