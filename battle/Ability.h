@@ -244,6 +244,8 @@ public:
     void deck_bounce();
     void bounce();
     void enemy_bounce();
+X
+    void bounce_units(bool enemy);
     void all_deck_back_from_hand();
     // Cards on their way back into a deck (open_and_to_deck), and a search whose card has joined
     // the hand while one was: the chain waits for that deck's shuffle.

@@ -192,9 +192,11 @@ int bounce_to_hands(Value& list, bool to_enemy, std::array<bool, 2>& receivers) 
 }
 }  // namespace
 
-void Ability::bounce() {
+void Ability::bounce() { bounce_units(false); }
+
+void Ability::bounce_units(bool enemy) {
     std::array<bool, 2> receivers{};
-    const int count = bounce_to_hands(bounce_array, false, receivers);
+    const int count = bounce_to_hands(bounce_array, enemy, receivers);
     push_front(plain_settle(0));
     if (count == 0) {
         next_play();
@@ -207,20 +209,7 @@ void Ability::bounce() {
     wait(bounce_end, [this] { next_play(); });
 }
 
-void Ability::enemy_bounce() {
-    std::array<bool, 2> receivers{};
-    const int count = bounce_to_hands(bounce_array, true, receivers);
-    push_front(plain_settle(0));
-    if (count == 0) {
-        next_play();
-        return;
-    }
-    wait(bounce_layout, [this, receivers] {
-        for (int s = 0; s < 2; ++s)
-            if (receivers[s]) make_hand(s);
-    });
-    wait(bounce_end, [this] { next_play(); });
-}
+void Ability::enemy_bounce() { bounce_units(true); }
 
 void Ability::cards_from_deck(int P, int n, bool opening, bool next) {
     if (P < 0 || P > 1) {
