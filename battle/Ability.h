@@ -244,7 +244,8 @@ public:
     void deck_bounce();
     void bounce();
     void enemy_bounce();
-X
+    // Both bounces: the units of bounce_array become hand cards of their owners (enemy: of the
+    // other side).
     void bounce_units(bool enemy);
     void all_deck_back_from_hand();
     // Cards on their way back into a deck (open_and_to_deck), and a search whose card has joined
