@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
@@ -174,6 +175,88 @@ bool source_change_case(Ability& a, Ability_step& s, const std::array<Source_cha
     add_status(s.a(0), s.a(1), it->attack, it->health, it->turns);
     push_settle(a, s, it->without_deaths);
     a.next_play();
+    return true;
+}
+
+// ---- shapes of the skill abilities from 143 on (also used by the later ranges) -----------------
+// Positions, guarded openings onto the trigger and death patterns, the explosion-then-damage pair,
+// the statics' stack guard, durations and small board walks. The names are new so that no file's
+// own helpers clash with them.
+
+constexpr int this_turn = 0;        // turns left of a change that ends with this turn
+constexpr int through_next_turn = 1;  // turns left of a change that ends with the next turn
+constexpr double hue_jewel = 0.5;   // a cip clip of this hue also pulses the mover's Jewel view
+
+// The cell straight in front of (side, cell) on the other side, and the unit standing there.
+constexpr int facing_of(int cell) { return last_cell - cell; }
+inline Field_sprite* facing_unit(int side, int cell) { return unit_at(1 - side, facing_of(cell)); }
+
+// A static run from the stack (not by the settle) acts on nothing and the chain goes on; true
+// when the caller must stop there.
+inline bool static_from_stack(Ability& a, const Ability_step& s) {
+    if (s.from_settle) return false;
+    guard(a, false);
+    return true;
+}
+
+// Guarded opening onto the trigger pattern or the death pattern: a failed guard answers a dry run
+// with false or continues at once; a held one opens (and answers a dry run with true).
+inline void guarded_trigger(Ability& a, Ability_step& s, bool condition, double hue = 0) {
+    if (guard(a, condition)) a.trigger_ability(s, hue);
+}
+inline void guarded_death(Ability& a, Ability_step& s, bool condition) {
+    if (guard(a, condition)) a.death_ability(s);
+}
+
+// Push step k + chained explosion at a place; step k then queues its damage and runs `damage`.
+inline void explode_then(Ability& a, const Ability_step& s, int k, int side, int place) {
+    a.push_step(s, k);
+    a.chained_clip("explosion", side, place);
+}
+inline void damage_now(Ability& a, int amount, int side, int place) {
+    queue_damage(a, amount, side, place);
+    a.damage();
+}
+
+// Settle-and-continue with a chained clip: the settle goes in front first, then the clip.
+inline void settle_clip(Ability& a, const Ability_step& s, const std::string& name, int side, int place,
+                        bool without_deaths = false) {
+    push_settle(a, s, without_deaths);
+    a.chained_clip(name, side, place);
+}
+// Settle-and-continue without a clip.
+inline void settle_next(Ability& a, const Ability_step& s, bool without_deaths = false) {
+    push_settle(a, s, without_deaths);
+    a.next_play();
+}
+
+// The monsters of the board in board order (side 0 cells 0-2, then side 1), as [side, cell].
+inline std::vector<std::array<int, 2>> board_monsters() {
+    std::vector<std::array<int, 2>> out;
+    for (int sd = 0; sd < 2; ++sd)
+        for (int c = 0; c <= last_cell; ++c)
+            if (monster_at(sd, c)) out.push_back({sd, c});
+    return out;
+}
+
+// Queues a card (with optional cost codes) for side's hand; `add_card` then deals the queue.
+inline void queue_hand_card(int side, int card, const std::vector<int>& codes = {}) {
+    Value entry = Value::array({card});
+    if (!codes.empty()) {
+        Value list = Value::array();
+        for (const int c : codes) list.push_back(c);
+        entry.push_back(list);
+    }
+    B_d::add_card_A()[static_cast<std::size_t>(side & 1)].push_back(entry);
+}
+
+// Appends `skill` to the monster's own skills unless its own or granted skills already hold it;
+// taunt also fades the taunt frame in. True when it was added.
+inline bool grant_own_skill_once(int side, int cell, int skill) {
+    Monster_sprite* m = monster_at(side, cell);
+    if (!m || Ability::check_skill(side, cell, skill)) return false;
+    m->default_skill.push_back(skill);
+    if (skill == unit_skill::taunt) m->tauntize();
     return true;
 }
 
