@@ -28,13 +28,10 @@ using namespace skill_shapes;
 constexpr int cost_up = 50;          // cost code: the card costs one more
 constexpr int target_mark = 7;       // draws every unit choice onto its holders
 constexpr int card_small_doll = 187;  // what 221 turns cheap monster cards into
-constexpr double jewel_hue = 0.5;
 
 constexpr std::array<Source_change, 1> source_changes{{
     {247, 0, -1, lasting_turns, false},
 }};
-
-int facing_cell(int cell) { return last_cell - cell; }
 
 void set_arg(Ability_step& s, std::size_t i, const Value& v) {
     if (!s.A.is_array()) s.A = Value::array();
@@ -71,10 +68,8 @@ bool is_monster_card(int card_number) {
 
 // Every monster of both sides in board order, except the one on (side, cell).
 std::vector<std::array<int, 2>> other_monsters(int side, int cell) {
-    std::vector<std::array<int, 2>> out;
-    for (int sd = 0; sd < 2; ++sd)
-        for (int c = 0; c <= last_cell; ++c)
-            if ((sd != side || c != cell) && monster_at(sd, c)) out.push_back({sd, c});
+    std::vector<std::array<int, 2>> out = board_monsters();
+    std::erase(out, std::array<int, 2>{side, cell});
     return out;
 }
 
@@ -82,7 +77,7 @@ std::vector<std::array<int, 2>> other_monsters(int side, int cell) {
 std::vector<int> facing_empty(int side, int cell) {
     std::vector<int> out;
     for (int c = 0; c <= last_cell; ++c)
-        if (c != cell && monster_at(side, c) && !unit_at(1 - side, facing_cell(c))) out.push_back(c);
+        if (c != cell && monster_at(side, c) && !unit_at(1 - side, facing_of(c))) out.push_back(c);
     return out;
 }
 
@@ -129,8 +124,7 @@ void turn_hand_card(Card& card, int card_number, bool face_down) {
 
 bool static_case(Ability& a, Ability_step& s) {
     if (s.num != 241 && s.num != 249) return false;
-    // Only the settle runs a static; from the stack it acts on nothing and the chain goes on.
-    if (!s.from_settle) return guard(a, false), true;
+    if (static_from_stack(a, s)) return true;
     const int side = s.a(0);
     if (s.num == 241) {
         if (Player_sprite* p = B_d::avatar(side)) p->skill.push_back(298);
@@ -161,10 +155,9 @@ bool targeted_case(Ability& a, Ability_step& s) {
             }
             return true;
         case 227:
-            if (targeted_open(a, s, 40, self_of(s), jewel_hue)) return true;
+            if (targeted_open(a, s, 40, self_of(s), hue_jewel)) return true;
             add_status(s.a(2), s.a(3), -3, -3);
-            push_settle(a, s);
-            a.chained_clip("debuff", s.a(2), s.a(3));
+            settle_clip(a, s, "debuff", s.a(2), s.a(3));
             return true;
         case 233:
             if (targeted_open(a, s, 1, self_of(s))) return true;
@@ -172,12 +165,11 @@ bool targeted_case(Ability& a, Ability_step& s) {
                 a.push_step(s, 3);
                 a.chained_clip("buff", s.a(2), s.a(3));
             } else {
-                queue_damage(a, -4, s.a(2), s.a(3));
-                a.damage();
+                damage_now(a, -4, s.a(2), s.a(3));
             }
             return true;
         case 236:
-            if (targeted_open(a, s, 39, Value(), jewel_hue)) return true;
+            if (targeted_open(a, s, 39, Value(), hue_jewel)) return true;
             if (s.step == 2) {
                 a.push_step(s, 3);
                 a.chained_clip("debuff", s.a(2), s.a(3));
@@ -270,8 +262,7 @@ bool targeted_case(Ability& a, Ability_step& s) {
                     const auto at = Ability::detect_monster_position(s.a(6));
                     if (!has_arg(s, 6) || !at) return a.next_play(), true;
                     queue_damage(a, 1, (*at)[0], (*at)[1]);
-                    a.push_step(s, 6);
-                    a.chained_clip("explosion", (*at)[0], (*at)[1]);
+                    explode_then(a, s, 6, (*at)[0], (*at)[1]);
                     return true;
                 }
                 default: a.damage(); return true;
@@ -291,7 +282,7 @@ bool one_case(Ability& a, Ability_step& s) {
         case 210: {
             // The side to move discards, one card of its choice at a time, down to 4.
             if (s.step == 0) {
-                if (guard(a, hand_size(B_d::mover()) > 4)) a.trigger_ability(s);
+                guarded_trigger(a, s, hand_size(B_d::mover()) > 4);
                 return true;
             }
             if (dry(s)) return true;
@@ -313,7 +304,7 @@ bool one_case(Ability& a, Ability_step& s) {
         case 212: {
             // The dead monster's card comes back on side 0 (211) or side 1 (212) of its lane.
             const int to_side = s.num == 211 ? 0 : 1;
-            const int to_cell = side == to_side ? cell : facing_cell(cell);
+            const int to_cell = side == to_side ? cell : facing_of(cell);
             if (s.step == 0) {
                 if (!guard(a, !unit_at(to_side, to_cell))) return true;
                 set_arg(s, 2, to_cell);
@@ -327,7 +318,7 @@ bool one_case(Ability& a, Ability_step& s) {
         }
         case 213:
             if (s.step == 0) {
-                if (guard(a, !facing_empty(P, cell).empty())) a.trigger_ability(s);
+                guarded_trigger(a, s, !facing_empty(P, cell).empty());
                 return true;
             }
             if (dry(s)) return true;
@@ -345,14 +336,14 @@ bool one_case(Ability& a, Ability_step& s) {
                 if (cells.empty()) return a.next_play(), true;
                 push_settle(a, s);
                 a.push_step(s, 2);
-                a.change_control(P, cells.front(), 1 - P, facing_cell(cells.front()));
+                a.change_control(P, cells.front(), 1 - P, facing_of(cells.front()));
             }
             return true;
         case 214:
             if (s.step == 0) return a.trigger_ability(s), true;
             if (dry(s)) return true;
-            B_d::add_card_A()[static_cast<std::size_t>(P & 1)].push_back(
-                Value::array({s.a(3), Value::array({cost_up, cost_up, cost_up})}));
+            if (!has_arg(s, 3)) return a.next_play(), true;  // the trigger named no card
+            queue_hand_card(P, s.a(3), {cost_up, cost_up, cost_up});
             a.add_card();
             return true;
         case 215:
@@ -367,8 +358,7 @@ bool one_case(Ability& a, Ability_step& s) {
             if (dry(s)) return true;
             if (s.step == 1) {
                 queue_damage(a, 5, side, avatar_place);
-                a.push_step(s, 2);
-                a.chained_clip("explosion", side, avatar_place);
+                explode_then(a, s, 2, side, avatar_place);
             } else {
                 a.damage();
             }
@@ -376,7 +366,7 @@ bool one_case(Ability& a, Ability_step& s) {
         case 217:
         case 255:
             if (s.step == 0) {
-                if (guard(a, !unit_at(side, cell))) a.death_ability(s);
+                guarded_death(a, s, !unit_at(side, cell));
                 return true;
             }
             if (dry(s)) return true;
@@ -386,7 +376,7 @@ bool one_case(Ability& a, Ability_step& s) {
         case 218:
             if (s.step == 0) return cip_opening(a, s, true), true;
             if (dry(s)) return true;
-            for (std::size_t sd = 0; sd < 2; ++sd) B_d::add_card_A()[sd].push_back(Value::array({a.choose_random(1)}));
+            for (int sd = 0; sd < 2; ++sd) queue_hand_card(sd, a.choose_random(1));
             a.add_card();
             return true;
         case 219:
@@ -434,7 +424,7 @@ bool one_case(Ability& a, Ability_step& s) {
         case 229: {
             const auto near = Ability::around_effect(side, cell);
             if (s.step == 0) {
-                if (guard(a, !near.empty())) a.death_ability(s);
+                guarded_death(a, s, !near.empty());
                 return true;
             }
             if (dry(s)) return true;
@@ -461,9 +451,7 @@ bool one_case(Ability& a, Ability_step& s) {
             const auto& dead = B_d::destroyed_monster();
             if (dead.empty()) return a.next_play(), true;
             const int n = static_cast<int>(dead.size());
-            for (int k = 0; k < 2; ++k)
-                B_d::add_card_A()[static_cast<std::size_t>(P & 1)].push_back(
-                    Value::array({dead[static_cast<std::size_t>(a.next_int(n))].card_number}));
+            for (int k = 0; k < 2; ++k) queue_hand_card(P, dead[static_cast<std::size_t>(a.next_int(n))].card_number);
             a.add_card();
             return true;
         }
@@ -471,13 +459,13 @@ bool one_case(Ability& a, Ability_step& s) {
             if (dry(s)) return true;
             push_settle(a, s);
             add_status(side, cell, 2, 0);
-            a.chained_clip("cip", side, cell, jewel_hue);
+            a.chained_clip("cip", side, cell, hue_jewel);
             return true;
         case 235:
         case 240: {
             const int type = s.num == 235 ? 8 : 1;
             if (s.step == 0) {
-                if (guard(a, Ability::check_target(false, type, self_of(s)).count > 0)) a.trigger_ability(s, hue_dash);
+                guarded_trigger(a, s, Ability::check_target(false, type, self_of(s)).count > 0, hue_dash);
                 return true;
             }
             if (dry(s)) return true;
@@ -501,7 +489,7 @@ bool one_case(Ability& a, Ability_step& s) {
             if (s.step == 0) {
                 const int m = count_hand(side, true);
                 set_arg(s, 3, m);
-                if (guard(a, m > 0)) a.trigger_ability(s, hue_dash);
+                guarded_trigger(a, s, m > 0, hue_dash);
                 return true;
             }
             if (dry(s)) return true;
@@ -511,8 +499,7 @@ bool one_case(Ability& a, Ability_step& s) {
             if (monsters.empty()) return a.next_play(), true;
             Card* chosen = monsters[static_cast<std::size_t>(a.next_int(static_cast<int>(monsters.size())))];
             chosen->buff_A.push_back(Value::array({true, 4, 4}));
-            push_settle(a, s);
-            a.chained_clip("buff", side, avatar_place);
+            settle_clip(a, s, "buff", side, avatar_place);
             return true;
         }
         case 238:
@@ -529,7 +516,7 @@ bool one_case(Ability& a, Ability_step& s) {
             return true;
         case 239:
             if (s.step == 0) {
-                if (guard(a, !other_monsters(side, cell).empty())) a.trigger_ability(s, hue_dash);
+                guarded_trigger(a, s, !other_monsters(side, cell).empty(), hue_dash);
                 return true;
             }
             if (dry(s)) return true;
@@ -548,7 +535,7 @@ bool one_case(Ability& a, Ability_step& s) {
             }
             return true;
         case 242:
-            if (s.step == 0) return cip_opening(a, s, true, jewel_hue), true;
+            if (s.step == 0) return cip_opening(a, s, true, hue_jewel), true;
             if (dry(s)) return true;
             if (s.step == 1) {
                 const int enemy = 1 - P;
@@ -578,12 +565,10 @@ bool one_case(Ability& a, Ability_step& s) {
             }
             if (dry(s)) return true;
             if (s.step == 1) {
-                a.push_step(s, 2);
-                a.chained_clip("explosion", enemy, s.a(3));
+                explode_then(a, s, 2, enemy, s.a(3));
             } else {
                 if (Monster_sprite* m = monster_at(enemy, s.a(3))) m->enchant_skill.push_back({unit_skill::palsy, lasting_turns});
-                queue_damage(a, 1, enemy, s.a(3));
-                a.damage();
+                damage_now(a, 1, enemy, s.a(3));
             }
             return true;
         }
@@ -625,8 +610,7 @@ bool one_case(Ability& a, Ability_step& s) {
             if (dry(s)) return true;
             for (int sd = 0; sd < 2; ++sd)
                 if (Player_sprite* p = B_d::avatar(sd)) p->enchant_skill.push_back({306, 1});
-            push_settle(a, s);
-            a.chained_clip("buff", 0, avatar_place);
+            settle_clip(a, s, "buff", 0, avatar_place);
             clip(a, "buff", 1, avatar_place, false);
             return true;
         case 248: {
@@ -640,7 +624,7 @@ bool one_case(Ability& a, Ability_step& s) {
             };
             if (s.step == 0) {
                 const bool acts = Ability::detect_skill(target_mark) || Ability::check_target(false, 32, Value()).count > 0;
-                return cip_opening(a, s, acts, jewel_hue), true;
+                return cip_opening(a, s, acts, hue_jewel), true;
             }
             if (dry(s)) return true;
             push_settle(a, s);
@@ -660,15 +644,13 @@ bool one_case(Ability& a, Ability_step& s) {
                 a.push_step(s, 2);
                 a.chained_clip("buff", 1 - P, avatar_place);
             } else {
-                queue_damage(a, -4, 1 - P, avatar_place);
-                a.damage();
+                damage_now(a, -4, 1 - P, avatar_place);
             }
             return true;
         case 251:
             if (s.step == 0) return a.trigger_ability(s, hue_dash), true;
             if (dry(s)) return true;
-            push_settle(a, s);
-            a.chained_clip("buff", side, avatar_place);
+            settle_clip(a, s, "buff", side, avatar_place);
             if (Player_sprite* p = B_d::avatar(side)) p->attack += 3;
             return true;
         case 253:
@@ -682,7 +664,7 @@ bool one_case(Ability& a, Ability_step& s) {
         case 256:
             if (s.step == 0) {
                 if (s.num == 254)
-                    cip_opening(a, s, true, jewel_hue);
+                    cip_opening(a, s, true, hue_jewel);
                 else
                     a.trigger_ability(s);
                 return true;
@@ -708,7 +690,7 @@ bool one_case(Ability& a, Ability_step& s) {
         }
         case 258: {
             if (s.step == 0) {
-                if (guard(a, !other_monsters(side, cell).empty())) a.trigger_ability(s);
+                guarded_trigger(a, s, !other_monsters(side, cell).empty());
                 return true;
             }
             if (dry(s)) return true;
@@ -725,13 +707,12 @@ bool one_case(Ability& a, Ability_step& s) {
             self->health_default = low_health;
             self->damage = 0;
             self->enchant_status.clear();
-            push_settle(a, s);
-            a.chained_clip("buff", side, cell);
+            settle_clip(a, s, "buff", side, cell);
             return true;
         }
         case 259: {
             if (s.step == 0) {
-                if (guard(a, !Ability::around_effect(side, cell).empty())) a.death_ability(s);
+                guarded_death(a, s, !Ability::around_effect(side, cell).empty());
                 return true;
             }
             if (dry(s)) return true;
@@ -751,8 +732,7 @@ bool one_case(Ability& a, Ability_step& s) {
                 const auto& hit = near[static_cast<std::size_t>(a.next_int(static_cast<int>(near.size())))];
                 queue_damage(a, 2, hit[0], hit[1]);
                 a.push_step(s, 2);
-                a.push_step(s, 3);
-                a.chained_clip("explosion", hit[0], hit[1]);
+                explode_then(a, s, 3, hit[0], hit[1]);
             } else {
                 a.damage();
             }
@@ -784,11 +764,9 @@ bool one_case(Ability& a, Ability_step& s) {
             if (dry(s)) return true;
             if (s.step == 1) {
                 if (B_d::damage_time() != 0) B_d::damage_time(B_d::damage_time() + 1);
-                a.push_step(s, 2);
-                a.chained_clip("explosion", side, avatar_place);
+                explode_then(a, s, 2, side, avatar_place);
             } else {
-                queue_damage(a, 2, side, avatar_place);
-                a.damage();
+                damage_now(a, 2, side, avatar_place);
             }
             return true;
         default: return false;
