@@ -13,8 +13,10 @@
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "core/S_d.h"
+#include "platform/log/Log.h"
 #include "rules/harness/Board_probe.h"
 #include "rules/harness/Scenario.h"
+#include "scenes/Battle_sim.h"
 #include "utls/Card.h"
 #include "utls/card_rules.h"
 
@@ -547,6 +549,39 @@ TEST(Skills_143_209_family, ShippedSkillRowsInRangeHaveCases) {
         EXPECT_TRUE(std::binary_search(listed.begin(), listed.end(), n)) << "skill row names " << n;
     }
     EXPECT_GT(seen, 0);
+}
+
+// Whole CPU battles in which side 0 plays only the shipped cards whose skills run this range (13
+// of them, two copies each, a different set per seed; enough seeds that every number of the range
+// comes up): no ability of the range stalls or breaks a battle, and every battle replays from its
+// log to the same state.
+TEST(Skills_143_209_family, BattlesOfTheseCardsEndAndReplay) {
+    Battle_sim::ensure_tables();
+    const Value& card_rows = S_d::card_data();
+    std::vector<int> carriers;
+    for (std::size_t id = 0; id < card_rows.size(); ++id) {
+        const Value& row = card_rows[id];
+        if (card_rules::cell_int(row, 15) < 0) continue;  // tokens and specials are not deck cards
+        for (const int skill : card_rules::cell_int_list(row, card_column::skills))
+            if (const int n = Ability::skill_ability(skill); n >= 143 && n <= 209) {
+                carriers.push_back(static_cast<int>(id));
+                break;
+            }
+    }
+    ASSERT_GE(carriers.size(), 13u);
+    platform::LogCapture quiet;
+    for (int seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<int> counts(card_rows.size(), 0);
+        for (std::size_t k = 0; k < 13; ++k)
+            counts[static_cast<std::size_t>(carriers[(static_cast<std::size_t>(seed) * 13 + k) % carriers.size()])] += 2;
+        counts[static_cast<std::size_t>(carriers[static_cast<std::size_t>(seed) % carriers.size()])] -= 1;  // 25 cards
+        const Sim_result r = Battle_sim::play(seed, seed % 12, 1 + seed % 5, counts);
+        ASSERT_FALSE(r.stalled) << r.last_line();
+        EXPECT_EQ(r.refused_entries, 0);
+        const Sim_result again = Battle_sim::replay(r.log);
+        EXPECT_EQ(again.last_line(), r.last_line());
+    }
 }
 
 }  // namespace
