@@ -210,6 +210,11 @@ const std::vector<Skill_case>& cases() {
              EXPECT_EQ(at(0, 0).damage, 3);
              EXPECT_EQ(B_d::avatar(1)->life(), 25 - 3);
          }},
+        {"n179_a_source_its_own_blast_kills_still_hits_the_avatar", lone, "[[179, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(B_d::monster(0, 0), nullptr);
+             EXPECT_EQ(B_d::avatar(1)->life(), 25 - 3);
+         }},
         {"n180_last_word_summons_153_here", "[{}, {}]", "[[180, 0, false, [0, 1, null, 0], 0]]",
          [](Scenario&) { EXPECT_EQ(at(0, 1).card_number, 153); }},
         {"n181_loses_own_and_granted_skills", R"([{"cells": [{"card": 1, "granted": [[8, 100]]}]}, {}])",
@@ -435,6 +440,27 @@ TEST(Skills_143_209_family, CentreSaplingTossesBetweenTheSides) {
         seen[to] = true;
     }
     EXPECT_TRUE(seen[0] && seen[2]) << "eight seeds never chose one of the cells";
+}
+
+// 175 and 176 run at timing 5, after the timing-4 statics of the same settle, so a neighbour's +1
+// attack from its static is part of the change they double or reverse.
+TEST(Skills_143_209_family, GainStaticsSeeEarlierStatics) {
+    for (const int num : {175, 176}) {
+        SCOPED_TRACE(num);
+        Scenario s(R"({"skills": {"30": [)" + std::to_string(num) + R"(, 5], "31": [122, 4]},
+            "sides": [{"cells": [{"card": 4, "skills": [30]}, {"card": 0, "skills": [31]}]}, {}]})");
+        ASSERT_TRUE(s.run_entries(Value::parse("[[-1, 0, false, null, 0]]")));
+        EXPECT_EQ(at(0, 0).attack, num == 175 ? 5 + 2 * 1 : 5 - 1);
+    }
+}
+
+// 206 borrowing a targeted shout asks for the borrowed ability's own target when there are several.
+TEST(Skills_143_209_family, BorrowedTargetedShoutAsksAgain) {
+    Scenario s(R"({"ai": false, "skills": {"42": [143, 10]}, "sides": [{"cells": [{"card": 0}, {"card": 0}]},
+        {"cells": [{"card": 4, "skills": [42]}]}]})");
+    ASSERT_TRUE(s.run_entries(entry(206, 0, Value::array({0, 0}))));
+    ASSERT_EQ(s.effect_selects.size(), 1u);
+    EXPECT_EQ(B_d::stock()[0][0], 143);
 }
 
 // 196 counts the other monsters, of both sides, whose card row number is 168.
