@@ -24,7 +24,8 @@ const std::vector<Ability_case>& Ability::cases() {
     // Engine steps first; each later family adds its group here.
     static const std::vector<Ability_case> groups{&Ability::engine_case, &Ability::spell_case,
                                                   &Ability::jewel_case, &skills_20_81_case,
-                                                  &skills_82_142_case, &skills_210_262_case};
+                                                  &skills_82_142_case, &skills_143_209_case,
+                                                  &skills_210_262_case};
     return groups;
 }
 

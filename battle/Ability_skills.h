@@ -14,6 +14,10 @@ class Ability;
 bool skills_20_81_case(Ability& a, Ability_step& s);
 // Skill abilities 82 to 142 (Ability_skills_82_142.cpp).
 bool skills_82_142_case(Ability& a, Ability_step& s);
+// Skill abilities 143 to 209 (Ability_skills_143_209.cpp), and the ascending list of the numbers
+// that group has a case for.
+bool skills_143_209_case(Ability& a, Ability_step& s);
+const std::vector<int>& skills_143_209_numbers();
 // Skill abilities 210 to 262 (Ability_skills_210_262.cpp) and the numbers it has a case for,
 // ascending.
 bool skills_210_262_case(Ability& a, Ability_step& s);
