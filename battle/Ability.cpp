@@ -1,5 +1,8 @@
 #include "battle/Ability.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <set>
 
 #include "battle/Ability_skills.h"
@@ -20,13 +23,55 @@ Ability::Ability(Battle_link battle, std::shared_ptr<Effect> effect_layer)
 
 Ability::~Ability() { *alive_ = false; }
 
-const std::vector<Ability_case>& Ability::cases() {
-    // Engine steps first; each later family adds its group here.
-    static const std::vector<Ability_case> groups{&Ability::engine_case, &Ability::spell_case,
-                                                  &Ability::jewel_case, &skills_20_81_case,
-                                                  &skills_82_142_case, &skills_143_209_case,
-                                                  &skills_210_262_case};
+namespace {
+
+// One bit per number of [played_min, played_max]; relaxed atomics are enough, as readers only
+// look once the battles that write are over.
+constexpr int played_span = Ability::played_max - Ability::played_min + 1;
+std::array<std::atomic<std::uint64_t>, (played_span + 63) / 64> played_bits{};
+
+void mark_played(int num) {
+    if (num < Ability::played_min || num > Ability::played_max) return;
+    const auto bit = static_cast<unsigned>(num - Ability::played_min);
+    std::atomic<std::uint64_t>& word = played_bits[bit / 64];
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    if (!(word.load(std::memory_order_relaxed) & mask)) word.fetch_or(mask, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+const std::vector<Ability_group>& Ability::cases() {
+    // Engine steps first; each later family adds its group here, with its list of numbers.
+    static const std::vector<Ability_group> groups{
+        {&Ability::engine_case, &Ability::engine_numbers},
+        {&Ability::spell_case, &Ability::spell_numbers},
+        {&Ability::jewel_case, &Ability::jewel_numbers},
+        {&skills_20_81_case, &skills_20_81_numbers},
+        {&skills_82_142_case, &skills_82_142_numbers},
+        {&skills_143_209_case, &skills_143_209_numbers},
+        {&skills_210_262_case, &skills_210_262_numbers},
+    };
     return groups;
+}
+
+bool Ability::has_case(int num) {
+    return std::any_of(cases().begin(), cases().end(), [num](const Ability_group& g) {
+        const std::vector<int>& list = g.numbers();
+        return std::binary_search(list.begin(), list.end(), num);
+    });
+}
+
+void Ability::reset_played() {
+    for (auto& word : played_bits) word.store(0, std::memory_order_relaxed);
+}
+
+std::vector<int> Ability::played() {
+    std::vector<int> out;
+    for (int bit = 0; bit < played_span; ++bit)
+        if (played_bits[static_cast<std::size_t>(bit / 64)].load(std::memory_order_relaxed) &
+            (std::uint64_t{1} << (bit % 64)))
+            out.push_back(bit + played_min);
+    return out;
 }
 
 Play_answer Ability::play(int num, int P, bool check, const Value& A, int step) {
@@ -43,10 +88,16 @@ Play_answer Ability::play(int num, int P, bool check, const Value& A, int step) 
 void Ability::run(Ability_step& s) {
     B_d::same_time_effect(false);
     s.answer = Play_answer{};
+    s.group = -1;
     for (const auto& probe : probe_cases)
         if (probe(*this, s)) return;
-    for (const Ability_case group : cases())
-        if (group(*this, s)) return;
+    const std::vector<Ability_group>& groups = cases();
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        if (groups[g].play(*this, s)) {
+            s.group = static_cast<int>(g);
+            if (!s.check && !B_d::wait_check()) mark_played(s.num);
+            return;
+        }
     // No case for this number and step: it acts on nothing. A real run still continues the chain,
     // so a table naming an unknown number can never stall a battle; check mode gets the default
     // answer, a dry run learns there is nothing to wait for, and a static makes no continuation.

@@ -46,6 +46,13 @@ class Card;
 // when it has nothing for the number and step, which then act on nothing (see Ability::run).
 using Ability_case = bool (*)(Ability&, Ability_step&);
 
+// A case group with the ascending list of the numbers it has a case for. The list is what
+// Ability::has_case and the table check read; the rules tests hold every list to its group.
+struct Ability_group {
+    Ability_case play;
+    const std::vector<int>& (*numbers)();
+};
+
 // What the stack runner and the engine report to an observer (the scenario harness, diagnostics).
 struct Stack_event {
     enum class Kind { push_front, push_back, run, drop, draw, settle };
@@ -97,7 +104,9 @@ public:
     // same point of the chain (the summon, move and death steps choose their pause with it).
     bool dry_run(const Value& entry);
     // The case groups play consults, in order.
-    static const std::vector<Ability_case>& cases();
+    static const std::vector<Ability_group>& cases();
+    // Whether some group of cases() lists `num`: a skill naming any other number acts on nothing.
+    static bool has_case(int num);
     // Cases of this engine consulted before the built-in groups: the scenario tests stand in
     // for abilities with them. Empty in a battle.
     std::vector<std::function<bool(Ability&, Ability_step&)>> probe_cases;
@@ -190,6 +199,20 @@ public:
     // (Ability_jewels.cpp) --------------------------------------------------------------------
     static bool spell_case(Ability& a, Ability_step& s);
     static bool jewel_case(Ability& a, Ability_step& s);
+    // The numbers each of these groups has a case for, ascending.
+    static const std::vector<int>& engine_numbers();
+    static const std::vector<int>& spell_numbers();
+    static const std::vector<int>& jewel_numbers();
+
+    // ---- coverage (Ability.cpp) -----------------------------------------------------------------
+    // The ability numbers a group's case has played (a real step or a static of the settle; not a
+    // check, not a dry run) since the last reset, over every engine and thread of the process.
+    // Numbers outside [played_min, played_max] are not recorded. Read by the coverage tests and
+    // the developer tool; nothing is printed in a battle.
+    static constexpr int played_min = -16;
+    static constexpr int played_max = 1007;
+    static void reset_played();
+    static std::vector<int> played();  // ascending
 
     // ---- card flow (Ability_draw.cpp and the other card-flow files) ----------------------------
     // The continuing operations the engine steps call (each ends in one continuation).

@@ -155,4 +155,13 @@ bool Ability::engine_case(Ability& a, Ability_step& s) {
     }
 }
 
+const std::vector<int>& Ability::engine_numbers() {
+    static const std::vector<int> numbers = [] {
+        std::vector<int> out;
+        for (int n = -5; n <= 13; ++n) out.push_back(n);
+        return out;
+    }();
+    return numbers;
+}
+
 }  // namespace kolvex

@@ -221,4 +221,15 @@ bool Ability::jewel_case(Ability& a, Ability_step& s) {
     return force(a, s);
 }
 
+const std::vector<int>& Ability::jewel_numbers() {
+    static const std::vector<int> numbers = [] {
+        std::vector<int> out;
+        for (int n = 500; n <= 542; ++n)
+            if (force_number(n)) out.push_back(n);
+        for (int n = 600; n <= 606; ++n) out.push_back(n);
+        return out;
+    }();
+    return numbers;
+}
+
 }  // namespace kolvex

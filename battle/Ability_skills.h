@@ -10,10 +10,12 @@ namespace kolvex {
 
 class Ability;
 
-// Skill abilities 20 to 81 (Ability_skills_20_81.cpp).
+// Skill abilities 20 to 81 (Ability_skills_20_81.cpp), and the numbers it has a case for.
 bool skills_20_81_case(Ability& a, Ability_step& s);
-// Skill abilities 82 to 142 (Ability_skills_82_142.cpp).
+const std::vector<int>& skills_20_81_numbers();
+// Skill abilities 82 to 142 (Ability_skills_82_142.cpp), and the numbers it has a case for.
 bool skills_82_142_case(Ability& a, Ability_step& s);
+const std::vector<int>& skills_82_142_numbers();
 // Skill abilities 143 to 209 (Ability_skills_143_209.cpp), and the ascending list of the numbers
 // that group has a case for.
 bool skills_143_209_case(Ability& a, Ability_step& s);

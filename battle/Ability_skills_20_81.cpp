@@ -756,4 +756,14 @@ bool skills_20_81_case(Ability& a, Ability_step& s) {
     return static_case(a, s) || source_change_case(a, s, source_changes) || targeted_case(a, s) || one_case(a, s) || asking_case(a, s);
 }
 
+const std::vector<int>& skills_20_81_numbers() {
+    // Every number of the range but 21, which no skill names.
+    static const std::vector<int> numbers = [] {
+        std::vector<int> out{20};
+        for (int n = 22; n <= 81; ++n) out.push_back(n);
+        return out;
+    }();
+    return numbers;
+}
+
 }  // namespace kolvex

@@ -740,4 +740,13 @@ bool skills_82_142_case(Ability& a, Ability_step& s) {
            drawing_case(a, s);
 }
 
+const std::vector<int>& skills_82_142_numbers() {
+    static const std::vector<int> numbers = [] {
+        std::vector<int> out;
+        for (int n = 82; n <= 142; ++n) out.push_back(n);
+        return out;
+    }();
+    return numbers;
+}
+
 }  // namespace kolvex

@@ -570,4 +570,14 @@ bool Ability::spell_case(Ability& a, Ability_step& s) {
     }
 }
 
+const std::vector<int>& Ability::spell_numbers() {
+    static const std::vector<int> numbers = [] {
+        std::vector<int> out;
+        for (int n = 400; n <= 448; ++n)
+            if (spell_check(n).kind != Check::none) out.push_back(n);
+        return out;
+    }();
+    return numbers;
+}
+
 }  // namespace kolvex

@@ -22,6 +22,9 @@ struct Ability_step {
     // Set for the statics the settle runs: they change values and make no continuation.
     bool from_settle = false;
     Play_answer answer;
+    // Set by Ability::run: the index in Ability::cases() of the group that took the call, -1 when
+    // none did (or a probe case of the scenario tests did).
+    int group = -1;
 
     // Element i of the argument list as an integer (0 when missing or not a number).
     int a(std::size_t i) const {

@@ -240,6 +240,11 @@ Sim_result Battle_sim::play(int seed, int cpu, int level, const std::vector<int>
                build_board);
 }
 
+Sim_result Battle_sim::play_decks(int seed, int cpu, int level, const std::vector<int>& deck0,
+                                  const std::vector<int>& deck1, int turn_limit) {
+    return run(seed, cpu, level, deck0, deck1, nullptr, turn_limit, false);
+}
+
 Sim_result Battle_sim::replay(const Value& log, int turn_limit, bool build_board) {
     const Value phase = log.value("phase", Value::array());
     return run(log.value("seed", 0), log.value("cpu", 0), log.value("level", 1),

@@ -41,6 +41,9 @@ public:
     // starter deck), side 1 CPU row `cpu` at `level` with its table deck.
     static Sim_result play(int seed, int cpu, int level, const std::vector<int>& deck = {}, int turn_limit = 120,
                            bool build_board = false);
+    // The same with side 1's deck given as well (its Jewel still that of CPU row `cpu`).
+    static Sim_result play_decks(int seed, int cpu, int level, const std::vector<int>& deck0,
+                                 const std::vector<int>& deck1, int turn_limit = 120);
     // Re-executes a written log.
     static Sim_result replay(const Value& log, int turn_limit = 120, bool build_board = false);
 

@@ -74,4 +74,21 @@ TEST_F(ToolCli, TablesReportsEveryTable) {
         EXPECT_NE(r.out.find(name), std::string::npos) << name;
 }
 
+TEST_F(ToolCli, BattleCoverageListsThePlayedAbilitiesAndTheReplayAgrees) {
+    const std::string log = (std::filesystem::temp_directory_path() / "kolvex_tool_coverage_log.json").string();
+    const ToolRun played = tool("battle --seed 7 --cpu 2 --level 1 --coverage --log " + log);
+    const ToolRun replayed = tool("battle --replay " + log + " --coverage");
+    std::filesystem::remove(log);
+    ASSERT_EQ(played.status, 0);
+    const std::size_t at = played.out.find("abilities played: ");
+    ASSERT_NE(at, std::string::npos) << played.out;
+    EXPECT_NE(played.out.find(" 6 ", at), std::string::npos) << "a card was played from a hand";
+    const std::size_t last = played.out.rfind('\n', played.out.size() - 2);
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(played.out.compare(last + 1, 7, "winner="), 0) << "the result stays the last line";
+    EXPECT_EQ(replayed.out, played.out);
+    EXPECT_EQ(tool("battle --seed 7 --cpu 2 --level 1 --log " + log).out.find("abilities played"), std::string::npos);
+    std::filesystem::remove(log);
+}
+
 }  // namespace

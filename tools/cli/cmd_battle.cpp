@@ -2,6 +2,7 @@
 // battle against the CPU, both sides driven by a seeded legal-random policy; writes the action log
 // as JSON and prints "winner=W turns=T digest=D" on its last line.
 // kolvex-tool battle --replay LOG: re-executes a written log and prints the same last line.
+// With --coverage either form first prints the ability numbers a case played in the battle.
 // A deck file holds a JSON list of copy counts per card number, or of card numbers with "cards".
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "Command.h"
+#include "battle/Ability.h"
 #include "platform/log/Log.h"
 #include "platform/value.h"
 #include "scenes/Battle_sim.h"
@@ -29,8 +31,13 @@ bool read_json(const std::string& path, Value& out) {
 int run(const std::vector<std::string>& args) {
     long long seed = 1, cpu = 0, level = 1, turns = 120;
     std::string deck_file, log_file, replay_file;
+    bool coverage = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--coverage") {
+            coverage = true;
+            continue;
+        }
         const bool has_value = i + 1 < args.size();
         if (!has_value) return usage_error("battle");
         const std::string& v = args[++i];
@@ -44,6 +51,7 @@ int run(const std::vector<std::string>& args) {
         return usage_error("battle");
     }
     platform::LogCapture quiet;  // the board's pictures are not loaded here
+    Ability::reset_played();
     Sim_result result;
     if (!replay_file.empty()) {
         Value log;
@@ -86,12 +94,20 @@ int run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "battle: %d entries were refused by the battle's check and ran as their safe default\n",
                      result.refused_entries);
     if (result.stalled) std::fprintf(stderr, "battle: the battle stalled after %lld frames\n", result.frames);
+    if (coverage) {
+        const std::vector<int> played = Ability::played();
+        std::string list;
+        for (const int n : played) list += " " + std::to_string(n);
+        std::printf("abilities played: %zu:%s\n", played.size(), list.c_str());
+    }
     std::printf("%s\n", result.last_line().c_str());
     return result.stalled ? 1 : 0;
 }
 
 const Command::Registration registration{
-    {"battle", "battle --seed S --cpu N --level L [--deck FILE] [--turns T] --log OUT | battle --replay LOG",
+    {"battle",
+     "battle --seed S --cpu N --level L [--deck FILE] [--turns T] [--coverage] --log OUT | battle --replay LOG "
+     "[--coverage]",
      "a headless random-play battle against the CPU, or the re-execution of its log", run}};
 
 }  // namespace

@@ -1,9 +1,12 @@
 // kolvex-tool tables [--check]: the row count of each parsed table from the embedded texts; with
 // --check, every problem of every embedded table (file and line named) and a non-zero exit when
-// there is one. A table that is not embedded yet is reported as missing, not as an error.
+// there is one, among them every skill row whose ability number has no case in the rules engine.
+// A table that is not embedded yet is reported as missing, not as an error.
 #include <cstdio>
+#include <utility>
 
 #include "Command.h"
+#include "battle/Case_check.h"
 #include "core/content/ContentCheck.h"
 #include "core/TableParser.h"
 #include "data/embedded.h"
@@ -12,6 +15,38 @@
 namespace kolvex::tool {
 
 namespace {
+
+// Ability numbers whose case groups are still being written: a skill row naming one without a
+// case is listed as pending, not counted as a problem.
+const std::vector<std::pair<int, int>> pending_case_ranges{
+    {143, 363},  // INTEGRATION: remove this line once the skill groups 143-363 have landed
+};
+
+bool pending(int ability) {
+    for (const auto& [lo, hi] : pending_case_ranges)
+        if (ability >= lo && ability <= hi) return true;
+    return false;
+}
+
+// Skill rows naming a number with no case; returns the problems counted.
+int check_cases() {
+    const TableText skills({"skill_data", 10, true, ',', 10}, embedded_table("C_skill_data"));
+    int problems = 0;
+    int waiting = 0;
+    for (const Missing_case& m : skills_without_case(skills)) {
+        if (pending(m.ability)) {
+            ++waiting;
+            continue;
+        }
+        ++problems;
+        const ContentProblem p{"skill_data", m.line,
+                               "skill " + std::to_string(m.skill) + " names ability " + std::to_string(m.ability) +
+                                   ", which has no case in the rules engine"};
+        std::fprintf(stderr, "%s\n", p.text().c_str());
+    }
+    if (waiting > 0) std::printf("%d skill row(s) name abilities whose case groups are pending\n", waiting);
+    return problems;
+}
 
 int run(const std::vector<std::string>& args) {
     bool check = false;
@@ -45,11 +80,13 @@ int run(const std::vector<std::string>& args) {
                 std::fprintf(stderr, "%s\n", p.text().c_str());
             }
     }
-    if (check)
+    if (check) {
         for (const ContentProblem& p : check_embedded_content()) {
             ++problems;
             std::fprintf(stderr, "%s\n", p.text().c_str());
         }
+        problems += check_cases();
+    }
     if (missing > 0) std::printf("%d of %zu tables are not embedded\n", missing, TableParser::specs().size());
     if (check && problems > 0) {
         std::fprintf(stderr, "tables --check: %d problem(s) in the embedded tables\n", problems);
