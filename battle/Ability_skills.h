@@ -2,6 +2,7 @@
 // Case groups of the skill abilities, one routine group per file; Ability::cases() lists them
 // after the engine steps.
 #include <string>
+#include <vector>
 
 #include "battle/Ability_step.h"
 
@@ -13,6 +14,10 @@ class Ability;
 bool skills_20_81_case(Ability& a, Ability_step& s);
 // Skill abilities 82 to 142 (Ability_skills_82_142.cpp).
 bool skills_82_142_case(Ability& a, Ability_step& s);
+// Skill abilities 263 to 312 (Ability_skills_263_312.cpp), and the numbers it has a case for,
+// ascending.
+bool skills_263_312_case(Ability& a, Ability_step& s);
+const std::vector<int>& skills_263_312_numbers();
 
 // The first "+a/+h" (either sign) in a skill's text, as an attack and health change; none when the
 // text holds no such change. Ability 26 takes its change from the skill row this way.
