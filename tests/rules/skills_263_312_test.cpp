@@ -67,8 +67,8 @@ const std::vector<Skill_case>& cases() {
              EXPECT_EQ(life(0), 25 - 3);
              EXPECT_EQ(life(1), 25);
          }},
-        {"n265_static_both_jewels_cost_two_more", R"([{"cells": [{"card": 0, "skills": [30]}]}, {}])",
-         "[[-1, 0, false, [0, 0], 0]]",
+        {"n265_static_both_jewels_cost_two_more_at_every_settle", R"([{"cells": [{"card": 0, "skills": [30]}]}, {}])",
+         "[[-1, 0, false, [0, 0], 0], [-1, 0, false, [0, 0], 0]]",
          [](Scenario&) {
              EXPECT_TRUE(B_d::avatar(0)->has_skill(327));
              EXPECT_TRUE(B_d::avatar(1)->has_skill(327));
