@@ -50,6 +50,7 @@ const std::vector<Ability_group>& Ability::cases() {
         {&skills_82_142_case, &skills_82_142_numbers},
         {&skills_143_209_case, &skills_143_209_numbers},
         {&skills_210_262_case, &skills_210_262_numbers},
+        {&skills_263_312_case, &skills_263_312_numbers},
     };
     return groups;
 }

@@ -24,6 +24,10 @@ const std::vector<int>& skills_143_209_numbers();
 // ascending.
 bool skills_210_262_case(Ability& a, Ability_step& s);
 const std::vector<int>& skills_210_262_numbers();
+// Skill abilities 263 to 312 (Ability_skills_263_312.cpp), and the numbers it has a case for,
+// ascending.
+bool skills_263_312_case(Ability& a, Ability_step& s);
+const std::vector<int>& skills_263_312_numbers();
 
 // The first "+a/+h" (either sign) in a skill's text, as an attack and health change; none when the
 // text holds no such change. Ability 26 takes its change from the skill row this way.

@@ -41,7 +41,7 @@ constexpr Family families[] = {
     {"skills", 82, 142, true},
     {"skills", 143, 209, true},
     {"skills", 210, 262, true},
-    {"skills", 263, 312, new_skill_groups_asserted},
+    {"skills", 263, 312, true},
     {"skills", 313, 363, new_skill_groups_asserted},
     {"spells", 400, 448, true},
     {"Jewels", 500, 542, true},
