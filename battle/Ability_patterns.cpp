@@ -251,6 +251,43 @@ void Ability::target_ability_ex(Ability_step& s, bool from_player, int type, con
     }
 }
 
+void Ability::target_line_ability(Ability_step& s, bool from_player, int type, const Value& self) {
+    const Target_answer r = check_target_line(from_player, type, self);
+    // The pick of a lane is [0, lane index]; the default is the first lane's.
+    s.A = target_args(s, r);
+    if (B_d::wait_check()) {
+        B_d::need_wait(r.count > 0);
+        return;
+    }
+    if (r.count == 0) {
+        next_play();
+        return;
+    }
+    push_step(s, r.count == 1 ? 2 : 1);
+    chained_clip("cip", s.a(0), s.a(1));
+}
+
+void Ability::target_line_ability_2(Ability_step& s, bool from_player, int type, const Value& self) {
+    push_step(s, 2);
+    switch (chooser(s.P)) {
+        case Chooser::replay:
+            if (bat.next_replay) bat.next_replay();
+            return;
+        case Chooser::local:
+            open_choice_time();
+            if (bat.effect_select) bat.effect_select(2, check_target_line(from_player, type, self).select_array(), s.A);
+            return;
+        case Chooser::cpu:
+            if (bat.ai_select)
+                bat.ai_select();
+            else
+                next_play();  // no worker: the default lane stands
+            return;
+        case Chooser::nobody: next_play(); return;
+        case Chooser::peer: wait_for_peer(*this, 19); return;
+    }
+}
+
 void Ability::selecting_ability(Ability_step& s, bool cip, const Value& d_A, int n) {
     const std::vector<int> ids = sorted_hand_ids(s.P);
     if (B_d::wait_check()) {
