@@ -44,7 +44,14 @@ TEST_F(Card_assets, EveryCardHasItsNameAndEffectPictures) {
         EXPECT_EQ(effect.line_count > 0, tex2.has("card_effect_" + n)) << "card " << id;
         if (effect.line_count > 0) {
             EXPECT_EQ(153, tex2.regions.at("card_effect_" + n).width) << "card " << id;
-            EXPECT_GE(tex2.regions.at("card_effect_" + n).height, 12 * (effect.line_count - 1) + 3) << "card " << id;
+            // 12 px lines, unless the text needs more than the card's text plate: then it is set
+            // smaller to fit inside it.
+            const int height = tex2.regions.at("card_effect_" + n).height;
+            const int box = atlas::Make_atlas::card_effect_box(false);
+            EXPECT_LE(height, box) << "card " << id;
+            if (12 * (effect.line_count - 1) + 3 <= box) {
+                EXPECT_GE(height, 12 * (effect.line_count - 1) + 3) << "card " << id;
+            }
         }
     }
 }

@@ -115,9 +115,27 @@ Canvas Make_atlas::prompt(const std::string& text) {
     return r_.lines(s, text, english_ ? 0 : 35 * len + 6, 40);
 }
 
+int Make_atlas::card_effect_box(bool english) {
+    // The text plate of the card face holds eight 12 px lines, as much as one page of a large
+    // card; the English picture is drawn at 1.1 times its size.
+    constexpr int plate = 12 * 8 + 3;
+    return english ? static_cast<int>(plate / 1.1) : plate;
+}
+
 Canvas Make_atlas::card_effect(const std::vector<std::string>& lines) {
-    Text_style s{"logo", 12, black, {}, true};
-    return r_.block(s, lines, 153, 12);
+    constexpr int width = 153, size = 12, pitch = 12, smallest = 6;
+    const int box = card_effect_box(english_);
+    Text_style s{"logo", size, black, {}, true};
+    // A text that needs more than the plate is set smaller: the largest size whose wrapped lines
+    // fit at a pitch no tighter than the size, so that the compact and hand cards still show the
+    // whole text inside the plate. Texts that fit keep 12 px at a 12 px pitch.
+    for (int k = size; k >= smallest; --k) {
+        s.size = k;
+        const int n = std::max<int>(1, static_cast<int>(r_.wrap_block(s, lines, width).size()));
+        const int fit = std::min(pitch, (box - 3) / n);
+        if (fit >= k) return r_.block(s, lines, width, fit);
+    }
+    return r_.block(s, lines, width, smallest);  // taller than the plate; make() reports it
 }
 
 void Make_atlas::add(std::vector<Atlas_picture>& out, const std::string& name,
@@ -223,7 +241,10 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
         for (int u : unknown)
             std::fprintf(stderr, "atlas: card_data row %zu names skill %d, which the skill table lacks\n", id, u);
         if (e.line_count == 0) continue;
-        add(out, "card_effect_" + std::to_string(id), {"tex_2"}, card_effect(e.lines));
+        Canvas text = card_effect(e.lines);
+        if (text.height() > card_effect_box(english_))
+            std::fprintf(stderr, "atlas: card_data row %zu: the effect text is taller than the card's text plate\n", id);
+        add(out, "card_effect_" + std::to_string(id), {"tex_2"}, std::move(text));
     }
     std::vector<std::string> cpu_names;
     for (const auto& row : read_table_text("cpu_data", src.cpu_data)) cpu_names.push_back(field(row, 0));

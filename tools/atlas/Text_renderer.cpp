@@ -213,8 +213,8 @@ std::vector<std::string> Text_renderer::wrap(const Text_style& style, const std:
     return out;
 }
 
-Canvas Text_renderer::block(const Text_style& style, const std::vector<std::string>& text_lines,
-                            int width, int pitch) {
+std::vector<std::string> Text_renderer::wrap_block(const Text_style& style, const std::vector<std::string>& text_lines,
+                                                   int width) {
     std::vector<std::string> wrapped;
     for (auto l : text_lines) {
         while (!l.empty() && l.back() == ' ') l.pop_back();  // a trailing separator must not shift the centring
@@ -224,6 +224,12 @@ Canvas Text_renderer::block(const Text_style& style, const std::vector<std::stri
         }
         for (auto& w : wrap(style, l, width)) wrapped.push_back(std::move(w));
     }
+    return wrapped;
+}
+
+Canvas Text_renderer::block(const Text_style& style, const std::vector<std::string>& text_lines,
+                            int width, int pitch) {
+    const std::vector<std::string> wrapped = wrap_block(style, text_lines, width);
     Canvas out(width, pitch * static_cast<int>(wrapped.size()) + 3);
     for (size_t i = 0; i < wrapped.size(); ++i) {
         if (wrapped[i].empty()) continue;
