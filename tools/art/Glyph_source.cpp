@@ -7,27 +7,9 @@
 #include <map>
 #include <sstream>
 
-namespace kolvex::art {
+#include "platform/utf8.h"
 
-std::string utf8_of(unsigned cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
+namespace kolvex::art {
 
 Canvas trim(const Canvas& c) {
     int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
@@ -74,7 +56,7 @@ Canvas Glyph_source::emoji(const std::string& hex) {
     std::string text;
     for (std::string part; in >> part;) {
         try {
-            text += utf8_of(static_cast<unsigned>(std::stoul(part, nullptr, 16)));
+            platform::utf8::append(text, static_cast<char32_t>(std::stoul(part, nullptr, 16)));
         } catch (const std::exception&) {
             return Canvas();
         }

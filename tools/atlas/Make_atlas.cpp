@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/utf8.h"
 #include "tools/atlas/Card_effect_text.h"
 
 namespace kolvex::atlas {
@@ -97,7 +98,7 @@ std::vector<std::string> Make_atlas::shout_characters(const std::vector<std::str
     std::vector<std::string> out;
     std::set<std::string> seen;
     auto take = [&](const std::string& text) {
-        for (const auto& ch : utf8_chars(text))
+        for (const auto& ch : platform::utf8::characters(text))
             if (ch != "\n" && seen.insert(ch).second) out.push_back(ch);
     };
     if (english) {
@@ -111,7 +112,7 @@ std::vector<std::string> Make_atlas::shout_characters(const std::vector<std::str
 
 Canvas Make_atlas::prompt(const std::string& text) {
     Text_style s{"yasashisa", 35, white, {{0, black, 3.2f, 30, 2}}, false};
-    const int len = static_cast<int>(utf8_length(text));
+    const int len = static_cast<int>(platform::utf8::length(text));
     return r_.lines(s, text, english_ ? 0 : 35 * len + 6, 40);
 }
 
@@ -181,7 +182,7 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
         check_font("big_word_data", i, text);
         Text_style s{"yasashisa", 70, black, {{0, white, 5, 30, 2}}, false};
         add(out, with_prefix("b_", field(row, 1)), {"tex_1"},
-            r_.lines(s, text, english_ ? 0 : 70 * static_cast<int>(utf8_length(text)) + 7, 76));
+            r_.lines(s, text, english_ ? 0 : 70 * static_cast<int>(platform::utf8::length(text)) + 7, 76));
     }
     // 3. Card names.
     const auto cards = read_table_text("card_data", src.card_data);
@@ -193,7 +194,7 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
         check_font("card_data", id, name);
         Text_style s{"yasashisa", 30, white, {{0.7f, black, 5, 10, 1}}, false};
         add(out, "card_name_" + std::to_string(id), {"tex_2"},
-            r_.lines(s, name, english_ ? 0 : 30 * static_cast<int>(utf8_length(name)) + 4, 34));
+            r_.lines(s, name, english_ ? 0 : 30 * static_cast<int>(platform::utf8::length(name)) + 4, 34));
     }
     // 4. Words and 5. texts.
     for (int pass = 0; pass < 2; ++pass) {
@@ -217,7 +218,7 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
             size_t longest = 0;
             {
                 size_t cur = 0;
-                for (const auto& ch : utf8_chars(text)) {
+                for (const auto& ch : platform::utf8::characters(text)) {
                     cur = ch == "\n" ? 0 : cur + 1;
                     longest = std::max(longest, cur);
                 }
@@ -262,27 +263,13 @@ void Make_atlas::glyph_sets(std::vector<Atlas_picture>& out, const std::vector<s
         if (ch.size() == 1 && ch[0] >= 'a' && ch[0] <= 'z') return;
         if (seen.insert(ch).second) chars.push_back(ch);
     };
-    auto utf8 = [](char32_t c) {
-        std::string s;
-        if (c < 0x80) {
-            s += static_cast<char>(c);
-        } else if (c < 0x800) {
-            s += static_cast<char>(0xC0 | (c >> 6));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            s += static_cast<char>(0xE0 | (c >> 12));
-            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        return s;
-    };
-    for (char32_t c = 0x21; c <= 0x7E; ++c) take(utf8(c));
-    for (char32_t c = 0x3041; c <= 0x3096; ++c) take(utf8(c));
-    for (char32_t c = 0x30A1; c <= 0x30FA; ++c) take(utf8(c));
-    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) take(utf8(c));
+    for (char32_t c = 0x21; c <= 0x7E; ++c) take(platform::utf8::encode(c));
+    for (char32_t c = 0x3041; c <= 0x3096; ++c) take(platform::utf8::encode(c));
+    for (char32_t c = 0x30A1; c <= 0x30FA; ++c) take(platform::utf8::encode(c));
+    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) take(platform::utf8::encode(c));
     for (const char* m : {"ー", "・", "、", "。", "〜", "♪", "☆", "★", "♡", "「", "」"}) take(m);
     for (const auto& n : cpu_names)
-        for (const auto& ch : utf8_chars(n)) take(ch);
+        for (const auto& ch : platform::utf8::characters(n)) take(ch);
     const Text_style plain{"yasashisa", 26, white, {{0, black, 3, 8, 2}}, false};
     const Text_style dark{"yasashisa", 26, black, {{0, white, 3, 8, 2}}, false};
     for (const auto& ch : chars) {

@@ -79,9 +79,4 @@ private:
     std::map<std::pair<std::string, int>, _TTF_Font*> open_;
 };
 
-// UTF-8 helpers.
-std::vector<std::string> utf8_chars(const std::string& s);
-size_t utf8_length(const std::string& s);
-char32_t utf8_decode(const std::string& ch);
-
 }  // namespace kolvex::atlas
