@@ -25,19 +25,6 @@ Canvas trim(const Canvas& c) {
     return c.crop(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
-static Canvas from_surface(SDL_Surface* s) {
-    if (!s) return Canvas();
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!conv) return Canvas();
-    SDL_LockSurface(conv);
-    Canvas c = Canvas::from_rgba8(static_cast<const uint8_t*>(conv->pixels), conv->w, conv->h,
-                                  conv->pitch);
-    SDL_UnlockSurface(conv);
-    SDL_FreeSurface(conv);
-    return c;
-}
-
 Glyph_source::Glyph_source(const std::string& emoji_font, const std::string& text_font)
     : text_font_(text_font) {
     // 109 px is the colour font's one bitmap strike.
@@ -62,7 +49,7 @@ Canvas Glyph_source::emoji(const std::string& hex) {
         }
     }
     SDL_Color white{255, 255, 255, 255};
-    return trim(from_surface(TTF_RenderUTF8_Blended(emoji_, text.c_str(), white)));
+    return trim(Canvas::from_surface(TTF_RenderUTF8_Blended(emoji_, text.c_str(), white)));
 }
 
 Canvas Glyph_source::text(const std::string& utf8, const Rgba& color, int size, bool bold) {
@@ -75,7 +62,7 @@ Canvas Glyph_source::text(const std::string& utf8, const Rgba& color, int size, 
     if (!f) return Canvas();
     SDL_Color c{static_cast<Uint8>(color.r * 255), static_cast<Uint8>(color.g * 255),
                 static_cast<Uint8>(color.b * 255), 255};
-    Canvas out = trim(from_surface(TTF_RenderUTF8_Blended(f, utf8.c_str(), c)));
+    Canvas out = trim(Canvas::from_surface(TTF_RenderUTF8_Blended(f, utf8.c_str(), c)));
     TTF_CloseFont(f);
     return out;
 }

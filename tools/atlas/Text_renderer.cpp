@@ -20,18 +20,6 @@ namespace {
 // middle of its box whatever the font's line metrics.
 constexpr Uint32 centre_reference = 0x56FD;
 
-Canvas surface_to_canvas(SDL_Surface* s) {
-    if (!s) return Canvas();
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!conv) return Canvas();
-    SDL_LockSurface(conv);
-    Canvas c = Canvas::from_rgba8(static_cast<const uint8_t*>(conv->pixels), conv->w, conv->h, conv->pitch);
-    SDL_UnlockSurface(conv);
-    SDL_FreeSurface(conv);
-    return c;
-}
-
 // Characters that may not begin a line, and ones that may not end one.
 const std::set<char32_t>& no_line_start() {
     static const std::set<char32_t> s = {U'、', U'。', U'，', U'．', U'）', U'」', U'』', U'】', U'ー',
@@ -102,7 +90,7 @@ Canvas Text_renderer::raw_line(const Text_style& style, const std::string& text,
     const SDL_Color c{static_cast<Uint8>(std::lround(style.color.r * 255)),
                       static_cast<Uint8>(std::lround(style.color.g * 255)),
                       static_cast<Uint8>(std::lround(style.color.b * 255)), 255};
-    Canvas ink = surface_to_canvas(TTF_RenderUTF8_Blended(f, text.c_str(), c));
+    Canvas ink = Canvas::from_surface(TTF_RenderUTF8_Blended(f, text.c_str(), c));
     if (style.bold_twice) {
         Canvas twice = ink.crop(0, 0, ink.width(), ink.height());
         twice.draw(ink, 0, 0);
