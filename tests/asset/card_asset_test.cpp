@@ -56,6 +56,18 @@ TEST_F(Card_assets, EveryCardHasItsNameAndEffectPictures) {
     }
 }
 
+TEST_F(Card_assets, EnglishEffectPicturesFitThePlateAtTheirLargerScale) {
+    const Built_atlas en = load_built_atlas("en/tex_2");
+    if (!en.loaded) GTEST_SKIP() << "no English atlases built";
+    int checked = 0;
+    for (const auto& [name, r] : en.regions) {
+        if (name.rfind("card_effect_", 0) != 0) continue;
+        ++checked;
+        EXPECT_LE(r.height, atlas::Make_atlas::card_effect_box(true)) << name;
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST_F(Card_assets, EveryCardHasArtAndItsCropFitsInside) {
     for (size_t id = 0; id < cards.size(); ++id) {
         const auto& row = cards[id];
