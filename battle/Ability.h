@@ -170,6 +170,10 @@ public:
 
     // ---- target selection (Ability_target.cpp) --------------------------------------------------
     static Target_answer check_target(bool from_player = true, int type = 0, const Value& self = Value());
+    // The lane table of the same question: a lane (side 0's cell k facing side 1's cell 2 - k) is
+    // offered when check_target offers a cell of it; the default is the lane of its default target,
+    // or the lowest lane when that is an avatar.
+    static Target_answer check_target_line(bool from_player = true, int type = 0, const Value& self = Value());
 
     // ---- step patterns (Ability_patterns.cpp) ---------------------------------------------------
     static int check_gem(const std::string& colour);
@@ -182,6 +186,9 @@ public:
                         bool none = false);
     void target_ability_2(Ability_step& s, bool from_player, int type, const Value& self);
     void target_ability_ex(Ability_step& s, bool from_player, int type, const Value& self, int next);
+    // The lane forms of target_ability and target_ability_2: the pick is [0, lane index].
+    void target_line_ability(Ability_step& s, bool from_player, int type, const Value& self);
+    void target_line_ability_2(Ability_step& s, bool from_player, int type, const Value& self);
     void selecting_ability(Ability_step& s, bool cip = false, const Value& d_A = Value(), int n = 1);
     void selecting_ability_2(Ability_step& s);
     void hand_ability(Ability_step& s);

@@ -74,6 +74,48 @@ Value target_args(const Ability_step& s, const Target_answer& r) {
     }
     return A;
 }
+
+// The opening step of the targeted shape, for a target or a lane: the default pick is written in,
+// one candidate goes straight to step 2, several to the question of step 1, none continues.
+void open_targeted(Ability& a, Ability_step& s, const Target_answer& r, double hue, bool none) {
+    s.A = target_args(s, r);
+    if (B_d::wait_check()) {
+        B_d::need_wait(r.count > 0);
+        return;
+    }
+    if (r.count == 0) {
+        a.next_play();
+        return;
+    }
+    a.push_step(s, r.count == 1 ? 2 : 1);
+    if (none)
+        a.next_play();
+    else
+        a.chained_clip("cip", s.a(0), s.a(1), hue);
+}
+
+// The question of the targeted shape (mode 0 a target, 2 a lane), asked of whoever chooses now;
+// the pick comes back into the front entry, whose default stands when nobody is asked.
+void ask_targeted(Ability& a, Ability_step& s, int mode, const Target_answer& r) {
+    a.push_step(s, 2);
+    switch (chooser(s.P)) {
+        case Chooser::replay:
+            if (a.bat.next_replay) a.bat.next_replay();
+            return;
+        case Chooser::local:
+            open_choice_time();
+            if (a.bat.effect_select) a.bat.effect_select(mode, r.select_array(), s.A);
+            return;
+        case Chooser::cpu:
+            if (a.bat.ai_select)
+                a.bat.ai_select();
+            else
+                a.next_play();  // no worker: the default stands
+            return;
+        case Chooser::nobody: a.next_play(); return;
+        case Chooser::peer: wait_for_peer(a, 19); return;
+    }
+}
 }  // namespace
 
 void Ability::push_step(const Ability_step& s, int k) { push_front(entry(s.num, s.P, s.A, k)); }
@@ -187,42 +229,11 @@ void Ability::choice_ability_2(Ability_step& s) {
 }
 
 void Ability::target_ability(Ability_step& s, bool from_player, int type, const Value& self, double hue, bool none) {
-    const Target_answer r = check_target(from_player, type, self);
-    s.A = target_args(s, r);
-    if (B_d::wait_check()) {
-        B_d::need_wait(r.count > 0);
-        return;
-    }
-    if (r.count == 0) {
-        next_play();
-        return;
-    }
-    push_step(s, r.count == 1 ? 2 : 1);
-    if (none)
-        next_play();
-    else
-        chained_clip("cip", s.a(0), s.a(1), hue);
+    open_targeted(*this, s, check_target(from_player, type, self), hue, none);
 }
 
 void Ability::target_ability_2(Ability_step& s, bool from_player, int type, const Value& self) {
-    push_step(s, 2);
-    switch (chooser(s.P)) {
-        case Chooser::replay:
-            if (bat.next_replay) bat.next_replay();
-            return;
-        case Chooser::local:
-            open_choice_time();
-            if (bat.effect_select) bat.effect_select(0, check_target(from_player, type, self).select_array(), s.A);
-            return;
-        case Chooser::cpu:
-            if (bat.ai_select)
-                bat.ai_select();
-            else
-                next_play();  // no worker: the default target stands
-            return;
-        case Chooser::nobody: next_play(); return;
-        case Chooser::peer: wait_for_peer(*this, 19); return;
-    }
+    ask_targeted(*this, s, 0, check_target(from_player, type, self));
 }
 
 void Ability::target_ability_ex(Ability_step& s, bool from_player, int type, const Value& self, int next) {
@@ -249,6 +260,14 @@ void Ability::target_ability_ex(Ability_step& s, bool from_player, int type, con
         case Chooser::nobody: next_play(); return;  // the default target stands
         case Chooser::peer: wait_for_peer(*this, 19); return;
     }
+}
+
+void Ability::target_line_ability(Ability_step& s, bool from_player, int type, const Value& self) {
+    open_targeted(*this, s, check_target_line(from_player, type, self), 0, false);
+}
+
+void Ability::target_line_ability_2(Ability_step& s, bool from_player, int type, const Value& self) {
+    ask_targeted(*this, s, 2, check_target_line(from_player, type, self));
 }
 
 void Ability::selecting_ability(Ability_step& s, bool cip, const Value& d_A, int n) {

@@ -184,4 +184,22 @@ Target_answer Ability::check_target(bool /*from_player*/, int type, const Value&
     return r;
 }
 
+Target_answer Ability::check_target_line(bool from_player, int type, const Value& self) {
+    const Target_answer cells = check_target(from_player, type, self);
+    // Lane k holds side 0's cell k and side 1's cell 2 - k; avatars stand in no lane.
+    const auto lane_of = [](int s, int c) { return s == 0 ? c : 2 - c; };
+    Target_answer r;
+    r.lane = true;
+    for (int k = 0; k < 3; ++k) {
+        if (!cells.mask[0][static_cast<std::size_t>(k)] && !cells.mask[1][static_cast<std::size_t>(2 - k)]) continue;
+        r.mask[0][static_cast<std::size_t>(k)] = true;
+        r.mask[1][static_cast<std::size_t>(2 - k)] = true;
+        ++r.count;
+        if (!r.single_target) r.single_target = std::array<int, 2>{0, k};
+    }
+    if (cells.single_target && (*cells.single_target)[1] < 3)
+        r.single_target = std::array<int, 2>{0, lane_of((*cells.single_target)[0], (*cells.single_target)[1])};
+    return r;
+}
+
 }  // namespace kolvex

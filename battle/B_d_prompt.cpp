@@ -11,6 +11,7 @@
 #include "battle/battle_log.h"
 #include "battle/board_images.h"
 #include "platform/clock/Juggler.h"
+#include "platform/utf8.h"
 #include "utls/Card.h"
 #include "utls/Mozi.h"
 #include "utls/New_Sprite.h"
@@ -86,7 +87,7 @@ void B_d::message_change(int N, bool pop, int) {
         if (plan.name_side >= 0) {
             const std::string& who = name()[static_cast<std::size_t>(plan.name_side)];
             auto line = std::make_shared<Mozi>(who, 2, true);
-            const int chars = static_cast<int>(board_rules::utf8_characters(who).size());
+            const int chars = static_cast<int>(platform::utf8::length(who));
             line->setting(board_rules::replay_name_x(chars), prompt_place.y, 0.5, 0.5);
             line->alpha = 0;
             stage->add_child(line);

@@ -6,6 +6,7 @@
 #include "battle/Board_layout.h"
 #include "battle/Unit_record.h"
 #include "battle/battle_log.h"
+#include "platform/utf8.h"
 #include "utls/card_rules.h"
 
 namespace kolvex::board_rules {
@@ -113,25 +114,6 @@ double prompt_rest_scale(double texture_width) {
     return scale;
 }
 
-std::vector<std::string> utf8_characters(std::string_view text) {
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t len = 1;
-        if (lead >= 0xF0) len = 4;
-        else if (lead >= 0xE0) len = 3;
-        else if (lead >= 0xC0) len = 2;
-        bool whole = i + len <= text.size();
-        for (std::size_t k = 1; whole && k < len; ++k)
-            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (!whole) len = 1;
-        out.emplace_back(text.substr(i, len));
-        i += len;
-    }
-    return out;
-}
-
 std::vector<std::string> voice_line(int what, const Value& card_row, bool blessing, bool english) {
     std::string line;
     if (what == -1) {
@@ -145,7 +127,7 @@ std::vector<std::string> voice_line(int what, const Value& card_row, bool blessi
     } else {
         line = card_rules::cell_text(card_row, card_column::name) + "！";
     }
-    return utf8_characters(line);
+    return platform::utf8::characters(line);
 }
 
 Cpu_bonus cpu_bonus(const std::vector<int>& codes) {

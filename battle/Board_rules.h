@@ -68,9 +68,6 @@ double prompt_rest_scale(double texture_width);
 // number whose row is given. One entry per letter (a UTF-8 character each).
 std::vector<std::string> voice_line(int what, const Value& card_row, bool blessing, bool english);
 
-// Splits UTF-8 text into characters; a broken sequence is kept byte by byte.
-std::vector<std::string> utf8_characters(std::string_view text);
-
 // ---- stamps --------------------------------------------------------------------------------------
 
 inline constexpr int stamp_mute = 4;

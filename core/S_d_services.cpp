@@ -9,6 +9,7 @@
 #include "core/S_d_fields.h"
 #include "platform/http/UrlVariables.h"
 #include "platform/log/Log.h"
+#include "platform/split.h"
 
 namespace kolvex {
 
@@ -39,20 +40,6 @@ Value convert_reply_value(const Value& value, const std::string& name) {
     return value;
 }
 
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t pos = text.find(sep, start);
-        if (pos == std::string::npos) {
-            out.push_back(text.substr(start));
-            return out;
-        }
-        out.push_back(text.substr(start, pos - start));
-        start = pos + 1;
-    }
-}
-
 Value list_piece(const std::string& piece) {
     if (piece == "true") return true;
     if (piece == "false") return false;
@@ -80,7 +67,7 @@ double local_ms(double year, double month, double day, double hour, double minut
 
 // Day number of "y-m-d", "y-m-d hh:mm:ss" or "y-m-dThh:mm:ss".
 double day_number(const std::string& text, char time_separator, const char* who) {
-    const auto parts = split(text, '-');
+    const auto parts = platform::split(text, '-');
     if (parts.size() < 3) {
         platform::Log::warning(std::string(who) + ": \"" + text + "\" is not a date; read as day 0");
         return 0;
@@ -154,13 +141,13 @@ double S_d::time_make(const std::string& text) { return day_number(text, ' ', "t
 double S_d::time_make_t(const std::string& text) { return day_number(text, 'T', "time_make_t"); }
 
 double S_d::time_make_for_reward(const std::string& text) {
-    const auto halves = split(text, 'T');
-    const auto date = split(halves[0], '-');
+    const auto halves = platform::split(text, 'T');
+    const auto date = platform::split(halves[0], '-');
     if (halves.size() < 2 || date.size() < 3) {
         platform::Log::warning("time_make_for_reward: \"" + text + "\" is not a date and time; read as 0");
         return 0;
     }
-    const auto clock = split(halves[1], ':');
+    const auto clock = platform::split(halves[1], ':');
     const double minute = clock.size() > 1 ? NumberText::to_number(clock[1]) : 0;
     const double ms = local_ms(NumberText::to_number(date[0]), NumberText::to_number(date[1]),
                                NumberText::to_number(date[2]), NumberText::to_number(clock[0]), minute);
@@ -195,13 +182,13 @@ Value S_d::string_to_array(const std::string& source) {
     for (const std::string& sub : inner) {
         Value list = Value::array();
         if (sub != "[]")
-            for (const std::string& piece : split(sub.substr(1, sub.size() - 2), ',')) list.push_back(list_piece(piece));
+            for (const std::string& piece : platform::split(sub.substr(1, sub.size() - 2), ',')) list.push_back(list_piece(piece));
         lists.push_back(std::move(list));
     }
     if (text.size() < 2) return Value::array();
     Value out = Value::array();
     std::size_t next = 0;
-    for (const std::string& piece : split(text.substr(1, text.size() - 2), ',')) {
+    for (const std::string& piece : platform::split(text.substr(1, text.size() - 2), ',')) {
         Value v = list_piece(piece);
         if (v.is_string() && v.get_ref<const std::string&>().rfind("PP", 0) == 0 && next < lists.size())
             v = lists[next++];

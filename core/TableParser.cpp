@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/NumberText.h"
+#include "platform/split.h"
 #include "utls/Base645.h"
 
 namespace kolvex {
@@ -11,20 +12,6 @@ namespace kolvex {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::vector<std::string_view> split(std::string_view text, char sep) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t pos = text.find(sep, start);
-        if (pos == std::string_view::npos) {
-            out.push_back(text.substr(start));
-            return out;
-        }
-        out.push_back(text.substr(start, pos - start));
-        start = pos + 1;
-    }
-}
 
 std::string file_of(std::string_view embedded) {
     std::string name(embedded);
@@ -130,13 +117,13 @@ const TableParser::Spec* TableParser::find_spec(std::string_view embedded) {
 
 Value TableParser::to_int_list(std::string_view field) {
     Value list = Value::array();
-    for (std::string_view piece : split(field, '.')) list.push_back(NumberText::to_int(piece));
+    for (std::string_view piece : platform::split_views(field, '.')) list.push_back(NumberText::to_int(piece));
     return list;
 }
 
 Value TableParser::to_grid(std::string_view field) {
     Value grid = Value::array({Value::array(), Value::array(), Value::array()});
-    const auto pieces = split(field, '.');
+    const auto pieces = platform::split_views(field, '.');
     for (std::size_t k = 0; k < pieces.size() && k < 18; ++k) grid[k / 6].push_back(pieces[k] == "1");
     return grid;
 }
@@ -150,10 +137,10 @@ Value TableParser::parse(const Spec& spec, std::string_view text, std::vector<Pr
     const int needed = std::max(spec.columns, highest_converted_column(spec) + 1);
 
     Value rows = Value::array();
-    const auto lines = split(text, '\n');
+    const auto lines = platform::split_views(text, '\n');
     for (std::size_t n = static_cast<std::size_t>(spec.header_lines); n < lines.size(); ++n) {
         const int line_no = static_cast<int>(n) + 1;
-        std::vector<std::string_view> fields = split(lines[n], spec.separator);
+        std::vector<std::string_view> fields = platform::split_views(lines[n], spec.separator);
         if (fields.front().empty()) continue;
         if (spec.label) {
             if (!is_number_text(fields.front()) || fields.front().find_first_not_of(" \r\t") == std::string_view::npos)
@@ -175,12 +162,12 @@ Value TableParser::parse(const Spec& spec, std::string_view text, std::vector<Pr
         }
         for (int c : spec.grid_columns) {
             const std::string_view f = fields[static_cast<std::size_t>(c)];
-            if (split(f, '.').size() > 18) report(line_no, c, "a grid holds at most 18 pieces");
+            if (platform::split_views(f, '.').size() > 18) report(line_no, c, "a grid holds at most 18 pieces");
             row[c] = to_grid(f);
         }
         for (int c : spec.list_columns) {
             const std::string_view f = fields[static_cast<std::size_t>(c)];
-            for (std::string_view piece : split(f, '.'))
+            for (std::string_view piece : platform::split_views(f, '.'))
                 if (!is_number_text(piece)) {
                     report(line_no, c, "\"" + std::string(f) + "\" is not a list of numbers");
                     break;
@@ -207,7 +194,7 @@ std::vector<TableParser::Problem> TableParser::check(const Spec& spec, std::stri
     if (text.substr(0, kBom.size()) != kBom)
         problems.push_back(Problem{table, 1, -1, "the table does not begin with a byte-order mark"});
     std::string_view body = text.substr(0, kBom.size()) == kBom ? text.substr(kBom.size()) : text;
-    const auto lines = split(body, '\n');
+    const auto lines = platform::split_views(body, '\n');
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = lines[n];
         const int line_no = static_cast<int>(n) + 1;
@@ -224,7 +211,7 @@ std::vector<TableParser::Problem> TableParser::check(const Spec& spec, std::stri
         if (cr != std::string_view::npos && cr + 1 != line.size())
             problems.push_back(Problem{table, line_no, -1, "a carriage return inside the line (CR-only line ends?)"});
         if (!spec.parsed && static_cast<int>(n) >= spec.header_lines && !line.empty() && line.front() != spec.separator &&
-            split(line, spec.separator).size() < 2)
+            platform::split_views(line, spec.separator).size() < 2)
             problems.push_back(Problem{table, line_no, -1, "a text row needs its Japanese text and its image name"});
     }
     if (spec.parsed) parse(spec, text, &problems);

@@ -40,6 +40,7 @@ public:
     // (i - 1) mod L, so position 0 uses the key's last character.
     static std::u16string add_key(std::u16string_view text, std::u16string_view key, int sign);
 
+    // UTF-8 text as UTF-16 code units and back; bytes that are not UTF-8 read as U+FFFD.
     static std::u16string to_utf16(std::string_view utf8);
     static std::string to_utf8(std::u16string_view utf16);
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/utf8.h"
 
 namespace kolvex::glyph_layout {
 
@@ -68,26 +69,11 @@ std::vector<Glyph> slash_number(long long left, long long right, int each_center
     return out;
 }
 
-std::vector<std::string> utf8_chars(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = 1;
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
-        if (i + n > text.size()) n = text.size() - i;
-        out.push_back(text.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
 std::vector<Glyph> mozi_line(const std::string& text, const std::string& prefix, const WidthOf& width_of,
                              double* width) {
     std::vector<Glyph> out;
     long long pen = 0;
-    for (std::string ch : utf8_chars(text)) {
+    for (std::string ch : platform::utf8::characters(text)) {
         if (ch == " ") {
             pen += 6;
             continue;
@@ -117,7 +103,7 @@ std::vector<Glyph> mozi_line(const std::string& text, const std::string& prefix,
 std::vector<Glyph> pixel_line(const std::string& text, const WidthOf& width_of) {
     std::vector<Glyph> out;
     long long pen = 0;
-    for (const std::string& ch : utf8_chars(text)) {
+    for (const std::string& ch : platform::utf8::characters(text)) {
         if (ch == " ") {
             pen += 10;
             continue;

@@ -47,7 +47,4 @@ std::vector<Glyph> mozi_line(const std::string& text, const std::string& prefix,
 // by width + 4.
 std::vector<Glyph> pixel_line(const std::string& text, const WidthOf& width_of);
 
-// Splits UTF-8 text into characters (each a UTF-8 piece).
-std::vector<std::string> utf8_chars(const std::string& text);
-
 }  // namespace kolvex::glyph_layout

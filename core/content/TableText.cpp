@@ -2,23 +2,11 @@
 
 #include <charconv>
 
+#include "platform/split.h"
+
 namespace kolvex {
 
 namespace {
-
-std::vector<std::string> split(std::string_view line, char separator) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = line.find(separator, start);
-        if (at == std::string_view::npos) {
-            out.emplace_back(line.substr(start));
-            return out;
-        }
-        out.emplace_back(line.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -58,7 +46,7 @@ TableText::TableText(const TableLayout& layout, std::string_view text) : layout_
             faults_.emplace_back(number, has_lf ? "line ends without its carriage return"
                                                 : "last line has no CR LF end");
         }
-        parsed.fields = split(line, layout_.separator);
+        parsed.fields = platform::split(line, layout_.separator);
         if (static_cast<int>(headers_.size()) < layout_.header_lines) {
             headers_.push_back(std::move(parsed));
             continue;

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/log/Log.h"
-#include "platform/display/TextLayout.h"
+#include "platform/utf8.h"
 
 namespace kolvex::platform {
 
@@ -72,7 +72,7 @@ std::vector<char32_t> FontRegistry::missing_glyphs(TTF_Font* f, std::string_view
     std::vector<char32_t> missing;
     if (!f) return missing;
     std::lock_guard lock(mutex_);
-    for (char32_t c : TextLayout::decode(text)) {
+    for (char32_t c : utf8::decode(text)) {
         if (c == U'\n' || c == U'\r' || c == U' ' || c == U'\t') continue;
         if (TTF_GlyphIsProvided32(f, c)) continue;
         missing.push_back(c);

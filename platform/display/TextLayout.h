@@ -23,10 +23,6 @@ public:
 
     static bool forbidden_at_line_start(char32_t c);
     static bool forbidden_at_line_end(char32_t c);
-
-    // UTF-8 helpers (invalid bytes decode as U+FFFD one byte at a time, never overrun).
-    static std::vector<char32_t> decode(std::string_view utf8);
-    static std::string encode(char32_t c);
 };
 
 }  // namespace kolvex::platform

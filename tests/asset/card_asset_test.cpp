@@ -44,9 +44,28 @@ TEST_F(Card_assets, EveryCardHasItsNameAndEffectPictures) {
         EXPECT_EQ(effect.line_count > 0, tex2.has("card_effect_" + n)) << "card " << id;
         if (effect.line_count > 0) {
             EXPECT_EQ(153, tex2.regions.at("card_effect_" + n).width) << "card " << id;
-            EXPECT_GE(tex2.regions.at("card_effect_" + n).height, 12 * (effect.line_count - 1) + 3) << "card " << id;
+            // 12 px lines, unless the text needs more than the card's text plate: then it is set
+            // smaller to fit inside it.
+            const int height = tex2.regions.at("card_effect_" + n).height;
+            const int box = atlas::Make_atlas::card_effect_box(false);
+            EXPECT_LE(height, box) << "card " << id;
+            if (12 * (effect.line_count - 1) + 3 <= box) {
+                EXPECT_GE(height, 12 * (effect.line_count - 1) + 3) << "card " << id;
+            }
         }
     }
+}
+
+TEST_F(Card_assets, EnglishEffectPicturesFitThePlateAtTheirLargerScale) {
+    const Built_atlas en = load_built_atlas("en/tex_2");
+    if (!en.loaded) GTEST_SKIP() << "no English atlases built";
+    int checked = 0;
+    for (const auto& [name, r] : en.regions) {
+        if (name.rfind("card_effect_", 0) != 0) continue;
+        ++checked;
+        EXPECT_LE(r.height, atlas::Make_atlas::card_effect_box(true)) << name;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(Card_assets, EveryCardHasArtAndItsCropFitsInside) {

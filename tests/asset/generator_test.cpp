@@ -141,6 +141,39 @@ TEST_F(Text_rendering, EffectBlockIs153WideAnd12PxALinePlus3) {
     EXPECT_EQ(12 * 4 + 3, c.height());
 }
 
+// The lowest row holding text ink, -1 none.
+int last_ink_row(const art::Canvas& c) {
+    for (int y = c.height() - 1; y >= 0; --y)
+        for (int x = 0; x < c.width(); ++x)
+            if (c.at(x, y)[3] > 0.5f) return y;
+    return -1;
+}
+
+TEST_F(Text_rendering, EffectTextsTallerThanThePlateAreSetSmallerToFitIt) {
+    Text_renderer r(default_font_map());
+    Make_atlas make(r, false);
+    const int box = Make_atlas::card_effect_box(false);
+    ASSERT_EQ(12 * 8 + 3, box);
+    // Eight lines are what the plate holds: 12 px at a 12 px pitch, as every shorter text.
+    const std::vector<std::string> eight(8, "一二三四五");
+    EXPECT_EQ(box, make.card_effect(eight).height());
+    // A ninth line (here a line of 13 characters that wraps at 12 px) no longer fits at 12 px.
+    std::vector<std::string> wraps(7, "一二三四五");
+    wraps.push_back("あいうえおかきくけこさしす");
+    const auto w = make.card_effect(wraps);
+    EXPECT_LE(w.height(), box);
+    EXPECT_GT(last_ink_row(w), box - 12);  // the last line is drawn, at the foot of the plate
+    // Thirteen lines: much smaller, and still inside.
+    const std::vector<std::string> thirteen(13, "一二三四五六七八九十");
+    const auto t = make.card_effect(thirteen);
+    EXPECT_LE(t.height(), box);
+    EXPECT_GT(last_ink_row(t), box / 2);
+    // The English picture is drawn 1.1 times larger, so its box is smaller.
+    Make_atlas english(r, true);
+    EXPECT_LE(1.1 * english.card_effect(eight).height(), box);
+    EXPECT_EQ(12 * 7 + 3, english.card_effect(std::vector<std::string>(7, "Haste")).height());
+}
+
 TEST_F(Text_rendering, PromptIsTheTabledSizeAndHasInk) {
     Text_renderer r(default_font_map());
     Make_atlas make(r, false);

@@ -7,6 +7,7 @@
 #include "built_assets.h"
 #include "core/content/NamedContent.h"
 #include "named_keys.h"
+#include "platform/utf8.h"
 #include "tools/atlas/Make_atlas.h"
 #include "tools/atlas/Table_text.h"
 #include "tools/atlas/Text_renderer.h"
@@ -60,7 +61,7 @@ TEST_F(Message_keys, PromptPicturesAre35PxPerCharacterPlus6By40) {
     for (const auto& row : rows) {
         const auto it = at("tex_2").regions.find("message_" + row[1]);
         ASSERT_NE(it, at("tex_2").regions.end()) << row[1];
-        EXPECT_EQ(35 * static_cast<int>(atlas::utf8_length(row[0])) + 6, it->second.width) << row[1];
+        EXPECT_EQ(35 * static_cast<int>(platform::utf8::length(row[0])) + 6, it->second.width) << row[1];
         EXPECT_EQ(40, it->second.height) << row[1];
     }
     // The reconnecting notice, "再接続中": four characters.

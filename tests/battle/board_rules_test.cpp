@@ -158,8 +158,9 @@ TEST(Shout, LineTexts) {
     EXPECT_EQ(voice_line(7, monster, true, false)[2], "の");
     EXPECT_EQ(voice_line(8, spell, false, false), (std::vector<std::string>{"火", "球", "！"}));
     EXPECT_EQ(voice_line(8, spell, false, true).size(), std::string("Fireball !").size());
-    // A broken UTF-8 tail is kept byte by byte, never read past the end.
-    EXPECT_EQ(utf8_characters("a\xE3\x81").size(), 3u);
+    // A name with a broken UTF-8 tail is kept byte by byte, never read past the end.
+    const Value broken = Value::array({"a\xE3\x81", "", "spell", 2, "a", 0});
+    EXPECT_EQ(voice_line(8, broken, false, false), (std::vector<std::string>{"a", "\xE3", "\x81", "！"}));
 }
 
 TEST(Slots, ManaAndSoulPlaces) {

@@ -7,11 +7,12 @@
 #include "platform/display/FontRegistry.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextLayout.h"
+#include "platform/utf8.h"
 
 namespace kolvex::platform {
 namespace {
 
-double ten_per_char(std::string_view s) { return 10.0 * static_cast<double>(TextLayout::decode(s).size()); }
+double ten_per_char(std::string_view s) { return 10.0 * static_cast<double>(utf8::decode(s).size()); }
 
 struct BreakCase {
     const char* text;
@@ -56,14 +57,14 @@ TEST(LineBreaking, NoLineIsWiderThanTheBoxAndNoTextIsLost) {
             EXPECT_LE(ten_per_char(l), w) << l;
             joined += l;
             ASSERT_FALSE(l.empty());
-            EXPECT_FALSE(TextLayout::forbidden_at_line_start(TextLayout::decode(l).front())) << l;
+            EXPECT_FALSE(TextLayout::forbidden_at_line_start(utf8::decode(l).front())) << l;
         }
         EXPECT_EQ(joined, text);
     }
 }
 
 TEST(LineBreaking, BadUtf8DecodesAsReplacementCharacters) {
-    const auto cs = TextLayout::decode("a\xff\xe3\x81");
+    const auto cs = utf8::decode("a\xff\xe3\x81");
     EXPECT_EQ(cs, (std::vector<char32_t>{U'a', 0xFFFD, 0xFFFD, 0xFFFD}));
     EXPECT_NO_THROW(TextLayout::break_lines("\xff\xfe\xfd", 5, ten_per_char));
 }

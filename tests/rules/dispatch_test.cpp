@@ -173,6 +173,70 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A lane ability 720 of type 2: the lane forms of the targeted shape.
+void lane_targeted(Scenario& s, std::vector<Value>& picks) {
+    s.stand_in(720, [&picks](Ability& a, Ability_step& st) {
+        const Value self = Value::array({st.a(0), st.a(1)});
+        switch (st.step) {
+            case 0: a.target_line_ability(st, false, 2, self); return true;
+            case 1: a.target_line_ability_2(st, false, 2, self); return true;
+            case 2:
+                picks.push_back(Value::array({st.A[2], st.A[3]}));
+                a.next_play();
+                return true;
+            default: return false;
+        }
+    });
+}
+
+TEST(Dispatch, ALaneChoiceTakesTheOnlyLaneAsksForSeveralAndSkipsNone) {
+    std::vector<Value> picks;
+    Scenario one(one_target);
+    lane_targeted(one, picks);
+    ASSERT_TRUE(one.run_entries(Value::parse("[[720, 0, false, [0, 0], 0]]")));
+    // Side 1's cell 1 stands in lane 1.
+    EXPECT_EQ(one.trace_of("run"), dumps("[[720, 0, false, [0, 0], 0], [720, 0, false, [0, 0, 0, 1], 2]]"));
+    EXPECT_EQ(picks, (std::vector<Value>{Value::parse("[0, 1]")}));
+    EXPECT_TRUE(one.effect_selects.empty());
+
+    picks.clear();
+    Scenario several(two_targets);
+    lane_targeted(several, picks);
+    ASSERT_TRUE(several.run_entries(Value::parse("[[720, 0, false, [0, 0], 0]]")));
+    ASSERT_EQ(several.effect_selects.size(), 1u);
+    EXPECT_EQ(several.effect_selects[0][0], 2);  // lane mode
+    // Lanes 1 (own cell 1) and 2 (the enemy's cell 0), flagged on both sides of each lane.
+    EXPECT_EQ(several.effect_selects[0][1], Value::parse("[[false,true,true,false],[true,true,false,false],[true]]"));
+    ASSERT_FALSE(B_d::stock().empty());
+    EXPECT_EQ(B_d::stock()[0][3], Value::parse("[0, 0, 0, 1]"));  // the default: the first cell's lane
+    EXPECT_TRUE(picks.empty());
+    B_d::stock()[0][3][3] = 2;
+    ASSERT_TRUE(several.run([&] { several.ability().next_play(); }));
+    EXPECT_EQ(picks, (std::vector<Value>{Value::parse("[0, 2]")}));
+
+    picks.clear();
+    Scenario none(R"({"sides": [{"cells": [{"card": 0}]}, {}]})");
+    lane_targeted(none, picks);
+    ASSERT_TRUE(none.run_entries(Value::parse("[[720, 0, false, [0, 0], 0]]")));
+    EXPECT_EQ(none.trace_of("run").size(), 1u);
+    EXPECT_TRUE(picks.empty());
+}
+
+TEST(Dispatch, ALaneChoiceOffTheLocalTurnGoesToTheCpuOrKeepsItsDefault) {
+    std::vector<Value> picks;
+    Scenario cpu(R"({"ai": true, "turn": 1, "sides": [{"cells": [{"card": 4}]}, {"cells": [{"card": 0}, {"card": 1}]}]})");
+    lane_targeted(cpu, picks);
+    ASSERT_TRUE(cpu.run_entries(Value::parse("[[720, 1, false, [1, 0], 0]]")));
+    EXPECT_EQ(cpu.ai_selects, 1);
+    EXPECT_TRUE(cpu.effect_selects.empty());
+
+    Scenario online(R"({"ai": false, "turn": 0, "sides": [{"cells": [{"card": 4}]}, {"cells": [{"card": 0}, {"card": 1}]}]})");
+    lane_targeted(online, picks);
+    ASSERT_TRUE(online.run_entries(Value::parse("[[720, 1, false, [1, 0], 0]]")));
+    // Side 1 is not to move: nobody is asked and the first cell's lane stands (side 0's cell 0).
+    EXPECT_EQ(picks, (std::vector<Value>{Value::parse("[0, 0]")}));
+}
+
 TEST(Dispatch, TwoChainedClipsContinueOnceAndBuffWithOnlyASettleIsQuick) {
     Scenario s(one_target);
     s.stand_in(710, [](Ability& a, Ability_step& st) {

@@ -40,7 +40,8 @@ void give_spell_power(Scenario& s) {
 
 // Key values of the state: "life S", "avatk S", "card S C" (-1 empty), "atk S C", "hp S C",
 // "dmg S C", "has S C K" (skill K in the unit's skill list, avatar at C 3), "hand S", "deck S",
-// "max S", "static S", "mana S", "soul S", "turns S" (extra turns), "hand_card S" (first card).
+// "max S", "static S", "mana S", "soul S", "turns S" (extra turns), "hand_card S" (first card),
+// "turn_end" (the caster's turn ends once the chain is done).
 int probe(const std::string& key) {
     std::istringstream in(key);
     std::string what;
@@ -66,6 +67,7 @@ int probe(const std::string& key) {
     if (what == "mana") return B_d::mana_now()[i];
     if (what == "soul") return B_d::soul_now()[i];
     if (what == "turns") return B_d::add_turn()[i];
+    if (what == "turn_end") return B_d::turn_end_flag() ? 1 : 0;
     ADD_FAILURE() << "unknown probe " << key;
     return 0;
 }
@@ -148,7 +150,15 @@ const Case spell_cases[] = {
     {"Destroy_not_a_doll", 422, with_sp("", enemy_ogre), "[3, 0, 1, 0]", 1, {{"card 1 0", -1}}},
     {"Fury", 423, with_sp("", enemy_ogre), "[3, 0, 1, 0]", 1, {{"atk 1 0", 5 + 3}, {"hp 1 0", 5 - 1}}},
     {"Sacrifice", 424, with_sp(R"(, {"card": 1, "damage": 1})", "{}", R"("damage": 10)"), "[3, 0, 0, 1]", 1,
-     {{"card 0 1", -1}, {"avatk 0", 3 + 2}, {"life 0", 25 - 10 + (4 - 1 + 2)}}},
+     {{"card 0 1", -1}, {"avatk 0", 3 + 2}, {"life 0", 25 - 10 + (4 - 1 + 2)}, {"turn_end", 1}}},
+    // Cast on the device that is not the caster's: the same gain, and this device ends no turn.
+    {"Sacrifice_seen_by_the_opponent", 424, with_sp(R"(, {"card": 1})", "{}", R"("damage": 10)"), "[3, 0, 0, 1]", 1,
+     {{"card 0 1", -1}, {"avatk 0", 3 + 2}, {"life 0", 25 - 10 + (4 + 2)}, {"turn_end", 0}}, R"("player": 1)"},
+    // A standing exiler (skill 262) turns the death into an exile: the monster is gone, but it did
+    // not die, so the avatar gains nothing and the turn goes on.
+    {"Sacrifice_exiled_instead_of_dying", 424, with_sp(R"(, {"card": 1})", R"({"cells": [{"card": 4, "skills": [262]}]})",
+                                                       R"("damage": 10)"),
+     "[3, 0, 0, 1]", 1, {{"card 0 1", -1}, {"avatk 0", 0}, {"life 0", 25 - 10}, {"turn_end", 0}}},
     {"Spirit_after_exile", 426, with_sp(R"(, {"card": 4})", "{}"), "[3, 0, 0, 0]", 0, {{"card 0 0", -1}, {"card 0 1", 149}}},
     {"Rally", 430, with_sp(R"(, {"card": 4})", "{}"), "[3, 0, 0, 0]", 0, {{"atk 0 1", 5 + 2}, {"hp 0 1", 5 + 2}}},
     {"Doll_hit_draws", 432, with_sp("", R"({"cells": [{"card": 2, "health": 9, "doll": true}]})", R"("deck": [0])"), "[3, 0, 1, 0]", 1,
@@ -180,8 +190,11 @@ class Forces : public ::testing::TestWithParam<Case> {};
 TEST_P(Forces, ChecksAndResolves) {
     const Case& c = GetParam();
     Scenario s(board(c.sides, c.extra));
+    give_spell_power(s);
     EXPECT_EQ(s.ability().play(c.num, 0, true).check, c.check);
-    ASSERT_TRUE(s.run_entries(Value::array({Value::array({c.num, 0, false, Value::parse(c.A), 0})})))
+    // The Jewel use settles before the power runs; a spell-power static must change nothing.
+    ASSERT_TRUE(s.run_entries(Value::array({Value::parse("[-1, 0, false, [0, 1, 0, 0], 0]"),
+                                            Value::array({c.num, 0, false, Value::parse(c.A), 0})})))
         << Scenario::digest();
     for (const auto& [key, value] : c.expect) EXPECT_EQ(probe(key), value) << key << "\n" << Scenario::digest();
     EXPECT_EQ(B_d::stock(), Value::array());
@@ -194,6 +207,8 @@ const Case force_cases[] = {
     {"Awakened_sapphire_on_avatar", 511, "[{}, {}]", "[0, 3, 0, 3]", 1, {{"hand 0", 1}, {"hand_card 0", 15}}},
     {"Sapphire_summons", 510, "[{}, {}]", "[0, 3, 0, 1]", 1, {{"card 0 1", 14}, {"hand 0", 0}}},
     {"Ruby_on_armour", 520, R"([{}, {"cells": [{"card": 4, "skills": [10]}]}])", "[0, 3, 1, 0]", 1, {{"dmg 1 0", 0}}},
+    {"Awakened_ruby_hits_for_2", 521, R"([{"cells": [{"card": 0, "skills": [30]}]}, {"cells": [{"card": 4}]}])", "[0, 3, 1, 0]", 1,
+     {{"dmg 1 0", 2}}},
     {"Ruby_adds_no_spell_power", 522, R"([{"cells": [{"card": 0, "skills": [30]}]}, {}])", "[0, 3, 1, 3]", 1, {{"life 1", 25 - 3}}},
     {"Emerald_avatar", 530, "[{}, {}]", "[0, 3, 0, 3]", 1, {{"avatk 0", 1}}},
     {"Emerald_monster", 531, R"([{"cells": [{"card": 0}]}, {}])", "[0, 3, 0, 0]", 1, {{"atk 0 0", 1 + 2}}},
@@ -246,6 +261,96 @@ TEST(SpellEdges, CleaveQueuesNeighboursBeforeCentre) {
     s.ability().play(434, 0, false, Value::parse("[3, 0, 1, 1]"), 0);
     EXPECT_EQ(s.ability().damage_array, Value::parse("[[2, 1, 0, 3], [2, 1, 2, 3], [5, 1, 1, 3]]"));
     s.settle_down();
+}
+
+// The cell choice of 411, 445 and 448 (the caster's device picks among the empty cells beside
+// or on the target's side): asked of the local caster with the cells as the mask, the first cell
+// as the default, the pick then taken.
+struct Cell_case {
+    const char* name;
+    int num;
+    std::string sides;
+    std::string A;
+    const char* mask;  // the cells offered
+    int pick;          // the cell the player picks (not the default)
+    std::vector<std::pair<std::string, int>> expect;
+};
+
+void PrintTo(const Cell_case& c, std::ostream* os) { *os << c.name; }
+
+class SpellCells : public ::testing::TestWithParam<Cell_case> {};
+
+TEST_P(SpellCells, AskTheCasterAndTakeThePick) {
+    const Cell_case& c = GetParam();
+    Scenario s(board(c.sides));
+    ASSERT_TRUE(s.run_entries(Value::array({Value::array({c.num, 0, false, Value::parse(c.A), 0})})));
+    ASSERT_EQ(s.effect_selects.size(), 1u) << Scenario::digest();
+    EXPECT_EQ(s.effect_selects[0][0], 0);
+    EXPECT_EQ(s.effect_selects[0][1], Value::parse(c.mask));
+    // The paused step holds the first offered cell as its default.
+    ASSERT_FALSE(B_d::stock().empty());
+    const Value& front = B_d::stock()[0];
+    EXPECT_EQ(front[0], c.num);
+    EXPECT_NE(front[3][3], c.pick);
+    B_d::stock()[0][3][3] = c.pick;
+    ASSERT_TRUE(s.run([&] { s.ability().next_play(); })) << Scenario::digest();
+    for (const auto& [key, value] : c.expect) EXPECT_EQ(probe(key), value) << key << "\n" << Scenario::digest();
+    EXPECT_EQ(B_d::stock(), Value::array());
+}
+
+const Cell_case cell_cases[] = {
+    {"Step_aside_from_the_centre", 411, R"([{"cells": [null, {"card": 4}]}, {}])", "[3, 0, 0, 1]",
+     "[[true,false,true,false],[false,false,false,false],[false]]", 2, {{"card 0 2", 4}, {"card 0 1", -1}, {"card 0 0", -1}}},
+    {"Copy_into_the_second_empty_cell", 445, R"([{"cells": [{"card": 1}]}, {}])", "[3, 0, 0, 0]",
+     "[[false,true,true,false],[false,false,false,false],[false]]", 2, {{"card 0 2", 1}, {"card 0 1", -1}, {"card 0 0", 1}}},
+    {"Shove_an_enemy_from_the_centre", 448, R"([{}, {"cells": [null, {"card": 4}]}])", "[3, 0, 1, 1]",
+     "[[false,false,false,false],[true,false,true,false],[false]]", 2, {{"card 1 2", 4}, {"card 1 1", -1}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SpellCells, ::testing::ValuesIn(cell_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpellCells, NobodyElseIsAskedAndTheFirstCellStands) {
+    // The CPU casting: the cell choice has no CPU branch, the default is taken at once.
+    Scenario cpu(board(R"([{}, {"cells": [null, {"card": 4}]}])", R"("turn": 1)"));
+    ASSERT_TRUE(cpu.run_entries(Value::parse("[[448, 1, false, [3, 0, 1, 1], 0]]")));
+    EXPECT_TRUE(cpu.effect_selects.empty());
+    EXPECT_EQ(cpu.ai_selects, 0);
+    EXPECT_EQ(probe("card 1 0"), 4);
+    // A replay takes the recorded pick: it asks for the next log entry.
+    Scenario replay(board(R"([{"cells": [null, {"card": 4}]}, {}])", R"("replay": true)"));
+    ASSERT_TRUE(replay.run_entries(Value::parse("[[448, 0, false, [3, 0, 0, 1], 0]]")));
+    EXPECT_EQ(replay.next_replays, 1);
+    EXPECT_TRUE(replay.effect_selects.empty());
+}
+
+TEST(SpellEdges, TheTakenMonsterAnswersToItsNewOwnersTouch) {
+    for (const int caster : {0, 1}) {
+        const std::string enemy = R"({"cells": [{"card": 4, "turn": 3}]})";
+        Scenario s(board(caster == 0 ? "[{}, " + enemy + "]" : "[" + enemy + ", {}]", "\"turn\": " + std::to_string(caster)));
+        const int E = 1 - caster;
+        std::vector<bool> local;
+        s.ability().bat.action_touch = [&local](Field_sprite&, bool is_local) { local.push_back(is_local); };
+        const std::string e = "[[410, " + std::to_string(caster) + ", false, [3, 0, " + std::to_string(E) + ", 0], 0]]";
+        ASSERT_TRUE(s.run_entries(Value::parse(e)));
+        const Monster_sprite* taken = B_d::monster(caster, 2);
+        ASSERT_NE(taken, nullptr) << caster;
+        EXPECT_EQ(taken->player, caster);
+        EXPECT_EQ(taken->turn_count, 0) << caster;  // summoning-sick again
+        // The local side is 0: its own takeover is touchable here, the opponent's is not.
+        EXPECT_EQ(local, (std::vector<bool>{caster == 0})) << caster;
+    }
+}
+
+TEST(Upkeep, OneManaComesFromWhatIsLeft) {
+    Scenario s(board(R"([{"mana": 0, "static": 1, "cells": [{"card": 0, "skills": [13]}]}, {}])"));
+    ASSERT_TRUE(s.run_entries(Value::parse("[[600, 0, false, [0, 0, null, null, 13], 0, 1, 13]]")));
+    EXPECT_EQ(probe("static 0"), 0);  // no refilling mana left: the static mana pays
+    Scenario t(board(R"([{"mana": 0, "static": 0, "cells": [{"card": 0, "skills": [13]}]}, {}])"));
+    ASSERT_TRUE(t.run_entries(Value::parse("[[600, 0, false, [0, 0, null, null, 13], 0, 1, 13]]")));
+    EXPECT_EQ(probe("mana 0"), 0);
+    EXPECT_EQ(probe("static 0"), 0);
+    EXPECT_TRUE(t.trace_of("settle").empty());  // nothing to pay: nothing shown, nothing settled
 }
 
 TEST(Upkeep, ManaPaidWholeOrNotAtAll) {

@@ -89,6 +89,64 @@ INSTANTIATE_TEST_SUITE_P(
         Target_case{6, "null", "[]"}, Target_case{99, "null", "[]"}),
     [](const auto& info) { return "type_" + std::to_string(info.param.type) + "_" + std::to_string(info.index); });
 
+struct Line_case {
+    int type;
+    const char* self;   // JSON or null
+    const char* lanes;  // the offered lanes, ascending
+    int first;          // the default lane, -1 none
+};
+
+// The lane table: lane k flags side 0's cell k and side 1's cell 2 - k, and the lane flag.
+void expect_lanes(const Target_answer& r, const Line_case& c) {
+    std::array<std::array<bool, 4>, 2> mask{};
+    int n = 0;
+    for (const Value& k : Value::parse(c.lanes)) {
+        mask[0][k.get<std::size_t>()] = true;
+        mask[1][2 - k.get<std::size_t>()] = true;
+        ++n;
+    }
+    EXPECT_EQ(r.mask, mask) << "type " << c.type;
+    EXPECT_TRUE(r.lane) << "type " << c.type;
+    EXPECT_EQ(r.count, n) << "type " << c.type;
+    if (c.first < 0) {
+        EXPECT_FALSE(r.single_target.has_value()) << "type " << c.type;
+    } else {
+        ASSERT_TRUE(r.single_target.has_value()) << "type " << c.type;
+        EXPECT_EQ(*r.single_target, (std::array<int, 2>{0, c.first})) << "type " << c.type;
+    }
+    EXPECT_EQ(r.select_array()[2], Value::parse("[true]"));
+}
+
+class TargetLanes : public ::testing::TestWithParam<Line_case> {};
+
+TEST_P(TargetLanes, OfferTheLanesOfTheirCells) {
+    Scenario s(board);
+    const Line_case& c = GetParam();
+    expect_lanes(Ability::check_target_line(false, c.type, Value::parse(c.self)), c);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, TargetLanes,
+    ::testing::Values(Line_case{0, "null", "[0,1,2]", 0},
+                      // The default is the lane of the first cell in scan order, not the lowest lane.
+                      Line_case{2, "[0,0]", "[1,2]", 2}, Line_case{27, "null", "[1,2]", 2},
+                      Line_case{39, "null", "[2]", 2}, Line_case{24, "null", "[1]", 1},
+                      Line_case{41, "[0]", "[1]", 1},
+                      // Avatars stand in no lane; counted and listed places are no candidates.
+                      Line_case{25, "null", "[]", -1}, Line_case{31, "null", "[]", -1},
+                      Line_case{35, "null", "[]", -1}, Line_case{10, "[0,1]", "[]", -1}),
+    [](const auto& info) { return "type_" + std::to_string(info.param.type) + "_" + std::to_string(info.index); });
+
+TEST(Target, LaneIndicesAreSideZerosCellsWhoeverMoves) {
+    Scenario s(board);
+    B_d::now_turn(1);
+    // The other side is now side 0: its cells 0 and 2 are lanes 0 and 2.
+    expect_lanes(Ability::check_target_line(false, 27), {27, "", "[0,2]", 0});
+    // An avatar first in scan order leaves the default to the first lane.
+    Scenario far(R"({"sides": [{}, {"cells": [{"card": 0}, null, {"card": 0}]}]})");
+    expect_lanes(Ability::check_target_line(false, 0), {0, "", "[0,2]", 0});
+}
+
 TEST(Target, ListTypesFillTheListOnly) {
     Scenario s(board);
     const Target_answer dolls = Ability::check_target(false, 35);

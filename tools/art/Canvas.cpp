@@ -1,5 +1,7 @@
 #include "tools/art/Canvas.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -155,6 +157,18 @@ std::vector<uint8_t> Canvas::to_rgba8() const {
         }
         out[i + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));
     }
+    return out;
+}
+
+Canvas Canvas::from_surface(SDL_Surface* surface) {
+    if (!surface) return Canvas();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    if (!rgba) return Canvas();
+    SDL_LockSurface(rgba);
+    Canvas out = from_rgba8(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
     return out;
 }
 

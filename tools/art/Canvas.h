@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace kolvex::art {
 
 struct Rgba {
@@ -53,6 +55,9 @@ public:
     void multiply(const Rgba& c);
     std::vector<uint8_t> to_rgba8() const;
     static Canvas from_rgba8(const uint8_t* data, int w, int h, int pitch_bytes);
+    // A picture SDL rendered or loaded, in any pixel format; the surface is freed. Null gives an
+    // empty canvas (a failed render or load).
+    static Canvas from_surface(SDL_Surface* surface);
 
     // Copy of a sub-rectangle (clipped to the canvas).
     Canvas crop(int x, int y, int w, int h) const;

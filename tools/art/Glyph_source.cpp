@@ -7,27 +7,9 @@
 #include <map>
 #include <sstream>
 
-namespace kolvex::art {
+#include "platform/utf8.h"
 
-std::string utf8_of(unsigned cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
-}
+namespace kolvex::art {
 
 Canvas trim(const Canvas& c) {
     int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
@@ -41,19 +23,6 @@ Canvas trim(const Canvas& c) {
             }
     if (x1 < 0) return Canvas();
     return c.crop(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-}
-
-static Canvas from_surface(SDL_Surface* s) {
-    if (!s) return Canvas();
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!conv) return Canvas();
-    SDL_LockSurface(conv);
-    Canvas c = Canvas::from_rgba8(static_cast<const uint8_t*>(conv->pixels), conv->w, conv->h,
-                                  conv->pitch);
-    SDL_UnlockSurface(conv);
-    SDL_FreeSurface(conv);
-    return c;
 }
 
 Glyph_source::Glyph_source(const std::string& emoji_font, const std::string& text_font)
@@ -74,13 +43,13 @@ Canvas Glyph_source::emoji(const std::string& hex) {
     std::string text;
     for (std::string part; in >> part;) {
         try {
-            text += utf8_of(static_cast<unsigned>(std::stoul(part, nullptr, 16)));
+            platform::utf8::append(text, static_cast<char32_t>(std::stoul(part, nullptr, 16)));
         } catch (const std::exception&) {
             return Canvas();
         }
     }
     SDL_Color white{255, 255, 255, 255};
-    return trim(from_surface(TTF_RenderUTF8_Blended(emoji_, text.c_str(), white)));
+    return trim(Canvas::from_surface(TTF_RenderUTF8_Blended(emoji_, text.c_str(), white)));
 }
 
 Canvas Glyph_source::text(const std::string& utf8, const Rgba& color, int size, bool bold) {
@@ -93,7 +62,7 @@ Canvas Glyph_source::text(const std::string& utf8, const Rgba& color, int size, 
     if (!f) return Canvas();
     SDL_Color c{static_cast<Uint8>(color.r * 255), static_cast<Uint8>(color.g * 255),
                 static_cast<Uint8>(color.b * 255), 255};
-    Canvas out = trim(from_surface(TTF_RenderUTF8_Blended(f, utf8.c_str(), c)));
+    Canvas out = trim(Canvas::from_surface(TTF_RenderUTF8_Blended(f, utf8.c_str(), c)));
     TTF_CloseFont(f);
     return out;
 }

@@ -28,7 +28,6 @@ private:
     std::string text_font_;
 };
 
-std::string utf8_of(unsigned codepoint);
 Canvas trim(const Canvas& c);  // the smallest sub-canvas that holds every visible pixel
 
 }  // namespace kolvex::art

@@ -2,24 +2,11 @@
 
 #include <sstream>
 
+#include "platform/split.h"
+
 namespace kolvex::art {
 
 namespace {
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == sep) {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
 
 // The values of one brace group's body: "0..12" or "a,b,c".
 std::vector<std::string> group_values(const std::string& body) {
@@ -34,7 +21,7 @@ std::vector<std::string> group_values(const std::string& body) {
         }
         return out;
     }
-    return split(body, ',');
+    return platform::split(body, ',');
 }
 
 }  // namespace
@@ -75,7 +62,7 @@ Manifest parse_manifest(const std::string& text) {
         }
         std::vector<std::string> atlases;
         bool atlases_ok = true;
-        for (const auto& a : split(w[0], '+')) {
+        for (const auto& a : platform::split(w[0], '+')) {
             if (a == "ui") {
                 atlases.insert(atlases.end(), {"tex_1", "tex_2"});
             } else if (a == "all") {

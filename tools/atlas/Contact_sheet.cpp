@@ -39,18 +39,7 @@ struct Loaded_atlas {
     }
 };
 
-Canvas load_png(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return Canvas();
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!c) return Canvas();
-    SDL_LockSurface(c);
-    Canvas out = Canvas::from_rgba8(static_cast<const uint8_t*>(c->pixels), c->w, c->h, c->pitch);
-    SDL_UnlockSurface(c);
-    SDL_FreeSurface(c);
-    return out;
-}
+Canvas load_png(const std::string& path) { return Canvas::from_surface(IMG_Load(path.c_str())); }
 
 bool load_atlas(const std::string& dir, const std::string& atlas, Loaded_atlas& out) {
     out.pages.reserve(16);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/utf8.h"
 #include "tools/atlas/Card_effect_text.h"
 
 namespace kolvex::atlas {
@@ -97,7 +98,7 @@ std::vector<std::string> Make_atlas::shout_characters(const std::vector<std::str
     std::vector<std::string> out;
     std::set<std::string> seen;
     auto take = [&](const std::string& text) {
-        for (const auto& ch : utf8_chars(text))
+        for (const auto& ch : platform::utf8::characters(text))
             if (ch != "\n" && seen.insert(ch).second) out.push_back(ch);
     };
     if (english) {
@@ -111,13 +112,31 @@ std::vector<std::string> Make_atlas::shout_characters(const std::vector<std::str
 
 Canvas Make_atlas::prompt(const std::string& text) {
     Text_style s{"yasashisa", 35, white, {{0, black, 3.2f, 30, 2}}, false};
-    const int len = static_cast<int>(utf8_length(text));
+    const int len = static_cast<int>(platform::utf8::length(text));
     return r_.lines(s, text, english_ ? 0 : 35 * len + 6, 40);
 }
 
+int Make_atlas::card_effect_box(bool english) {
+    // The text plate of the card face holds eight 12 px lines, as much as one page of a large
+    // card; the English picture is drawn at 1.1 times its size.
+    constexpr int plate = 12 * 8 + 3;
+    return english ? static_cast<int>(plate / 1.1) : plate;
+}
+
 Canvas Make_atlas::card_effect(const std::vector<std::string>& lines) {
-    Text_style s{"logo", 12, black, {}, true};
-    return r_.block(s, lines, 153, 12);
+    constexpr int width = 153, size = 12, pitch = 12, smallest = 6;
+    const int box = card_effect_box(english_);
+    Text_style s{"logo", size, black, {}, true};
+    // A text that needs more than the plate is set smaller: the largest size whose wrapped lines
+    // fit at a pitch no tighter than the size, so that the compact and hand cards still show the
+    // whole text inside the plate. Texts that fit keep 12 px at a 12 px pitch.
+    for (int k = size; k >= smallest; --k) {
+        s.size = k;
+        const int n = std::max<int>(1, static_cast<int>(r_.wrap_block(s, lines, width).size()));
+        const int fit = std::min(pitch, (box - 3) / n);
+        if (fit >= k) return r_.block(s, lines, width, fit);
+    }
+    return r_.block(s, lines, width, smallest);  // taller than the plate; make() reports it
 }
 
 void Make_atlas::add(std::vector<Atlas_picture>& out, const std::string& name,
@@ -163,7 +182,7 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
         check_font("big_word_data", i, text);
         Text_style s{"yasashisa", 70, black, {{0, white, 5, 30, 2}}, false};
         add(out, with_prefix("b_", field(row, 1)), {"tex_1"},
-            r_.lines(s, text, english_ ? 0 : 70 * static_cast<int>(utf8_length(text)) + 7, 76));
+            r_.lines(s, text, english_ ? 0 : 70 * static_cast<int>(platform::utf8::length(text)) + 7, 76));
     }
     // 3. Card names.
     const auto cards = read_table_text("card_data", src.card_data);
@@ -175,7 +194,7 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
         check_font("card_data", id, name);
         Text_style s{"yasashisa", 30, white, {{0.7f, black, 5, 10, 1}}, false};
         add(out, "card_name_" + std::to_string(id), {"tex_2"},
-            r_.lines(s, name, english_ ? 0 : 30 * static_cast<int>(utf8_length(name)) + 4, 34));
+            r_.lines(s, name, english_ ? 0 : 30 * static_cast<int>(platform::utf8::length(name)) + 4, 34));
     }
     // 4. Words and 5. texts.
     for (int pass = 0; pass < 2; ++pass) {
@@ -199,7 +218,7 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
             size_t longest = 0;
             {
                 size_t cur = 0;
-                for (const auto& ch : utf8_chars(text)) {
+                for (const auto& ch : platform::utf8::characters(text)) {
                     cur = ch == "\n" ? 0 : cur + 1;
                     longest = std::max(longest, cur);
                 }
@@ -223,7 +242,10 @@ std::vector<Atlas_picture> Make_atlas::make(const Text_sources& src) {
         for (int u : unknown)
             std::fprintf(stderr, "atlas: card_data row %zu names skill %d, which the skill table lacks\n", id, u);
         if (e.line_count == 0) continue;
-        add(out, "card_effect_" + std::to_string(id), {"tex_2"}, card_effect(e.lines));
+        Canvas text = card_effect(e.lines);
+        if (text.height() > card_effect_box(english_))
+            std::fprintf(stderr, "atlas: card_data row %zu: the effect text is taller than the card's text plate\n", id);
+        add(out, "card_effect_" + std::to_string(id), {"tex_2"}, std::move(text));
     }
     std::vector<std::string> cpu_names;
     for (const auto& row : read_table_text("cpu_data", src.cpu_data)) cpu_names.push_back(field(row, 0));
@@ -241,27 +263,13 @@ void Make_atlas::glyph_sets(std::vector<Atlas_picture>& out, const std::vector<s
         if (ch.size() == 1 && ch[0] >= 'a' && ch[0] <= 'z') return;
         if (seen.insert(ch).second) chars.push_back(ch);
     };
-    auto utf8 = [](char32_t c) {
-        std::string s;
-        if (c < 0x80) {
-            s += static_cast<char>(c);
-        } else if (c < 0x800) {
-            s += static_cast<char>(0xC0 | (c >> 6));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            s += static_cast<char>(0xE0 | (c >> 12));
-            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        return s;
-    };
-    for (char32_t c = 0x21; c <= 0x7E; ++c) take(utf8(c));
-    for (char32_t c = 0x3041; c <= 0x3096; ++c) take(utf8(c));
-    for (char32_t c = 0x30A1; c <= 0x30FA; ++c) take(utf8(c));
-    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) take(utf8(c));
+    for (char32_t c = 0x21; c <= 0x7E; ++c) take(platform::utf8::encode(c));
+    for (char32_t c = 0x3041; c <= 0x3096; ++c) take(platform::utf8::encode(c));
+    for (char32_t c = 0x30A1; c <= 0x30FA; ++c) take(platform::utf8::encode(c));
+    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) take(platform::utf8::encode(c));
     for (const char* m : {"ー", "・", "、", "。", "〜", "♪", "☆", "★", "♡", "「", "」"}) take(m);
     for (const auto& n : cpu_names)
-        for (const auto& ch : utf8_chars(n)) take(ch);
+        for (const auto& ch : platform::utf8::characters(n)) take(ch);
     const Text_style plain{"yasashisa", 26, white, {{0, black, 3, 8, 2}}, false};
     const Text_style dark{"yasashisa", 26, black, {{0, white, 3, 8, 2}}, false};
     for (const auto& ch : chars) {

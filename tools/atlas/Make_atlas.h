@@ -41,6 +41,8 @@ public:
     // Text looks, exposed for the tests.
     art::Canvas prompt(const std::string& text);
     art::Canvas card_effect(const std::vector<std::string>& lines);
+    // The tallest effect picture the card's text plate holds (English pictures are drawn larger).
+    static int card_effect_box(bool english);
 
 private:
     void add(std::vector<Atlas_picture>& out, const std::string& name,

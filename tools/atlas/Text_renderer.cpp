@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/utf8.h"
+
 namespace kolvex::atlas {
 
 using art::Canvas;
@@ -17,18 +19,6 @@ namespace {
 // Lines are centred on the ink of a full-width ideograph (U+56FD), so Japanese text sits in the
 // middle of its box whatever the font's line metrics.
 constexpr Uint32 centre_reference = 0x56FD;
-
-Canvas surface_to_canvas(SDL_Surface* s) {
-    if (!s) return Canvas();
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!conv) return Canvas();
-    SDL_LockSurface(conv);
-    Canvas c = Canvas::from_rgba8(static_cast<const uint8_t*>(conv->pixels), conv->w, conv->h, conv->pitch);
-    SDL_UnlockSurface(conv);
-    SDL_FreeSurface(conv);
-    return c;
-}
 
 // Characters that may not begin a line, and ones that may not end one.
 const std::set<char32_t>& no_line_start() {
@@ -44,29 +34,6 @@ const std::set<char32_t>& no_line_end() {
 }
 
 }  // namespace
-
-std::vector<std::string> utf8_chars(const std::string& s) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
-size_t utf8_length(const std::string& s) { return utf8_chars(s).size(); }
-
-char32_t utf8_decode(const std::string& ch) {
-    if (ch.empty()) return 0;
-    const unsigned char c = static_cast<unsigned char>(ch[0]);
-    if (c < 0x80) return c;
-    const size_t n = ch.size();
-    char32_t v = n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (size_t i = 1; i < n; ++i) v = (v << 6) | (static_cast<unsigned char>(ch[i]) & 0x3F);
-    return v;
-}
 
 Font_map default_font_map() {
     const std::string dir = "/usr/share/fonts/opentype/noto/";
@@ -97,8 +64,8 @@ TTF_Font* Text_renderer::font(const std::string& family, int size) {
 bool Text_renderer::covers(const std::string& family, const std::string& text) {
     TTF_Font* f = font(family, 20);
     if (!f) return false;
-    for (const auto& ch : utf8_chars(text)) {
-        const char32_t c = utf8_decode(ch);
+    for (const auto& ch : platform::utf8::characters(text)) {
+        const char32_t c = platform::utf8::decode_one(ch, 0).code;
         if (c == U'\n' || c == U' ' || c == U'\u3000') continue;
         if (!TTF_GlyphIsProvided32(f, static_cast<Uint32>(c))) return false;
     }
@@ -123,7 +90,7 @@ Canvas Text_renderer::raw_line(const Text_style& style, const std::string& text,
     const SDL_Color c{static_cast<Uint8>(std::lround(style.color.r * 255)),
                       static_cast<Uint8>(std::lround(style.color.g * 255)),
                       static_cast<Uint8>(std::lround(style.color.b * 255)), 255};
-    Canvas ink = surface_to_canvas(TTF_RenderUTF8_Blended(f, text.c_str(), c));
+    Canvas ink = Canvas::from_surface(TTF_RenderUTF8_Blended(f, text.c_str(), c));
     if (style.bold_twice) {
         Canvas twice = ink.crop(0, 0, ink.width(), ink.height());
         twice.draw(ink, 0, 0);
@@ -185,7 +152,7 @@ Canvas Text_renderer::lines(const Text_style& style, const std::string& text, in
 }
 
 std::vector<std::string> Text_renderer::wrap(const Text_style& style, const std::string& line, int width) {
-    const auto chars = utf8_chars(line);
+    const auto chars = platform::utf8::characters(line);
     auto join = [&](size_t from, size_t to) {
         std::string t;
         for (size_t k = from; k < to; ++k) t += chars[k];
@@ -202,8 +169,8 @@ std::vector<std::string> Text_renderer::wrap(const Text_style& style, const std:
         // an opening mark, or split a run of half-width characters ("+3/+0", "HP").
         auto half_width = [&](size_t k) { return chars[k].size() == 1 && chars[k][0] != ' '; };
         size_t b = i;
-        while (b - start > 1 && (no_line_start().count(utf8_decode(chars[b])) ||
-                                 no_line_end().count(utf8_decode(chars[b - 1])) || (half_width(b) && half_width(b - 1))))
+        while (b - start > 1 && (no_line_start().count(platform::utf8::decode_one(chars[b], 0).code) ||
+                                 no_line_end().count(platform::utf8::decode_one(chars[b - 1], 0).code) || (half_width(b) && half_width(b - 1))))
             --b;
         if (b - start == 1 && half_width(b) && half_width(b - 1)) b = i;  // one long run: break it where it overflows
         out.push_back(join(start, b));
@@ -213,8 +180,8 @@ std::vector<std::string> Text_renderer::wrap(const Text_style& style, const std:
     return out;
 }
 
-Canvas Text_renderer::block(const Text_style& style, const std::vector<std::string>& text_lines,
-                            int width, int pitch) {
+std::vector<std::string> Text_renderer::wrap_block(const Text_style& style, const std::vector<std::string>& text_lines,
+                                                   int width) {
     std::vector<std::string> wrapped;
     for (auto l : text_lines) {
         while (!l.empty() && l.back() == ' ') l.pop_back();  // a trailing separator must not shift the centring
@@ -224,6 +191,12 @@ Canvas Text_renderer::block(const Text_style& style, const std::vector<std::stri
         }
         for (auto& w : wrap(style, l, width)) wrapped.push_back(std::move(w));
     }
+    return wrapped;
+}
+
+Canvas Text_renderer::block(const Text_style& style, const std::vector<std::string>& text_lines,
+                            int width, int pitch) {
+    const std::vector<std::string> wrapped = wrap_block(style, text_lines, width);
     Canvas out(width, pitch * static_cast<int>(wrapped.size()) + 3);
     for (size_t i = 0; i < wrapped.size(); ++i) {
         if (wrapped[i].empty()) continue;

@@ -55,6 +55,9 @@ public:
     // wrapped with the Japanese line-breaking rules. Height = pitch x lines + 3.
     art::Canvas block(const Text_style& style, const std::vector<std::string>& text_lines,
                       int width, int pitch);
+    // The lines block() draws: each text line wrapped to `width`, blank lines kept.
+    std::vector<std::string> wrap_block(const Text_style& style, const std::vector<std::string>& text_lines,
+                                        int width);
     // Wraps one line to `width` px for the style (used by block; public for the tests).
     std::vector<std::string> wrap(const Text_style& style, const std::string& line, int width);
     // One glyph centred in a w x h box (shout letters, name glyphs, digits).
@@ -75,10 +78,5 @@ private:
     Font_map fonts_;
     std::map<std::pair<std::string, int>, _TTF_Font*> open_;
 };
-
-// UTF-8 helpers.
-std::vector<std::string> utf8_chars(const std::string& s);
-size_t utf8_length(const std::string& s);
-char32_t utf8_decode(const std::string& ch);
 
 }  // namespace kolvex::atlas
