@@ -24,7 +24,7 @@ const std::vector<Ability_case>& Ability::cases() {
     // Engine steps first; each later family adds its group here.
     static const std::vector<Ability_case> groups{&Ability::engine_case, &Ability::spell_case,
                                                   &Ability::jewel_case, &skills_20_81_case,
-                                                  &skills_82_142_case};
+                                                  &skills_82_142_case, &skills_313_363_case};
     return groups;
 }
 
