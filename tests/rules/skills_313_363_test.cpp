@@ -476,14 +476,19 @@ TEST(Skills_313_363_more, TrapsFireWhenAttacked) {
     }
 }
 
-// 482 cancels the opponent's next monster card once: the copy is spent, the next card comes in.
-TEST(Skills_313_363_more, MonsterTrapCancelsOnce) {
+// 482 cancels the opponent's next monster card once: the copy is spent, the next card comes in;
+// 483 then cancels the next spell.
+TEST(Skills_313_363_more, CardTrapsCancelOnce) {
     Scenario s(board(R"([{"cells": [{"card": 4, "skills": [482, 483]}]}, {}])", R"("turn": 1,)"));
     ASSERT_TRUE(s.run_entries(Value::parse("[[6, 1, false, [0, 1, 1, 2], 0]]")));
     EXPECT_EQ(B_d::monster(1, 1), nullptr);
     EXPECT_EQ(at(0, 0).default_skill, (std::vector<int>{483}));
     ASSERT_TRUE(s.run_entries(Value::parse("[[6, 1, false, [0, 1, 1, 2], 0]]")));
     EXPECT_EQ(at(1, 1).card_number, 0);
+    ASSERT_TRUE(s.run_entries(Value::parse("[[6, 1, false, [3, 0, 0, 0], 0]]")));
+    EXPECT_TRUE(at(0, 0).default_skill.empty());
+    const auto runs = s.trace_of("run");
+    EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [](const std::string& r) { return r.rfind("[349,", 0) == 0; }));
 }
 
 // The Force made free and triple by 326 lasts this turn only.
