@@ -51,6 +51,7 @@ const std::vector<Ability_group>& Ability::cases() {
         {&skills_143_209_case, &skills_143_209_numbers},
         {&skills_210_262_case, &skills_210_262_numbers},
         {&skills_263_312_case, &skills_263_312_numbers},
+        {&skills_313_363_case, &skills_313_363_numbers},
     };
     return groups;
 }

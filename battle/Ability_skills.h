@@ -28,6 +28,9 @@ const std::vector<int>& skills_210_262_numbers();
 // ascending.
 bool skills_263_312_case(Ability& a, Ability_step& s);
 const std::vector<int>& skills_263_312_numbers();
+// Skill abilities 313 to 363 (Ability_skills_313_363.cpp), and the ascending numbers it has a case for.
+bool skills_313_363_case(Ability& a, Ability_step& s);
+const std::vector<int>& skills_313_363_numbers();
 
 // The first "+a/+h" (either sign) in a skill's text, as an attack and health change; none when the
 // text holds no such change. Ability 26 takes its change from the skill row this way.

@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::size_t cpu_deck_column = 18;  // + level
 constexpr int frame_limit_per_turn = 20000;  // a turn that takes longer than this is a stall
+constexpr int local_jewel = 2;                // ruby, the Jewel a fresh battle state holds
 
 std::vector<int> counts_of(const std::vector<int>& cards) {
     std::vector<int> counts;
@@ -121,6 +122,8 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
     B_d::now_cpu(cpu);
     B_d::now_lv(level);
     B_d::moto_deck({deck0, deck1});
+    // The local Jewel is set like the CPU's: the reset leaves it, and an ability may have turned it.
+    B_d::gem()[0] = local_jewel;
     const Value& rows = S_d::cpu_data();
     if (rows.is_array() && cpu >= 0 && static_cast<std::size_t>(cpu) < rows.size()) {
         const Value& row = rows[static_cast<std::size_t>(cpu)];
