@@ -62,17 +62,6 @@ constexpr int kConfigRows = 23;
 constexpr int kGlossaryJapanese = 27;
 constexpr int kGlossaryEnglish = 16;
 
-// The ability numbers the dispatcher has a case for: engine steps, skill abilities, spells, Jewel
-// powers and upkeep. A skill naming any other number would do nothing when it triggers.
-bool has_case(int n) {
-    static const std::vector<std::pair<int, int>> ranges = {
-        {0, 13},    {20, 20},   {22, 152},  {155, 155}, {158, 160}, {162, 198}, {200, 206},
-        {210, 221}, {224, 227}, {229, 233}, {235, 266}, {268, 277}, {279, 363}, {400, 407},
-        {410, 417}, {420, 427}, {430, 437}, {440, 448}, {500, 502}, {510, 512}, {520, 522},
-        {530, 532}, {540, 542}, {600, 606}};
-    return std::any_of(ranges.begin(), ranges.end(), [n](const auto& r) { return n >= r.first && n <= r.second; });
-}
-
 class Checker {
 public:
     Checker(const TableTexts& texts, const ContentRules& rules) : texts_(texts), rules_(rules) {}
@@ -215,13 +204,8 @@ private:
     void check_skills() {
         const TableText* skills = table("skill_data");
         if (!skills) return;
-        for (std::size_t r = 0; r < skills->rows().size(); ++r) {
-            const int ability = to_int(skills->field(r, 1));
-            if (!has_case(ability)) {
-                report("skill_data", line_of(*skills, r),
-                       "ability number " + std::to_string(ability) + " has no case");
-            }
-        }
+        // Whether each skill row's ability number has a case is the rules engine's to answer
+        // (battle/Case_check, run by kolvex-tool tables --check).
         for (const NamedId& named : named_skill_ids()) {
             if (named.id >= static_cast<int>(skills->rows().size())) {
                 report("skill_data", 0, "lacks skill " + std::to_string(named.id) + " (" + named.role + ")");

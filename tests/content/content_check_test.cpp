@@ -222,12 +222,6 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CardNamesMissingSkill",
                    [](auto& t, auto&) { replace(t["card_data"], "\r\n7,カード7,red,monster,2,Card 7,0,1,", "\r\n7,カード7,red,monster,2,Card 7,0,600,"); },
                    "card_data", at_line(11), "skill 600 is not in the skill table"},
-        BrokenCase{"AbilityWithNoCase",
-                   [](auto& t, auto&) { replace(t["skill_data"], "\r\n3,効果,20,", "\r\n3,効果,380,"); },
-                   "skill_data", at_line(14), "ability number 380 has no case"},
-        BrokenCase{"AbilityGapWithNoCase",
-                   [](auto& t, auto&) { replace(t["skill_data"], "\r\n5,効果,20,", "\r\n5,効果,21,"); },
-                   "skill_data", at_line(16), "ability number 21 has no case"},
         // CPU decks.
         BrokenCase{"CpuDeckShort", set_deck(good_deck().substr(3)), "cpu_data", cpu_row_4(), "level 3 deck: holds 24 cards"},
         BrokenCase{"CpuDeckThreeCopies", set_deck(good_deck().substr(3) + ".21"), "cpu_data", cpu_row_4(), "more than 2 copies of card 21"},

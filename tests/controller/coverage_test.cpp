@@ -1,8 +1,7 @@
 // Ability coverage of random play: headless CPU battles from fixed seeds, with decks that rotate
 // through every card a deck may hold (on side 1 every card, on side 0, whose Jewel is the ruby,
 // every card its Jewel allows), until each ability number the shipped tables name has been played
-// by its case. Prints one coverage line per family; asserts full coverage of the families marked
-// in the table below, less the numbers random play provably cannot reach.
+// by its case. Prints one coverage line per family and asserts that every family is fully covered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,39 +25,22 @@
 namespace kolvex {
 namespace {
 
-// The groups 143-363 are being written; the lead switches their families on here when they land.
-constexpr bool new_skill_groups_asserted = false;
-
 struct Family {
     const char* name;
     int lo;
     int hi;
-    bool asserted;
 };
 
 constexpr Family families[] = {
-    {"skills", 20, 81, true},
-    {"skills", 82, 142, true},
-    {"skills", 143, 209, true},
-    {"skills", 210, 262, true},
-    {"skills", 263, 312, true},
-    {"skills", 313, 363, new_skill_groups_asserted},
-    {"spells", 400, 448, true},
-    {"Jewels", 500, 542, true},
-    {"upkeep", 600, 606, true},
-};
-
-// Named numbers random play cannot reach, and why. An entry marked `until_new_groups` only holds
-// while the groups 143-363 are missing: the one way to the number runs through one of them.
-struct Exclusion {
-    int number;
-    bool until_new_groups;
-    const char* reason;
-};
-
-constexpr Exclusion unreachable[] = {
-    {36, true, "skill 36 is only on token card 137, which only ability 162 puts into a hand"},
-    {606, true, "skill 22 is on no card: only illness given to an ill unit (abilities 147, 260) makes it"},
+    {"skills", 20, 81},
+    {"skills", 82, 142},
+    {"skills", 143, 209},
+    {"skills", 210, 262},
+    {"skills", 263, 312},
+    {"skills", 313, 363},
+    {"spells", 400, 448},
+    {"Jewels", 500, 542},
+    {"upkeep", 600, 606},
 };
 
 // Rounds of battles: each round plays every chunk of cards once on side 1. The rarest numbers
@@ -219,34 +201,23 @@ TEST(AbilityCoverage, RandomPlayPlaysEveryNamedAbility) {
 
     const std::vector<int> played = Ability::played();
     const std::set<int> named = named_numbers();
-    const auto excluded = [](int n) {
-        return std::any_of(std::begin(unreachable), std::end(unreachable), [n](const Exclusion& e) {
-            return e.number == n && !(e.until_new_groups && new_skill_groups_asserted);
-        });
-    };
     for (const Family& f : families) {
         std::vector<int> missing;
-        std::vector<int> missing_asserted;
         int total = 0;
         for (auto it = named.lower_bound(f.lo); it != named.end() && *it <= f.hi; ++it) {
             ++total;
             if (std::binary_search(played.begin(), played.end(), *it)) continue;
             missing.push_back(*it);
-            if (!excluded(*it)) missing_asserted.push_back(*it);
         }
         std::string line = std::string(f.name) + " " + std::to_string(f.lo) + "-" + std::to_string(f.hi) + ": " +
                            std::to_string(total - static_cast<int>(missing.size())) + " of " + std::to_string(total) +
                            " played";
         if (!missing.empty()) {
             line += "; not played:";
-            for (const int n : missing) line += " " + std::to_string(n) + (excluded(n) ? "(excluded)" : "");
+            for (const int n : missing) line += " " + std::to_string(n);
         }
         std::printf("%s\n", line.c_str());
-        if (f.asserted) {
-            std::string list;
-            for (const int n : missing_asserted) list += " " + std::to_string(n);
-            EXPECT_EQ(list, "") << f.name << " " << f.lo << "-" << f.hi << ": never played by random play";
-        }
+        EXPECT_TRUE(missing.empty()) << line << ": never played by random play";
     }
     std::printf("%zu battles\n", plans.size());
 }

@@ -16,35 +16,17 @@ namespace kolvex::tool {
 
 namespace {
 
-// Ability numbers whose case groups are still being written: a skill row naming one without a
-// case is listed as pending, not counted as a problem.
-const std::vector<std::pair<int, int>> pending_case_ranges{
-    {143, 363},  // INTEGRATION: remove this line once the skill groups 143-363 have landed
-};
-
-bool pending(int ability) {
-    for (const auto& [lo, hi] : pending_case_ranges)
-        if (ability >= lo && ability <= hi) return true;
-    return false;
-}
-
 // Skill rows naming a number with no case; returns the problems counted.
 int check_cases() {
     const TableText skills({"skill_data", 10, true, ',', 10}, embedded_table("C_skill_data"));
     int problems = 0;
-    int waiting = 0;
     for (const Missing_case& m : skills_without_case(skills)) {
-        if (pending(m.ability)) {
-            ++waiting;
-            continue;
-        }
         ++problems;
         const ContentProblem p{"skill_data", m.line,
                                "skill " + std::to_string(m.skill) + " names ability " + std::to_string(m.ability) +
                                    ", which has no case in the rules engine"};
         std::fprintf(stderr, "%s\n", p.text().c_str());
     }
-    if (waiting > 0) std::printf("%d skill row(s) name abilities whose case groups are pending\n", waiting);
     return problems;
 }
 
