@@ -1,7 +1,8 @@
 // Gallery scenes of the card flow in motion, each started on the first frame so a chosen frame
 // shows it mid-way: "flow_attack" (a lone strike: lunge, impact, knock-back), "flow_clash" (both
 // strike), "flow_draw" (a card drawn by each side, the other at 1.5 s), "flow_discard" (a hand card discarded) and
-// "flow_choice" (a choose-one offer, picked at 1.5 s).
+// "flow_choice" (a choose-one offer, picked at 1.5 s); and "flow_move", "flow_reveal",
+// "flow_deck_return", "flow_bounce", "flow_hand_summon" and "flow_search".
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -25,6 +26,10 @@ using namespace kolvex;
 
 thread_local std::unique_ptr<Ability> engine;
 
+struct Flow_cost {
+    static int of(int card_number) { return card_rules::cell_int(S_d::card_data()[static_cast<std::size_t>(card_number)], 3); }
+};
+
 std::vector<int> monster_cards(std::size_t wanted) {
     std::vector<int> found;
     const Value& cards = S_d::card_data();
@@ -40,8 +45,9 @@ void summon(int card, int side, int cell, int attack) {
     unit->set_position(at.x, at.y);
     unit->position_number = cell;
     unit->total_field_number = B_d::next_unit_id();
-    unit->attack = attack;
-    unit->health = 20;  // nobody dies: the scene shows the motion
+    unit->attack = unit->attack_default = attack;
+    unit->health = unit->health_default = 20;  // nobody dies: the scene shows the motion
+    unit->turn_count = 1;
     unit->change_status();
     B_d::field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)] = unit;
     B_d::total_sprite()->s_sprite("field")->add_child(unit);
@@ -123,6 +129,23 @@ const bool registered = [] {
         engine->card_choice();
         Toolkit::clock().delayed_call(1.5, [cards] { engine->card_choice_3(cards[1]); });
     });
+    add("flow_move", 0, [] { engine->move(0, 1, 2); });
+    add("flow_reveal", 0, [] { engine->open_top(0, 0); });
+    // A unit of each side back into the other side's deck.
+    add("flow_deck_return", 0, [] {
+        B_d::deck_bounce_A({{0, 1, 1}, {1, 1, 0}});
+        engine->deck_bounce();
+    });
+    add("flow_bounce", 0, [] {
+        engine->bounce_array = Value::array({Value::array({B_d::monster(1, 1)->total_field_number})});
+        engine->bounce();
+    });
+    add("flow_hand_summon", 0, [] {
+        B_d::monster_from_hand({{B_d::hand_A[0][0]->total_card_number, 0, 2},
+                                {B_d::hand_A[1][0]->total_card_number, 1, 0}});
+        engine->monster_from_hand();
+    });
+    add("flow_search", 0, [] { engine->search_card(0, 0, Flow_cost::of(B_d::deck()[0].front())); });
     return true;
 }();
 
