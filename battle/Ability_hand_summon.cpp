@@ -103,9 +103,8 @@ void Ability::monster_from_deck() {
 void Ability::use_card(std::shared_ptr<Card> card) {
     if (!card) return;
     if (auto light = card->flare()) Motion(light, light_seconds).alpha(1);
-    Motion(card, fade_seconds).alpha(0).scale(card->scale_x * used_shrink).then([card] {
-        card->remove_from_parent(true);
-    });
+    Motion(card, fade_seconds).alpha(0).scale(card->scale_x * used_shrink);
+    Flow_motion::dispose_after(card, fade_seconds);
 }
 
 void Ability::use_card_open(std::shared_ptr<Card> card) { use_card(std::move(card)); }

@@ -84,7 +84,8 @@ void show_to_other(const std::shared_ptr<Card>& card, bool hide_again) {
 
 // The card that leaves the board fades from its cell, then is disposed.
 void fade_unit(const std::shared_ptr<Field_sprite>& unit) {
-    Motion(unit, fade_seconds).alpha(0).then([unit] { unit->remove_from_parent(true); });
+    Motion(unit, fade_seconds).alpha(0);
+    Flow_motion::dispose_after(unit, fade_seconds);
 }
 
 void rustle_later(double seconds) {
@@ -221,9 +222,8 @@ void fly_to_deck(int card_number, int side, int cell, int owner) {
     Motion(card, fade_seconds).alpha(1).scale(0.5);
     Motion(card, face_down_seconds, "easeInOut").delay(fade_seconds).skew(Flow_motion::half_turn()).scale(deck_scale);
     const auto& deck = B_d::deck_place_A[owner];
-    Motion(card, to_deck_seconds, "easeOut").delay(fade_seconds).to(deck[0], deck[1]).then([card] {
-        card->remove_from_parent(true);
-    });
+    Motion(card, to_deck_seconds, "easeOut").delay(fade_seconds).to(deck[0], deck[1]);
+    Flow_motion::dispose_after(card, fade_seconds + to_deck_seconds);
     rustle_later(rustle_at);
 }
 }  // namespace
