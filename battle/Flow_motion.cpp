@@ -93,11 +93,6 @@ void Motion::install_completion() {
     });
 }
 
-void Flow_motion::move_to(const Object& object, double seconds, const char* transition, double x, double y,
-                          double rotation) {
-    Motion(object, seconds, transition).to(x, y).rotation(rotation);
-}
-
 void Flow_motion::put_on(const Object& object, const char* layer, bool bottom) {
     if (!object || !B_d::total_sprite()) return;
     auto l = B_d::total_sprite()->s_sprite(layer);

@@ -53,9 +53,6 @@ class Flow_motion {
 public:
     Flow_motion() = delete;
 
-    // Moves the object to (x, y) and `rotation` over `seconds` on the given transition.
-    static void move_to(const std::shared_ptr<platform::DisplayObject>& object, double seconds, const char* transition,
-                        double x, double y, double rotation);
     // Puts the object on the board layer of that name (on top, or at the bottom); nothing when no
     // board is up.
     static void put_on(const std::shared_ptr<platform::DisplayObject>& object, const char* layer, bool bottom = false);
