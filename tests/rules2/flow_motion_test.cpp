@@ -162,5 +162,35 @@ TEST(FlowMotion, ChoiceCardsGlideInAndFadeAfterThePick) {
     EXPECT_NEAR(cards[1]->alpha, 0, 1e-9);
 }
 
+// A unit bounced into a hand fades off its cell; its card joins the receiving hand face up where
+// that hand is the local player's and turns face down where it is the opponent's.
+TEST(FlowMotion, BouncedUnitFadesAndItsCardFacesItsNewOwner) {
+    struct Case {
+        bool enemy;
+        int unit_side;
+        int receiver;
+    };
+    for (const Case c : {Case{false, 0, 0}, Case{false, 1, 1}, Case{true, 0, 1}, Case{true, 1, 0}}) {
+        SCOPED_TRACE(std::string(c.enemy ? "enemy_bounce" : "bounce") + " of side " + std::to_string(c.unit_side));
+        Scenario s(R"({"sides": [{"cells": [null, {"card": 1}, null]}, {"cells": [null, {"card": 4}, null]}]})");
+        auto unit = B_d::field_A[c.unit_side][1];
+        s.ability().bounce_array = Value::array({Value::array({unit->total_field_number})});
+        if (c.enemy)
+            s.ability().enemy_bounce();
+        else
+            s.ability().bounce();
+        ASSERT_EQ(B_d::hand_A[c.receiver].size(), 1u);
+        const Card& card = *B_d::hand_A[c.receiver].back();
+        EXPECT_EQ(card.omote->alpha, 1);  // shown face up first
+        s.frames(frames(0.3));
+        EXPECT_NEAR(unit->alpha, 0, 1e-9);
+        EXPECT_TRUE(unit->disposed());
+        s.frames(frames(0.3));
+        const bool local = c.receiver == B_d::player();
+        EXPECT_EQ(card.omote->alpha, local ? 1 : 0);
+        EXPECT_NEAR(card.scale_x, 0.5, 1e-9);
+    }
+}
+
 }  // namespace
 }  // namespace kolvex
