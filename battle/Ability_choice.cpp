@@ -25,9 +25,11 @@ constexpr double pulse_hidden = 0.65;
 constexpr double fade_seconds = 0.3;
 constexpr double picked_fade_at = 0.5;
 
-void layer_touchable(bool on) {
+// The layer of the cards in use takes touches while an offer is up; after the pick it goes back
+// to the board's own setting, under which a replay's playback buttons on it keep working.
+void layer_touchable(bool offer_up) {
     if (!B_d::total_sprite()) return;
-    if (auto layer = B_d::total_sprite()->s_sprite("now_using")) layer->touchable = on;
+    if (auto layer = B_d::total_sprite()->s_sprite("now_using")) layer->touchable = offer_up || Board_env::replay();
 }
 }  // namespace
 
