@@ -19,12 +19,25 @@ void animate(platform::Tween& tween, const Object& o, double platform::DisplayOb
 }
 }  // namespace
 
+namespace {
+thread_local bool still_ = false;
+}
+
+Flow_motion::Still::Still(bool on) : was_(still_) { still_ = still_ || on; }
+Flow_motion::Still::~Still() { still_ = was_; }
+bool Flow_motion::still() { return still_; }
+
 Motion::Motion(Object object, double seconds, const char* transition) : object_(std::move(object)) {
-    if (object_) tween_ = &Board_env::clock().tween(object_.get(), seconds, transition);
+    if (object_ && !still_) tween_ = &Board_env::clock().tween(object_.get(), seconds, transition);
 }
 
 void Motion::field(double platform::DisplayObject::*member, double v) {
-    if (tween_) animate(*tween_, object_, member, v);
+    if (tween_) {
+        animate(*tween_, object_, member, v);
+    } else if (object_) {
+        replaced_.emplace_back(member, (*object_).*member);
+        (*object_).*member = v;
+    }
 }
 
 Motion& Motion::delay(double seconds) {
@@ -58,8 +71,11 @@ Motion& Motion::rotation(double v) {
 }
 
 Motion& Motion::skew(double v) {
-    if (!tween_) return *this;
     field(&platform::DisplayObject::skew_y, v);
+    if (!tween_) {
+        if (auto card = std::dynamic_pointer_cast<Card>(object_)) card->spin();
+        return *this;
+    }
     if (auto card = std::dynamic_pointer_cast<Card>(object_); card && !card_) {
         card_ = card;
         Card* c = card.get();
@@ -75,11 +91,21 @@ Motion& Motion::skew_x(double v) {
 }
 
 Motion& Motion::repeat(int cycles, bool reverse) {
-    if (tween_) tween_->repeat_count(cycles).reverse(reverse);
+    if (tween_) {
+        tween_->repeat_count(cycles).reverse(reverse);
+    } else if (object_ && reverse && cycles % 2 == 0) {
+        // An even number of cycles there and back ends where it began.
+        for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it) (*object_).*(it->first) = it->second;
+        replaced_.clear();
+    }
     return *this;
 }
 
 Motion& Motion::then(std::function<void()> fn) {
+    if (!tween_) {
+        if (object_ && fn) fn();
+        return *this;
+    }
     done_ = std::move(fn);
     install_completion();
     return *this;

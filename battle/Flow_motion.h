@@ -7,6 +7,8 @@
 // without moving any rule step.
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kolvex::platform {
 class DisplayObject;
@@ -45,6 +47,9 @@ private:
     void install_completion();
     std::shared_ptr<platform::DisplayObject> object_;
     platform::Tween* tween_ = nullptr;
+    // Without a tween (see Flow_motion::Still) the values are set at once; these are the ones they
+    // replaced, for a motion that comes back to its start.
+    std::vector<std::pair<double platform::DisplayObject::*, double>> replaced_;
     std::shared_ptr<Card> card_;  // set once the skew is animated
     std::function<void()> done_;
 };
@@ -52,6 +57,22 @@ private:
 class Flow_motion {
 public:
     Flow_motion() = delete;
+
+    // While one is alive on this thread (a battle run without a board, as the simulator runs
+    // them), every Motion jumps to its end at once instead of running a tween: nothing is shown,
+    // so nothing is left to advance frame after frame. The rules never wait on a Motion, so the
+    // battle runs the same either way.
+    class Still {
+    public:
+        explicit Still(bool on = true);
+        ~Still();
+        Still(const Still&) = delete;
+        Still& operator=(const Still&) = delete;
+
+    private:
+        bool was_;
+    };
+    static bool still();
 
     // Puts the object on the board layer of that name (on top, or at the bottom); nothing when no
     // board is up.

@@ -9,7 +9,12 @@
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
+#include "battle/Board_env.h"
+#include "battle/Flow_motion.h"
+#include "platform/clock/Juggler.h"
+#include "platform/log/Log.h"
 #include "rules/harness/Scenario.h"
+#include "scenes/Battle_sim.h"
 #include "utls/Card.h"
 
 namespace kolvex {
@@ -189,6 +194,40 @@ TEST(FlowMotion, BouncedUnitFadesAndItsCardFacesItsNewOwner) {
         const bool local = c.receiver == B_d::player();
         EXPECT_EQ(card.omote->alpha, local ? 1 : 0);
         EXPECT_NEAR(card.scale_x, 0.5, 1e-9);
+    }
+}
+
+// Without a board the motions jump to their ends: the end values at once, a motion there and
+// back ends where it began, a turned card shows the face its skew gives, and nothing is left
+// running on the clock.
+TEST(FlowMotion, StillMotionsJumpToTheirEnds) {
+    Scenario s(R"({"sides": [{}, {}]})");
+    const Flow_motion::Still still;
+    auto card = std::make_shared<Card>(1, 1, true, 0);
+    bool done = false;
+    const std::size_t running = Board_env::clock().num_tweens();
+    Motion(card, 0.5, "easeOut").delay(0.3).to(100, 200).scale(0.8).skew(0).then([&] { done = true; });
+    Motion(card, 0.1).rotation(1).alpha(0.5).repeat(2, true);
+    expect_at(*card, 100, 200);
+    EXPECT_EQ(card->scale_x, 0.8);
+    EXPECT_EQ(card->omote->alpha, 1);
+    EXPECT_EQ(card->rotation, 0);
+    EXPECT_EQ(card->alpha, 1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(Board_env::clock().num_tweens(), running);
+}
+
+// The motions change nothing the rules see: a battle shown on a board and the same battle run
+// without one end alike.
+TEST(FlowMotion, BattlesOnAndOffTheBoardEndAlike) {
+    platform::LogCapture quiet;
+    for (int seed : {4, 17}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Sim_result still = Battle_sim::play(seed, seed % 12, 1 + seed % 5);
+        const Sim_result shown = Battle_sim::play(seed, seed % 12, 1 + seed % 5, {}, 120, true);
+        EXPECT_FALSE(shown.stalled);
+        EXPECT_EQ(shown.last_line(), still.last_line());
+        EXPECT_EQ(shown.log["phase"], still.log["phase"]);
     }
 }
 
