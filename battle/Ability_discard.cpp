@@ -5,9 +5,11 @@
 #include "battle/Ability.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
+#include "battle/Effect.h"
 #include "battle/Flow_motion.h"
 #include "battle/Flow_triggers.h"
 #include "battle/battle_log.h"
+#include "platform/clock/Juggler.h"
 #include "utls/Card.h"
 
 namespace kolvex {
@@ -21,6 +23,35 @@ constexpr double card_removal = 0.7;
 constexpr double short_pause = 0.2;
 constexpr double extended_pause = 0.8;
 constexpr double hand_tween = 1.0;
+
+constexpr double show_seconds = 0.5;
+constexpr double shown_scale = 0.7;
+constexpr double break_at = 0.6;
+constexpr double fade_at = 0.9;
+constexpr double fade_seconds = 0.1;  // out by the time the card is removed
+constexpr double lift = 30;
+constexpr double far_lift = 230;      // a card held low (or, at the top, high) comes into view
+constexpr double low_on_screen = 620;
+constexpr double high_on_screen = 120;
+
+// The discarded card leaves the fan face up for both players, shrinks and breaks.
+void show_discarded(const std::shared_ptr<Card>& card, int P, const std::shared_ptr<Effect>& effect) {
+    Flow_motion::stop(card);
+    card->touchable = false;
+    Flow_motion::put_on(card, "now_using");
+    const bool local = P == B_d::player();
+    const double y = local ? card->y - (card->y >= low_on_screen ? far_lift : lift)
+                           : card->y + (card->y <= high_on_screen ? far_lift : lift);
+    Motion(card, show_seconds, "easeOut")
+        .y(y)
+        .scale(shown_scale)
+        .skew(0)
+        .rotation(B_d::adjest_radian(local ? 0 : Flow_motion::half_turn(), *card));
+    Board_env::clock().delayed_call(card.get(), break_at, [card, effect] {
+        if (effect) effect->make("card_break", card->x, card->y);
+    });
+    Motion(card, fade_seconds).delay(fade_at).alpha(0);
+}
 
 bool has_empty_cell(int side) {
     for (int c = 0; c < 3; ++c)
@@ -50,6 +81,7 @@ void Ability::discard(int P, int card_id) {
         std::shared_ptr<Card> card = hand[static_cast<std::size_t>(index)];
         hand.erase(hand.begin() + index);
         if (B_d::now_discarding() == -1) B_d::now_discarding(card->card_number);
+        show_discarded(card, P, effect);
         make_hand(P);
 
         wait(before_triggers, [this, P, card] {
@@ -67,7 +99,10 @@ void Ability::discard(int P, int card_id) {
                 else if (B_d::deck()[mover].empty())
                     push_front(entry(12, mover, Value::array({mover, 0, 0, -1}), 0));
             }
-            wait(card_removal, [card] { card->remove_from_parent(true); });
+            wait(card_removal, [this, card] {
+                card->remove_from_parent(true);
+                if (bat.add_history) bat.add_history(card->card_number);
+            });
             B_d::selecting(false);
             push_front(entry(-1, mover, Value(), 0));
             const bool extended = B_d::discard_extend();
@@ -83,11 +118,16 @@ void Ability::make_hand(int P) {
     for (const auto& c : B_d::hand_A[P])
         if (!(P == B_d::player() && B_d::pick() != 0 && c->total_card_number == B_d::pick())) cards.push_back(c);
     if (cards.empty()) return;
+    // A hand its player sees is restacked so that its first card lies on top.
+    if (P == B_d::player() || Board_env::replay())
+        for (auto it = cards.rbegin(); it != cards.rend(); ++it) Flow_motion::put_on(*it, "hand");
     const auto& base = B_d::hand_place_A[P];
     const std::vector<Fan_place> fan = Flow_triggers::hand_fan(static_cast<int>(cards.size()), base[0], base[1]);
     for (std::size_t k = 0; k < cards.size(); ++k) {
-        cards[k]->scale_x = cards[k]->scale_y = 0.5;
-        Flow_motion::move_to(cards[k], hand_tween, "easeOut", fan[k].x, fan[k].y, fan[k].rotation);
+        Motion(cards[k], hand_tween, "easeOut")
+            .to(fan[k].x, fan[k].y)
+            .rotation(B_d::adjest_radian(fan[k].rotation, *cards[k]))
+            .scale(0.5);
     }
 }
 

@@ -23,8 +23,25 @@ constexpr double join_many = 1.0;
 constexpr double next_many = 1.01;
 constexpr double add_pause = 0.4;
 constexpr double mill_pause = 0.6;
+constexpr double flight_seconds = 0.8;
+constexpr double grow_at = 0.3;
+constexpr double shown_shift = 70;  // towards the middle and towards the owner's edge
+constexpr double hidden_shift = 50;
+constexpr double shown_scale = 0.8;
 
 Value draw_args(int P, int n) { return Value::array({P, n, 0, -1}); }
+
+// The drawn card leaves the deck towards the middle of the screen and its owner's edge; the
+// card is turned face up (and grows) only where its owner may see it.
+void show_drawn(const std::shared_ptr<Card>& card, int P, bool shown) {
+    const double shift = shown ? shown_shift : hidden_shift;
+    const double inward = card->x < 240 ? shift : -shift;
+    const double outward = P == B_d::player() ? shift : -shift;
+    Motion(card, flight_seconds, "easeOut").to(card->x + inward, card->y + outward);
+    if (!shown) return;
+    Motion(card, flight_seconds, "easeOut").skew(0);
+    Motion(card, flight_seconds - grow_at, "easeOut").delay(grow_at).scale(shown_scale);
+}
 
 std::shared_ptr<Card> hand_card(int card_number, int P, bool face_down) {
     auto card = std::make_shared<Card>(card_number, 1, face_down, P);
@@ -85,10 +102,12 @@ void Ability::draw_card(int P, int n) {
 
     S_d::sound_stock("draw");
     const bool shown = P == B_d::player() || Board_env::replay();
-    std::shared_ptr<Card> card = hand_card(deck.front(), P, !shown);
+    std::shared_ptr<Card> card = hand_card(deck.front(), P, true);
     deck.erase(deck.begin());
     B_d::deck_rest_change();
+    if (P != B_d::player()) card->rotation = Flow_motion::half_turn();
     B_d::draw_wait(true);
+    show_drawn(card, P, shown);
 
     push_front(entry(-1, P, draw_args(P, n - 1), 0));
     if (n >= 2) push_front(entry(1, P, draw_args(P, n - 1), 0));
@@ -133,6 +152,7 @@ void Ability::add_card() {
                 if (code.is_number_integer()) card->cost_change_default.push_back(code.get<int>());
         card->x = s == B_d::player() ? 350 : 130;
         card->y = s == B_d::player() ? 550 : 180;
+        card->add();  // fades in, settling at half size
         wait(add_pause, [this, card, s] {
             B_d::hand_A[s].push_back(card);
             make_hand(s);

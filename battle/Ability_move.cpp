@@ -6,12 +6,17 @@
 #include "battle/Flow_triggers.h"
 #include "battle/Monster_sprite.h"
 #include "battle/battle_log.h"
+#include "utls/SoundManagerS.h"
+#include "utls/Toolkit.h"
 
 namespace kolvex {
 
 namespace {
 constexpr double slide_seconds = 0.5;
 constexpr int move_code = 3;
+constexpr double sound_at = 0.13;
+constexpr double pulse_seconds = 0.1;
+constexpr double pulse_gap = 0.25;
 
 // The log entry being run is a move action.
 bool running_move_action() {
@@ -46,9 +51,14 @@ void Ability::move(int P, int from, int to) {
     flush();
     push_front(entry(-1, B_d::mover(), Value(), 0));
 
+    wait(sound_at, [] {
+        if (SoundManagerS* sound = Toolkit::sound()) sound->playSound("move");
+    });
     const Place at = B_d::field_card_place_A[P][to];
     m->scale_x = m->scale_y = 1;
-    Flow_motion::move_to(unit, slide_seconds, "easeInOutBack", at.x, at.y, m->rotation);
+    Motion(unit, slide_seconds, "easeInOutBack").to(at.x, at.y).then([unit] { unit->scale_x = unit->scale_y = 1; });
+    for (double pulse_at : {0.0, pulse_gap})
+        Motion(unit, pulse_seconds / 2).delay(pulse_at).scale_x(1.1).scale_y(0.9).repeat(2, true);
     if (quiet)
         next_play();
     else

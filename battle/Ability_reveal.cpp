@@ -23,6 +23,42 @@ constexpr double hand_end = 2.0;
 constexpr int mana_cap = 15;
 constexpr int cheap_cost = 2;
 constexpr std::size_t colour_column = 1;
+constexpr double reveal_slide = 70;
+constexpr double reveal_seconds = 0.8;
+constexpr double grow_at = 0.3;
+constexpr double deck_scale = 0.4;
+constexpr double revealed_scale = 0.8;
+constexpr double back_at = 1.5;
+constexpr double turn_down_seconds = 0.3;
+
+// A card of side P's deck shown face up to both players: it leaves the deck picture sideways
+// towards the middle of the screen, turning over and growing.
+std::shared_ptr<Card> reveal_view(int card_number, int P) {
+    auto card = std::make_shared<Card>(card_number, 1, true, P);
+    const auto& deck = B_d::deck_place_A[P];
+    card->x = deck[0];
+    card->y = deck[1];
+    card->set_scale(deck_scale);
+    card->touchable = false;
+    Flow_motion::put_on(card, "hand");
+    const double inward = card->x < 240 ? reveal_slide : -reveal_slide;
+    Motion(card, reveal_seconds, "easeOut").x(card->x + inward).skew(0);
+    Motion(card, reveal_seconds - grow_at, "easeOut").delay(grow_at).scale(revealed_scale);
+    return card;
+}
+
+// A revealed card that stays on its deck: from 1.5 s on it slides back face down, and it is
+// removed when the reveal ends.
+void reveal_and_return(int card_number, int P) {
+    std::shared_ptr<Card> card = reveal_view(card_number, P);
+    const auto& deck = B_d::deck_place_A[P];
+    Motion(card, reveal_seconds, "easeOut")
+        .delay(back_at)
+        .to(deck[0], deck[1])
+        .scale(deck_scale)
+        .skew(Flow_motion::half_turn());
+    Flow_motion::dispose_after(card, reveal_end);
+}
 
 int top_cost(int side) {
     const auto& deck = B_d::deck()[side];
@@ -53,6 +89,8 @@ void Ability::open_top(int P, int n) {
         next_play();
         return;
     }
+    reveal_and_return(B_d::deck()[0].front(), 0);
+    reveal_and_return(B_d::deck()[1].front(), 1);
     if (n == 0 && top_cost(P) > top_cost(1 - P)) {
         ++B_d::add_turn()[P];
         wait(clip_at, [this, P] { clip_on(effect.get(), "buff", P, 3); });
@@ -68,6 +106,7 @@ void Ability::open_top_mine(int P) {
         next_play();
         return;
     }
+    reveal_and_return(B_d::deck()[P].front(), P);
     if (Flow_rows::card_text(B_d::deck()[P].front(), colour_column) == "green") {
         ++B_d::mana_max()[P];
         ++B_d::extra_mana()[P];
@@ -92,6 +131,7 @@ struct Reveal_outcome {
     int card = 0;
     bool summon = false;
     int hand_side = 0;
+    std::shared_ptr<Card> view;  // the revealed card on screen
 };
 }  // namespace
 
@@ -99,6 +139,7 @@ static void finish_reveal(Ability& a, const Reveal_outcome& r, int c, int P) {
     if (r.summon) {
         a.wait(clip_at, [&a, c, P] { clip_on(a.effect.get(), "buff", P, c); });
         a.wait(summon_at, [&a, r, P] {
+            a.use_card_open(r.view);
             const std::vector<int> cells = empty_cells(P);
             if (cells.empty()) {
                 battle_log("revealed monster finds no empty cell; it is lost");
@@ -112,10 +153,13 @@ static void finish_reveal(Ability& a, const Reveal_outcome& r, int c, int P) {
         });
         return;
     }
-    auto card = std::make_shared<Card>(r.card, 1, r.hand_side != B_d::player() && !Board_env::replay(), r.hand_side);
+    // The revealed card itself joins the hand; the player who does not own it sees it turn over.
+    const std::shared_ptr<Card>& card = r.view;
     card->total_card_number = B_d::next_card_id();
-    Flow_motion::put_on(card, "hand");
+    card->touchable = true;
     B_d::hand_A[r.hand_side].push_back(card);
+    if (r.hand_side != B_d::player() && !Board_env::replay())
+        Motion(card, turn_down_seconds).delay(back_at).skew(Flow_motion::half_turn());
     a.wait(clip_at, [&a, c, P] { clip_on(a.effect.get(), "debuff", P, c); });
     const int hand_side = r.hand_side;
     a.wait(hand_layout_at, [&a, hand_side] { a.make_hand(hand_side); });
@@ -136,7 +180,7 @@ void Ability::open_top_enemy(int c, int P) {
     deck.erase(deck.begin());
     B_d::deck_rest_change();
     const bool summon = Flow_rows::is_monster_card(card) && Flow_rows::card_int(card, 3) <= cheap_cost;
-    finish_reveal(*this, {card, summon, 1 - P}, c, P);
+    finish_reveal(*this, {card, summon, 1 - P, reveal_view(card, 1 - P)}, c, P);
 }
 
 void Ability::open_top_arakune(int c, int P) {
@@ -154,7 +198,7 @@ void Ability::open_top_arakune(int c, int P) {
     deck.erase(it);
     B_d::deck_rest_change();
     const bool summon = Flow_rows::card_int(card, 3) <= B_d::mana_max()[P];
-    finish_reveal(*this, {card, summon, P}, c, P);
+    finish_reveal(*this, {card, summon, P, reveal_view(card, P)}, c, P);
 }
 
 }  // namespace kolvex

@@ -136,7 +136,7 @@ public:
     KOLVEX_BD_FIELD(std::vector<int>, now_destroying)
     KOLVEX_BD_FIELD(int, set_destroying, -1)
     KOLVEX_BD_FIELD(int, now_targeting, -1)
-    KOLVEX_BD_FIELD(int, now_discarding, 0)
+    KOLVEX_BD_FIELD(int, now_discarding, -1)
     KOLVEX_BD_FIELD(int, now_card_cost, 0)
 
     // ---- effect stack and action log ----------------------------------------------------------

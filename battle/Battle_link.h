@@ -25,6 +25,8 @@ struct Battle_link {
     std::function<void(int P)> card_select;  // a hand-card choice of the local player
     // A unit changed hands: the screen attaches its action handler (local) or removes it.
     std::function<void(Field_sprite& unit, bool local)> action_touch;
+    // A discarded card goes onto the used-card pile (display only; unset where no screen shows it).
+    std::function<void(int card_number)> add_history;
 };
 
 }  // namespace kolvex

@@ -1,9 +1,12 @@
 #include "battle/Flow_motion.h"
 
+#include <numbers>
+
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/DisplayObject.h"
+#include "utls/Card.h"
 #include "utls/New_Sprite.h"
 
 namespace kolvex {
@@ -16,29 +19,143 @@ void animate(platform::Tween& tween, const Object& o, double platform::DisplayOb
 }
 }  // namespace
 
-void Flow_motion::move_to(const Object& object, double seconds, const char* transition, double x, double y,
-                          double rotation) {
-    if (!object) return;
-    platform::Tween& tween = Board_env::clock().tween(object.get(), seconds, transition);
-    animate(tween, object, &platform::DisplayObject::x, x);
-    animate(tween, object, &platform::DisplayObject::y, y);
-    animate(tween, object, &platform::DisplayObject::rotation, rotation);
+namespace {
+thread_local bool still_ = false;
 }
 
-void Flow_motion::put_on(const Object& object, const char* layer) {
+Flow_motion::Still::Still(bool on) : was_(still_) { still_ = still_ || on; }
+Flow_motion::Still::~Still() { still_ = was_; }
+bool Flow_motion::still() { return still_; }
+
+Motion::Motion(Object object, double seconds, const char* transition) : object_(std::move(object)) {
+    if (object_ && !still_) tween_ = &Board_env::clock().tween(object_.get(), seconds, transition);
+}
+
+void Motion::field(double platform::DisplayObject::*member, double v) {
+    if (tween_) {
+        animate(*tween_, object_, member, v);
+    } else if (object_) {
+        replaced_.emplace_back(member, (*object_).*member);
+        (*object_).*member = v;
+    }
+}
+
+Motion& Motion::delay(double seconds) {
+    if (tween_) tween_->delay(seconds);
+    return *this;
+}
+Motion& Motion::x(double v) {
+    field(&platform::DisplayObject::x, v);
+    return *this;
+}
+Motion& Motion::y(double v) {
+    field(&platform::DisplayObject::y, v);
+    return *this;
+}
+Motion& Motion::scale(double v) { return scale_x(v).scale_y(v); }
+Motion& Motion::scale_x(double v) {
+    field(&platform::DisplayObject::scale_x, v);
+    return *this;
+}
+Motion& Motion::scale_y(double v) {
+    field(&platform::DisplayObject::scale_y, v);
+    return *this;
+}
+Motion& Motion::alpha(double v) {
+    field(&platform::DisplayObject::alpha, v);
+    return *this;
+}
+Motion& Motion::rotation(double v) {
+    field(&platform::DisplayObject::rotation, v);
+    return *this;
+}
+
+Motion& Motion::skew(double v) {
+    field(&platform::DisplayObject::skew_y, v);
+    if (!tween_) {
+        if (auto card = std::dynamic_pointer_cast<Card>(object_)) card->spin();
+        return *this;
+    }
+    if (auto card = std::dynamic_pointer_cast<Card>(object_); card && !card_) {
+        card_ = card;
+        Card* c = card.get();
+        tween_->on_update([c] { c->spin(); });
+        install_completion();
+    }
+    return *this;
+}
+
+Motion& Motion::skew_x(double v) {
+    field(&platform::DisplayObject::skew_x, v);
+    return *this;
+}
+
+Motion& Motion::repeat(int cycles, bool reverse) {
+    if (tween_) {
+        tween_->repeat_count(cycles).reverse(reverse);
+    } else if (object_ && reverse && cycles % 2 == 0) {
+        // An even number of cycles there and back ends where it began.
+        for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it) (*object_).*(it->first) = it->second;
+        replaced_.clear();
+    }
+    return *this;
+}
+
+Motion& Motion::then(std::function<void()> fn) {
+    if (!tween_) {
+        if (object_ && fn) fn();
+        return *this;
+    }
+    done_ = std::move(fn);
+    install_completion();
+    return *this;
+}
+
+void Motion::install_completion() {
+    if (!tween_) return;
+    tween_->on_complete([card = card_, done = done_] {
+        if (card) card->spin();
+        if (done) done();
+    });
+}
+
+void Flow_motion::put_on(const Object& object, const char* layer, bool bottom) {
     if (!object || !B_d::total_sprite()) return;
-    if (auto l = B_d::total_sprite()->s_sprite(layer)) l->add_child(object);
+    auto l = B_d::total_sprite()->s_sprite(layer);
+    if (!l) return;
+    if (bottom)
+        l->add_child_at(object, 0);
+    else
+        l->add_child(object);
 }
 
 void Flow_motion::appear(const Object& object, double delay) {
     if (!object) return;
     object->alpha = 0;
     object->scale_x = object->scale_y = 0;
-    platform::Tween& tween = Board_env::clock().tween(object.get(), 0.5, "easeInOutBack");
-    tween.delay(delay);
-    animate(tween, object, &platform::DisplayObject::alpha, 1);
-    animate(tween, object, &platform::DisplayObject::scale_x, 1);
-    animate(tween, object, &platform::DisplayObject::scale_y, 1);
+    Motion(object, 0.2, "easeInOutBack").delay(delay).scale_y(1);
+    Motion(object, 0.5, "easeInOutBack").delay(delay).scale_x(1).alpha(1);
 }
+
+void Flow_motion::stop(const Object& object) {
+    if (!object) return;
+    Board_env::clock().remove_by_target(object.get());
+}
+
+void Flow_motion::face(Card& card, bool up) {
+    card.skew_y = up ? 0 : std::numbers::pi;
+    card.spin();
+}
+
+void Flow_motion::dispose_after(const Object& object, double delay) {
+    if (!object) return;
+    const auto drop = [object] { object->remove_from_parent(true); };
+    if (delay <= 0)
+        drop();
+    else
+        Board_env::clock().delayed_call(delay, drop);
+}
+
+double Flow_motion::half_turn() { return std::numbers::pi; }
 
 }  // namespace kolvex

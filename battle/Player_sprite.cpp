@@ -45,6 +45,7 @@ Player_sprite::Player_sprite(int face, int life, int owner) : face_number(face) 
     const std::size_t side = static_cast<std::size_t>(owner & 1);
     before_health = B_d::player_life()[side];
     before_attack = 0;
+    drawn_attack_ = 0;
     health_text->set_number(this->life(), "white", true);
     attack_text->set_number(attack, "white", true);
 }
@@ -53,14 +54,16 @@ bool Player_sprite::attack_shown() const { return attack_text->visible && attack
 
 void Player_sprite::redraw() {
     place_icons(unit_rules::avatar_icons(*this, [](int id) { return Board_env::skill_timing(id) == 2; }));
-    if (before_health == life() && before_attack == attack) return;
+    // The attack last drawn is kept apart from before_attack, which keeps the attack an avatar
+    // had before it struck.
+    if (before_health == life() && drawn_attack_ == attack) return;
     if (before_health > life()) damage_face();
     health_text->set_number(life(), "white", true);
     attack_text->set_number(attack, "white", true);
     const bool armed = attack > 0;
     attack_plate_->visible = armed;
     attack_text->visible = armed;
-    before_attack = attack;
+    drawn_attack_ = attack;
     before_health = life();
 }
 

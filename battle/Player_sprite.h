@@ -27,6 +27,7 @@ protected:
 
 private:
     std::shared_ptr<platform::Image> face_, hurt_;
+    int drawn_attack_ = 0;
 };
 
 }  // namespace kolvex

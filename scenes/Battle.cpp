@@ -87,6 +87,7 @@ Battle::Battle(bool build_board) {
     link.effect_select = [this](int mode, const Value& mask, const Value& A) { effect_select(mode, mask, A); };
     link.ai_select = [this] { ai_select(); };
     link.card_select = [this](int P) { card_select(P); };
+    link.add_history = [this](int card_number) { add_history(card_number); };
     effect = std::make_shared<Effect>();
     ability = std::make_unique<Ability>(link, effect);
     effect->add_ability(ability->continuation());

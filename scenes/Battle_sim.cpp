@@ -5,6 +5,7 @@
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
+#include "battle/Flow_motion.h"
 #include "battle/battle_log.h"
 #include "core/G_d.h"
 #include "core/NumberText.h"
@@ -135,6 +136,8 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
 
     Sim_result result;
     {
+        // Without a board nothing is shown: the card-flow motions jump to their ends.
+        const Flow_motion::Still still(!build_board);
         Battle battle(build_board);
         Driver local(battle, 0, static_cast<std::uint32_t>(seed) * 2654435761U + 1);
         Driver cpu_side(battle, 1, static_cast<std::uint32_t>(seed) * 2246822519U + 7);

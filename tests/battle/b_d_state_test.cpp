@@ -98,12 +98,14 @@ TEST(BdStorage, EachThreadIsOneDeviceWithStaticDefaults) {
     B_d::mana_now({7, 7});
     B_d::Sides other_life{}, other_soul{}, other_mana{};
     int other_rest = 0;
+    int other_discarding = 0;
     std::thread device([&] {
         // A fresh thread sees the static defaults, not this thread's battle.
         other_life = B_d::player_life();
         other_soul = B_d::soul_now();
         other_rest = B_d::rest_time();
         other_mana = B_d::mana_now();
+        other_discarding = B_d::now_discarding();
         B_d::mana_now({1, 1});
     });
     device.join();
@@ -111,6 +113,7 @@ TEST(BdStorage, EachThreadIsOneDeviceWithStaticDefaults) {
     EXPECT_EQ(other_soul, (B_d::Sides{0, 1}));
     EXPECT_EQ(other_rest, B_d::rest_time_default());
     EXPECT_EQ(other_mana, (B_d::Sides{0, 0}));
+    EXPECT_EQ(other_discarding, -1);  // no card number: the first discard is still to be noted
     EXPECT_EQ(B_d::mana_now(), (B_d::Sides{7, 7}));
 }
 

@@ -100,6 +100,7 @@ TEST(FlowScenario, AvatarStrikeSpendsItsAttack) {
     B_d::avatar(0)->attack = 2;
     ASSERT_TRUE(s.run_entries(Value::parse(R"([[4, 0, false, [0, 3, 0, 0], 0]])")));
     EXPECT_EQ(B_d::avatar(0)->attack, 0);
+    EXPECT_EQ(B_d::avatar(0)->before_attack, 2);  // kept through the redraws that follow
     EXPECT_EQ(B_d::monster(1, 0)->damage, 2);
     EXPECT_EQ(B_d::avatar(0)->damage, 5);  // the ogre strikes back
 }

@@ -209,6 +209,7 @@ void Scenario::build(const Value& d) {
     };
     link.ai_select = [this] { ++ai_selects, ++choices_asked_; };
     link.card_select = [this](int P) { card_selects.push_back(P), ++choices_asked_; };
+    link.add_history = [this](int card_number) { histories.push_back(card_number); };
     effect_ = std::make_shared<Effect>();
     ability_ = std::make_unique<Ability>(link, effect_);
     effect_->add_ability(ability_->continuation());

@@ -78,6 +78,7 @@ public:
     int ai_selects = 0;
     std::vector<int> card_selects;       // sides asked for a hand card
     std::vector<Value> effect_selects;   // [mode, mask, A]
+    std::vector<int> histories;          // cards put on the used-card pile
     std::vector<std::string> log;        // log lines while the scenario lives
 
 private:
