@@ -37,6 +37,10 @@ std::vector<int> tutorial_pile(int side, bool rebuild) {
 }  // namespace
 
 Battle::Battle(bool build_board) {
+    // Display-only draws come from the screen's random numbers, never from the battle generator.
+    platform::ScreenRandom& screen_random = platform::ScreenRandom::shared();
+    enemy_hand_choice_posi = screen_random.next_int(4);
+    enemy_hand_wait_posi = screen_random.next_int(4);
     if (S_d::tutorial()) {
         S_d::ai(true);
         S_d::marigan(true);
@@ -66,6 +70,7 @@ Battle::Battle(bool build_board) {
     } else {
         // Rules only: the places and the avatars, no pictures.
         B_d::make_places();
+        B_d::now_message = 0;
         B_d::field_A = {};
         B_d::hand_A = {};
         for (int s = 0; s < 2; ++s) {
@@ -96,6 +101,7 @@ Battle::Battle(bool build_board) {
 }
 
 Battle::~Battle() {
+    stop_frame_loop();
     *alive_ = false;
     ability.reset();
     for (auto& side : B_d::field_A) side.fill(nullptr);

@@ -30,6 +30,8 @@ void write_front(const Value& a, const Value& b) {
 }  // namespace
 
 void Battle::remove_selectable() {
+    highlights.clear();
+    hand_pulses.clear();
     if (!B_d::total_sprite()) return;
     B_d::field_selectable_end();
     B_d::hand_selectable_end();

@@ -19,7 +19,7 @@ constexpr int prompt_rest_frames = 250;   // a turn or a prompt never opens with
 constexpr int own_time_out_frames = 500;  // the turn after an own time-out that ended the turn
 constexpr int no_growth_skill = 303;
 
-// The top cards of a side's pile go into its hand in pile order, each with the next card id; only
+// A mulligan exchange: the top card of a side's pile goes into its hand with the next card id; only
 // the local side's cards are face up.
 void deal(int side, int n) {
     auto& pile = B_d::deck()[static_cast<std::size_t>(side)];
@@ -59,9 +59,9 @@ void Battle::game_start_2() {
 
 void Battle::marigan_draw_card() {
     S_d::exe(true);
-    deal(0, B_d::first_hand()[0]);
-    deal(1, B_d::first_hand()[1]);
-    for (int s = 0; s < 2; ++s) ability->make_hand(s);
+    // The opening deal: the top cards in pile order, side 0 first, each with the next card id.
+    ability->cards_from_deck(0, B_d::first_hand()[0], true);
+    ability->cards_from_deck(1, B_d::first_hand()[1], true);
     B_d::message_change(B_d::player() == 0 ? 26 : 25, true);
     wait(deal_pause, [this] {
         B_d::marigan_rest(B_d::marigan_enable()[static_cast<std::size_t>(B_d::player())]);
@@ -127,6 +127,7 @@ void Battle::marigan_decide_2() {
     B_d::renumber_hand_cards();
     deck_make(true);
     if (B_d::total_sprite()) B_d::deck_rest_change();
+    start_frame_loop();
     turn_start(true);
 }
 
@@ -176,6 +177,7 @@ void Battle::turn_start_2() {
     B_d::next_function(nullptr);
     B_d::rest_time(std::max(B_d::rest_time(), prompt_rest_frames));
     S_d::exe(false);
+    field_selectable();
     const int mover = B_d::mover();
     if (S_d::ai() && mover != B_d::player()) {
         ai_wait();
@@ -227,11 +229,13 @@ void Battle::turn_end_3() {
 }
 
 void Battle::game_end_remove() {
+    stop_frame_loop();
     S_d::exe(true);
     B_d::effect_exe(false);
     B_d::selecting_exe(false);
     B_d::taiki(false);
     B_d::end(true);
+    status_tween = false;
     remove_selectable();
 }
 
@@ -264,6 +268,7 @@ void Battle::after_use_ability_2() {
 
 void Battle::after_use_ability_3() {
     S_d::exe(false);
+    field_selectable();
     B_d::message_change(0);
     if (B_d::total_sprite()) B_d::turn_end_change(1);
     const int mover = B_d::mover();
