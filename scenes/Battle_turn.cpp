@@ -3,10 +3,12 @@
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
+#include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "battle/battle_log.h"
 #include "core/S_d.h"
 #include "scenes/Battle.h"
+#include "scenes/Puzzle_record.h"
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
 
@@ -18,6 +20,7 @@ constexpr double deal_pause = 1.5;
 constexpr int prompt_rest_frames = 250;   // a turn or a prompt never opens with less than 5 s
 constexpr int own_time_out_frames = 500;  // the turn after an own time-out that ended the turn
 constexpr int no_growth_skill = 303;
+constexpr int puzzle_skill_turns = 100;  // an enchantment that lasts the battle
 
 // A mulligan exchange: the top card of a side's pile goes into its hand with the next card id; only
 // the local side's cards are face up.
@@ -47,8 +50,17 @@ void Battle::game_start() {
 
 void Battle::game_start_2() {
     if (S_d::tumemasu()) {
+        // The record's avatar skills last the whole puzzle; its board units are summoned by the
+        // puzzle start, which first deals the record's hand.
+        const Puzzle_record setup = Puzzle_record::read();
+        if (Player_sprite* avatar = B_d::avatar(0))
+            for (const int id : setup.skills) avatar->enchant_skill.push_back({id, puzzle_skill_turns, -1});
+        for (std::size_t i = 0; i < setup.board.size(); ++i)
+            if (setup.board[i] >= 0)
+                ability->summon_array.push_back(
+                    Value::array({setup.board[i], static_cast<int>(i / 3), static_cast<int>(i % 3), false}));
         B_d::next_function([this] { turn_start(); });
-        ability->push_front(Value::array({-4, 0, false, Value::array({0, 0, 0, 0}), 0}));
+        ability->push_front(Value::array({-4, 0, false, Value::array({0, 0, 0, static_cast<int>(setup.hand.size())}), 0}));
         ability->next_play();
         return;
     }
@@ -147,6 +159,11 @@ void Battle::turn_start(bool first) {
         else
             B_d::now_turn(B_d::now_turn() + 1);
     }
+    // The puzzle's units may act at once.
+    if (S_d::tumemasu())
+        for (int s = 0; s < 2; ++s)
+            for (int c = 0; c < 3; ++c)
+                if (Monster_sprite* unit = B_d::monster(s, c)) ++unit->turn_count;
     const int mover = B_d::mover();
     const std::size_t m = static_cast<std::size_t>(mover);
     if (B_d::total_sprite()) {
