@@ -11,8 +11,9 @@
 // worker, a replay, the peer) are checked by check_entry before they run.
 //
 // Modes built here: against the CPU, the tutorial and the puzzle (the local side is driven through
-// the same entries). Online and replay keep their switches and hooks (net_hook, replay_hook) but
-// are not conducted yet.
+// the same entries; the puzzle is read from its save record). Online and replay keep their
+// switches but are not conducted yet; the frame loop's turn timer and disconnection balance are
+// the online parts that run here already.
 //
 // The routines are split by group: Battle.cpp (construction, hooks, the CPU side), Battle_log.cpp
 // (the action log and its dispatcher), Battle_actions.cpp (the executors), Battle_turn.cpp (start,

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double hold_seconds = 0.4;
 constexpr double drag_squared = 100;  // 10 px
-constexpr double preview_left = 94, preview_top = 195;
+constexpr double preview_left = 94, preview_top = 195, stage_width = 480;
 
 enum class Source { none, pile, hand, unit };
 
@@ -138,7 +138,9 @@ void Battle::samune_appear(const std::shared_ptr<platform::DisplayObject>& view)
     // The large view is a picture of the board; a rules-only battle keeps the values alone.
     if (!B_d::total_sprite()) return;
     auto big = std::make_shared<Card>(samune_number, 2, false, owner, samune_state, related);
-    big->set_position(preview_left + big->width() / 2, preview_top + big->height() / 2);
+    // Spread across the board between equal margins, its top at preview_top.
+    if (big->width() > 0) big->set_scale((stage_width - 2 * preview_left) / big->width());
+    big->set_position(stage_width / 2, preview_top + big->height() / 2);
     std::weak_ptr<bool> alive = alive_;
     big->add_touch_listener([this, alive, raw = big.get()](platform::TouchEvent& e) {
         const auto a = alive.lock();
