@@ -18,8 +18,9 @@
 // The routines are split by group: Battle.cpp (construction, hooks, the CPU side), Battle_log.cpp
 // (the action log and its dispatcher), Battle_actions.cpp (the executors), Battle_turn.cpp (start,
 // mulligan and the turn cycle, the chain continuation), Battle_choice.cpp (choices), Battle_end.cpp
-// (game end and rewards), Battle_legal.cpp (what the side to move may do), Battle_frame.cpp (the
-// frame loop: stamp cool-down, disconnection balance, opponent-hand fidget, turn timer).
+// (game end and rewards), Battle_legal.cpp (what the side to move may do, the highlights and
+// prompts of the local player's input), Battle_frame.cpp (the frame loop: stamp cool-down,
+// disconnection balance, opponent-hand fidget, turn timer), Battle_preview.cpp (the card preview).
 //
 // Main thread of the device only; the state lives in B_d and S_d (thread_local).
 #include <array>
@@ -149,6 +150,8 @@ public:
     // colour); remove_selectable empties both. The board draws them; headless runs read them.
     std::vector<Highlight> highlights;
     std::vector<std::pair<int, int>> hand_pulses;
+    // The lanes lit for a lane choice, in screen order (0 the local player's left).
+    std::vector<int> lane_highlights;
     // The status icons pulse from the first recomputation after an entry until the next entry.
     bool status_tween = false;
 
@@ -256,10 +259,13 @@ private:
 
     // Battle_log.cpp
     void run_entry(const Value& e);
-    // Battle_choice.cpp: ends every highlight.
+    // Battle_choice.cpp: ends every highlight; lights the targets of a choice.
     void remove_selectable();
+    void effect_selectable(int mode, const Value& mask);
     // Battle_legal.cpp: lights one place (kept in highlights, drawn on the board).
     void light(int side, int place, int colour, double period, int mode = 0);
+    // Starts or stops the pulse of the status icons shown on the units (board only).
+    void status_pulse(bool on);
 
     // Battle_preview.cpp
     void samune_appear(const std::shared_ptr<platform::DisplayObject>& view);

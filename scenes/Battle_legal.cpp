@@ -5,9 +5,11 @@
 #include "battle/Ability.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
+#include "battle/Field_sprite.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "core/S_d.h"
+#include "platform/clock/Juggler.h"
 #include "scenes/Battle.h"
 #include "utls/Card.h"
 
@@ -214,6 +216,7 @@ constexpr int your_turn = 0, cast_it = 8, swipe_to_cast = 9, spell_target = 10, 
 }  // namespace prompt
 
 constexpr double slow = 0.5, quick = 0.3;
+constexpr int status_pulse_runs = 500;
 constexpr double hand_zone_y = 620;  // a held card below this line still lies in the hand
 constexpr int no_check = 2;
 
@@ -237,6 +240,26 @@ void Battle::light(int side, int place, int colour, double period, int mode) {
     if (B_d::total_sprite()) B_d::field_selectable_start(side, place, colour, period, mode);
 }
 
+void Battle::status_pulse(bool on) {
+    if (!B_d::total_sprite()) return;
+    platform::Juggler& clock = Board_env::clock();
+    for (const auto& side : B_d::field_A)
+        for (const auto& u : side) {
+            if (!u) continue;
+            for (const auto& icon : u->status_icons()) {
+                if (!icon) continue;
+                clock.remove_tweens(icon.get());
+                icon->set_scale(1);
+                if (on && icon->effect)
+                    clock.tween(icon.get(), 1.0, platform::Transitions::ease_in)
+                        .animate(icon->scale_x, 0)
+                        .animate(icon->scale_y, 0)
+                        .reverse()
+                        .repeat_count(status_pulse_runs);
+            }
+        }
+}
+
 void Battle::field_selectable() {
     if (S_d::replay()) return;
     e_A.clear();
@@ -244,7 +267,10 @@ void Battle::field_selectable() {
     hand_pulses.clear();
     const int P = B_d::mover();
     const std::size_t i = static_cast<std::size_t>(P);
-    if (!status_tween && (!S_d::ai() || P == B_d::player())) status_tween = true;
+    if (!status_tween && (!S_d::ai() || P == B_d::player())) {
+        status_tween = true;
+        status_pulse(true);
+    }
     if (!B_d::available(P)) return;
     if (held_card()) {
         hand_selectable();

@@ -11,6 +11,8 @@
 #include "scenes/Puzzle_record.h"
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
+#include "utls/SoundManagerS.h"
+#include "utls/Toolkit.h"
 
 namespace kolvex {
 namespace {
@@ -173,6 +175,8 @@ void Battle::turn_start(bool first) {
         B_d::grow_mana(mover, avatar && avatar->has_skill(no_growth_skill));
     }
     B_d::message_change(0, mover == B_d::player());
+    const bool own_online_turn = !S_d::ai() && !S_d::replay() && mover == B_d::player();
+    if (own_online_turn && B_d::total_sprite()) B_d::time_on();
     if (B_d::total_sprite()) B_d::gem_to_light(mover);
     B_d::already_turn_end(false);
     B_d::next_function([this] { turn_start_2(); });
@@ -185,6 +189,11 @@ void Battle::turn_start(bool first) {
     for (auto& d : B_d::destroyed_monster()) --d.age;
     B_d::gem_used_time()[m] = 0;
     B_d::gem_available()[m] = true;
+    if (mover == B_d::player() && !S_d::replay()) {
+        if (SoundManagerS* sound = Toolkit::sound()) sound->playSound("turn");
+        B_d::rest_time_change(true);
+        B_d::time_change();
+    }
     wait(turn_start_pause, [this] { turn_start_1_wait(); });
 }
 
@@ -252,6 +261,7 @@ void Battle::game_end_remove() {
     B_d::selecting_exe(false);
     B_d::taiki(false);
     B_d::end(true);
+    status_pulse(false);
     status_tween = false;
     remove_selectable();
 }

@@ -216,6 +216,38 @@ TEST_F(Highlights, InputOpensWithTheStatusPulseAndTheNextEntryEndsIt) {
     EXPECT_EQ(lit(0, 1), nullptr) << "the unit has moved: nothing left to do";
 }
 
+TEST_F(Highlights, AnEffectsTargetsAndLanesAreLitAndFlagged) {
+    battle->effect_select(0, Value::parse("[[false, true, false, true], [true, false, false, false]]"), Value());
+    EXPECT_TRUE(B_d::effect_exe());
+    EXPECT_EQ(B_d::now_message, 14);
+    std::vector<std::pair<int, int>> flagged;
+    for (int s = 0; s < 2; ++s)
+        for (int p = 0; p < 6; ++p)
+            if (battle->e_A.at(s, p)) flagged.emplace_back(s, p);
+    EXPECT_EQ(flagged, (std::vector<std::pair<int, int>>{{0, 1}, {0, 3}, {1, 0}}));
+    EXPECT_EQ(battle->highlights.size(), 3u);
+    for (const auto& h : battle->highlights) EXPECT_DOUBLE_EQ(h.period, 0.3);
+    EXPECT_FALSE(battle->e_A.free);
+
+    // A lane choice: every lane without a mask; side 1's device shows them mirrored.
+    battle->effect_select(2, Value(), Value());
+    EXPECT_EQ(battle->lane_highlights, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(battle->e_A.free);
+    battle->lane_highlights.clear();
+    B_d::player(1);
+    battle->effect_select(2, Value::parse("[[true, false, false], [true, false, false]]"), Value());
+    EXPECT_EQ(battle->lane_highlights, (std::vector<int>{2}));
+}
+
+TEST_F(Highlights, AHandCardChoiceLightsTheMoversWholeHandInYellow) {
+    const int a = in_hand(0, slime)->total_card_number;
+    const int b = in_hand(0, giant)->total_card_number;
+    in_hand(1, slime);
+    battle->card_select(0);
+    EXPECT_EQ(battle->hand_pulses, (std::vector<std::pair<int, int>>{{a, 0xFFFF00}, {b, 0xFFFF00}}));
+    EXPECT_EQ(B_d::now_message, 4) << "a discard";
+}
+
 // ---- card preview -------------------------------------------------------------------------------
 
 class Preview : public Highlights {
