@@ -68,11 +68,12 @@ void B_d::message_change(int N, bool pop, int) {
                                           Board_env::english(), mover(), player(), replay_win()};
     const board_rules::Prompt_plan plan = board_rules::plan_prompt(N, ctx);
     if (plan.kind == board_rules::Prompt_plan::Kind::keep) return;
+    // Kept without a board as well, so a headless run reads the prompt that would show.
+    now_message = plan.number;
     auto stage = layer("battle_message");
     if (!stage) return;
     for (const auto& child : stage->children()) clock().remove_tweens(child.get());
     stage->remove_children(true);
-    now_message = plan.number;
     if (plan.kind == board_rules::Prompt_plan::Kind::clear) return;
 
     auto prompt = board_image(plan.image, plan.x, prompt_place.y, prompt_scale);

@@ -11,11 +11,13 @@
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "battle/battle_log.h"
+#include "core/NumberText.h"
 #include "core/S_d.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/ScreenRandom.h"
 #include "platform/worker/MessageChannel.h"
 #include "scenes/Deck_shuffle.h"
+#include "scenes/Puzzle_record.h"
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
 #include "utls/Sfmt.h"
@@ -34,9 +36,18 @@ std::vector<int> tutorial_pile(int side, bool rebuild) {
     return pile;
 }
 
+constexpr int puzzle_filler = 1;        // the own pile after the hand: twelve copies of card 1
+constexpr int puzzle_filler_count = 12;
+constexpr int puzzle_enemy_card = 0;    // the opponent's pile: eight copies of card 0
+constexpr int puzzle_enemy_count = 8;
+
 }  // namespace
 
 Battle::Battle(bool build_board) {
+    // Display-only draws come from the screen's random numbers, never from the battle generator.
+    platform::ScreenRandom& screen_random = platform::ScreenRandom::shared();
+    enemy_hand_choice_posi = screen_random.next_int(4);
+    enemy_hand_wait_posi = screen_random.next_int(4);
     if (S_d::tutorial()) {
         S_d::ai(true);
         S_d::marigan(true);
@@ -53,11 +64,28 @@ Battle::Battle(bool build_board) {
         B_d::player_life({15, 15});
     }
     if (S_d::tumemasu()) {
-        // The puzzle set-up reads its record from the save; this controller does not conduct the
-        // puzzle yet, so it plays as a CPU battle on the piles already in B_d::deck.
+        const Puzzle_record puzzle = Puzzle_record::read();
         S_d::ai(true);
+        S_d::connect_type("cpu");
         B_d::no_draw(true);
         B_d::player(0);
+        platform::ScreenRandom screen(static_cast<std::uint32_t>(B_d::seed() + 1));
+        B_d::seed(screen.next_int(10000));
+        S_d::random(std::make_shared<Sfmt>(B_d::seed()));
+        std::vector<int> own = puzzle.hand;
+        own.insert(own.end(), puzzle_filler_count, puzzle_filler);
+        B_d::deck({own, std::vector<int>(puzzle_enemy_count, puzzle_enemy_card)});
+        if (S_d::has_save_record()) {
+            B_d::character()[0] = NumberText::value_to_int(S_d::load_data("chara"));
+            const Value name = S_d::load_data("player_name");
+            if (name.is_string()) B_d::name()[0] = name.get<std::string>();
+        }
+        B_d::gem({puzzle.gem, 2});
+        B_d::mana_max()[0] = puzzle.mana;
+        B_d::character()[1] = 1;
+        B_d::name()[1] = S_d::english() ? "Luke" : "ルーク";
+        B_d::player_life({B_d::base_life(), puzzle.enemy_life});
+        B_d::soul_now({puzzle.soul, 0});
     }
     if (!S_d::random()) S_d::random(std::make_shared<Sfmt>(B_d::seed()));
 
@@ -66,6 +94,7 @@ Battle::Battle(bool build_board) {
     } else {
         // Rules only: the places and the avatars, no pictures.
         B_d::make_places();
+        B_d::now_message = 0;
         B_d::field_A = {};
         B_d::hand_A = {};
         for (int s = 0; s < 2; ++s) {
@@ -97,6 +126,7 @@ Battle::Battle(bool build_board) {
 }
 
 Battle::~Battle() {
+    stop_frame_loop();
     *alive_ = false;
     ability.reset();
     for (auto& side : B_d::field_A) side.fill(nullptr);

@@ -11,13 +11,16 @@
 // worker, a replay, the peer) are checked by check_entry before they run.
 //
 // Modes built here: against the CPU, the tutorial and the puzzle (the local side is driven through
-// the same entries). Online and replay keep their switches and hooks (net_hook, replay_hook) but
-// are not conducted yet.
+// the same entries; the puzzle is read from its save record). Online and replay keep their
+// switches but are not conducted yet; the frame loop's turn timer and disconnection balance are
+// the online parts that run here already.
 //
 // The routines are split by group: Battle.cpp (construction, hooks, the CPU side), Battle_log.cpp
 // (the action log and its dispatcher), Battle_actions.cpp (the executors), Battle_turn.cpp (start,
 // mulligan and the turn cycle, the chain continuation), Battle_choice.cpp (choices), Battle_end.cpp
-// (game end and rewards), Battle_legal.cpp (what the side to move may do).
+// (game end and rewards), Battle_legal.cpp (what the side to move may do, the highlights and
+// prompts of the local player's input), Battle_frame.cpp (the frame loop: stamp cool-down,
+// disconnection balance, opponent-hand fidget, turn timer), Battle_preview.cpp (the card preview).
 //
 // Main thread of the device only; the state lives in B_d and S_d (thread_local).
 #include <array>
@@ -30,10 +33,16 @@
 #include "platform/value.h"
 
 namespace kolvex {
+namespace platform {
+class DisplayObject;
+class TouchEvent;
+}  // namespace platform
 
 class Ability;
 class Effect;
 class Card;
+struct Unit_record;
+class Battle_frame_loop;
 
 class Battle {
 public:
@@ -114,12 +123,87 @@ public:
     static std::vector<int> attack_targets(int P, int place);
     static std::vector<int> move_targets(int P, int cell);
 
+    // ---- highlights and prompts of the local player's input (Battle_legal.cpp) ------------------
+    // The target mask: per side a flag per place (0-2 cells, 3 avatar, 4 Jewel, 5 awakening
+    // allowed); `free` is row 2's one flag (a held spell needs no target, or a choice is a lane).
+    // The touch handlers accept a release only where it is set; every recomputation clears it.
+    struct Mask {
+        std::array<std::array<bool, 6>, 2> place{};
+        bool free = false;
+        bool at(int side, int p) const {
+            return side >= 0 && side < 2 && p >= 0 && p < 6 && place[static_cast<std::size_t>(side)][static_cast<std::size_t>(p)];
+        }
+        void clear() { *this = Mask{}; }
+    };
+    Mask e_A;
+    // One lit place: mode 0 a pulse in `colour` with `period` seconds, 1 the ripple on the acting
+    // source, 2 the awakening marker.
+    struct Highlight {
+        int side = 0;
+        int place = 0;
+        int colour = 0x00FF00;
+        double period = 0.5;
+        int mode = 0;
+        bool operator==(const Highlight&) const = default;
+    };
+    // What is lit now, in the order it was lit, and the hand cards that pulse (instance id and
+    // colour); remove_selectable empties both. The board draws them; headless runs read them.
+    std::vector<Highlight> highlights;
+    std::vector<std::pair<int, int>> hand_pulses;
+    // The lanes lit for a lane choice, in screen order (0 the local player's left).
+    std::vector<int> lane_highlights;
+    // The status icons pulse from the first recomputation after an entry until the next entry.
+    bool status_tween = false;
+
+    // The local player's input opens: recompute the mask and the highlights for the side to move.
+    void field_selectable();
+    // A hand card is held (B_d::pick): where it may be played, and the prompt.
+    void hand_selectable();
+    // The playable cards of side P's hand pulse.
+    void hand_enable(int P);
+    // Marks one actor (0-2 a unit, 3 the avatar, 4 the Jewel) and lights its targets: `targets`
+    // is the 2 x 4 flag list of a targeted Jewel power, `awaken` offers the awakening.
+    void action_selectable(int place, const Value& targets = Value(), bool awaken = false, bool attackable = true);
+    static bool detect_skill(int skill, const Unit_record* unit);
+
+    // ---- card preview (Battle_preview.cpp) -----------------------------------------------------
+    // The preview's part of a touch on a hand card, a unit or a used-pile card (the touched view
+    // is the event's current target): a card of the used pile opens at once, a hand card or a unit
+    // after a still hold of 0.4 s; moving 10 px or lifting the finger cancels the hold.
+    void samune_touch(platform::TouchEvent& event);
+    // The open preview: zero or one large card view. A touch on it closes it.
+    std::vector<std::shared_ptr<Card>> samune;
+    // The card number and the values the open preview shows ([[cost, colour], skills, doll,
+    // [attack, colour], [health, colour]]); -1 and null when closed.
+    int samune_number = -1;
+    Value samune_state;
+    // Closes the open preview (the battle menu and the battle end close it too).
+    void erace_samune();
+
     // ---- game end and rewards (Battle_end.cpp) ------------------------------------------------
     void game_end(int loser);
     bool ended() const { return ended_; }
     // The result panel's lines (each with its leading line break), set by game_end.
     std::string result_text;
     int result_loser() const { return loser_; }
+
+    // ---- frame loop and timers (Battle_frame.cpp) ----------------------------------------------
+    // One step of the battle's frame loop: the stamp cool-down, the disconnection balance, the
+    // opponent-hand fidget and the local player's turn timer with its time-up entries.
+    void each_frame();
+    // Attaches the frame loop to the animation clock (once; the end of the mulligan calls it in
+    // CPU, online and tutorial battles). game_end_remove detaches it.
+    void start_frame_loop();
+    bool frame_loop_on() const;
+    // The disconnection ends: the opponent stayed silent (win) or the own link stayed down (loss).
+    void disconnect_win();
+    void disconnect_lose();
+    // Frames a lifted opponent card stays up and frames between two lifts; each battle uses one
+    // entry of each, drawn from the screen's random numbers when the battle is made.
+    static constexpr std::array<int, 4> enemy_hand_wait_A{30, 80, 130, 180};
+    static constexpr std::array<int, 4> enemy_hand_choice_A{150, 200, 250, 300};
+    int enemy_hand_wait_posi = 0;
+    int enemy_hand_choice_posi = 0;
 
     // ---- deck building (Battle.cpp) -----------------------------------------------------------
     void deck_make(bool marigan = false);
@@ -175,8 +259,26 @@ private:
 
     // Battle_log.cpp
     void run_entry(const Value& e);
-    // Battle_choice.cpp: ends every highlight (no board: nothing to end).
+    // Battle_choice.cpp: ends every highlight; lights the targets of a choice.
     void remove_selectable();
+    void effect_selectable(int mode, const Value& mask);
+    // Battle_legal.cpp: lights one place (kept in highlights, drawn on the board).
+    void light(int side, int place, int colour, double period, int mode = 0);
+    // Starts or stops the pulse of the status icons shown on the units (board only).
+    void status_pulse(bool on);
+
+    // Battle_preview.cpp
+    void samune_appear(const std::shared_ptr<platform::DisplayObject>& view);
+    void cancel_samune_hold();
+    double before_x = 0, before_y = 0;  // where a touch that may become a hold began
+    int samune_hold_ = 0;               // the clock target of a pending preview opening
+
+    // Battle_frame.cpp
+    void stop_frame_loop();
+    void fidget();
+    void turn_timer();
+    std::shared_ptr<Battle_frame_loop> frame_loop_;
+    std::weak_ptr<Card> lifted_;  // the opponent card the fidget lifted
 
     // Pauses on the animation clock; fn is dropped with the battle.
     void wait(double seconds, std::function<void()> fn);

@@ -8,6 +8,7 @@
 #include "battle/battle_log.h"
 #include "core/S_d.h"
 #include "scenes/Battle.h"
+#include "utls/Card.h"
 
 namespace kolvex {
 namespace {
@@ -27,9 +28,20 @@ void write_front(const Value& a, const Value& b) {
     front[3][3] = b;
 }
 
+constexpr int choice_green = 0x00FF00, choice_yellow = 0xFFFF00;
+constexpr double choice_period = 0.3;
+
+bool flag(const Value& mask, std::size_t side, std::size_t place) {
+    return mask.is_array() && side < mask.size() && mask[side].is_array() && place < mask[side].size() &&
+           mask[side][place] == true;
+}
+
 }  // namespace
 
 void Battle::remove_selectable() {
+    highlights.clear();
+    hand_pulses.clear();
+    lane_highlights.clear();
     if (!B_d::total_sprite()) return;
     B_d::field_selectable_end();
     B_d::hand_selectable_end();
@@ -46,14 +58,52 @@ void Battle::effect_select(int mode, const Value& mask, const Value&) {
         if (!offer.empty()) select = {0, offer.front()};
     }
     choice_mask = mask;
+    if (mode != 1) effect_selectable(mode, mask);
     B_d::effect_exe(true);
     if (mode != 1) B_d::message_change(14);
     open_local(1);
 }
 
+// The places (or lanes) a target choice accepts, lit in green; the touch input takes a release
+// only where e_A is set.
+void Battle::effect_selectable(int mode, const Value& mask) {
+    e_A.clear();
+    const bool lane = mode == 2;
+    for (std::size_t s = 0; s < 2; ++s)
+        for (std::size_t p = 0; p < 4; ++p) {
+            const bool flagged = lane ? p < 3 && (mask.is_null() || flag(mask, s, p)) : flag(mask, s, p);
+            e_A.place[s][p] = flagged;
+        }
+    e_A.free = lane;
+    if (S_d::replay()) return;
+    if (!status_tween) {
+        status_tween = true;
+        status_pulse(true);
+    }
+    if (lane) {
+        // Lane c is side 0's cell c; side 1's device shows the lanes mirrored.
+        for (int c = 0; c < 3; ++c) {
+            const int flag_index = B_d::player() == 0 ? c : 2 - c;
+            if (!e_A.at(0, flag_index)) continue;
+            lane_highlights.push_back(c);
+            if (B_d::total_sprite()) B_d::line_selectable_start(c);
+        }
+        return;
+    }
+    for (int s = 0; s < 2; ++s)
+        for (int p = 0; p < 4; ++p)
+            if (e_A.at(s, p)) light(s, p, choice_green, choice_period);
+}
+
 void Battle::card_select(int) {
     B_d::selecting_exe(true);
     B_d::message_change(B_d::selecting_type() == 0 ? 4 : 43);
+    // Every card of the mover's hand glows yellow while one is chosen.
+    for (const auto& card : B_d::hand_A[static_cast<std::size_t>(B_d::mover())]) {
+        if (!card) continue;
+        hand_pulses.emplace_back(card->total_card_number, choice_yellow);
+        if (B_d::total_sprite()) card->start(choice_yellow);
+    }
     open_local(2);
 }
 

@@ -5,9 +5,11 @@
 #include "battle/Ability.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
+#include "battle/Field_sprite.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "core/S_d.h"
+#include "platform/clock/Juggler.h"
 #include "scenes/Battle.h"
 #include "utls/Card.h"
 
@@ -192,6 +194,217 @@ std::vector<Value> Battle::legal_actions(int P) {
             for (const int t : move_targets(P, c)) out.push_back(Value::array({3, P, c, P, t}));
     }
     return out;
+}
+
+}  // namespace kolvex
+
+// ---- highlights and prompts ----------------------------------------------------------------------
+// What the local player may do, drawn on the board and kept in e_A, highlights and hand_pulses.
+// Only the local player is gated here; entries from the CPU, the peer or a replay are checked by
+// check_entry instead.
+
+namespace kolvex {
+namespace {
+
+namespace colour {
+constexpr int both = 0x00FF00, attack_only = 0x88FF00, move_only = 0x00FF88, cast = 0x00FFFF;
+}  // namespace colour
+
+namespace prompt {
+constexpr int your_turn = 0, cast_it = 8, swipe_to_cast = 9, spell_target = 10, summon_cell = 12, not_available = 17,
+              blessing_only = 48, summon_or_blessing = 49;
+}  // namespace prompt
+
+constexpr double slow = 0.5, quick = 0.3;
+constexpr int status_pulse_runs = 500;
+constexpr double hand_zone_y = 620;  // a held card below this line still lies in the hand
+constexpr int no_check = 2;
+
+Card* held_card() {
+    if (B_d::pick() == 0 || B_d::pick_player() < 0 || B_d::pick_player() > 1) return nullptr;
+    for (const auto& c : B_d::hand_A[static_cast<std::size_t>(B_d::pick_player())])
+        if (c && c->total_card_number == B_d::pick()) return c.get();
+    return nullptr;
+}
+
+bool affordable_now(int P, const Card& card) {
+    return card.cost <= B_d::check_mana(P) && card.soul <= B_d::soul_now()[static_cast<std::size_t>(P)];
+}
+
+}  // namespace
+
+bool Battle::detect_skill(int skill, const Unit_record* u) { return has(u, skill); }
+
+void Battle::light(int side, int place, int colour, double period, int mode) {
+    highlights.push_back({side, place, colour, period, mode});
+    if (B_d::total_sprite()) B_d::field_selectable_start(side, place, colour, period, mode);
+}
+
+void Battle::status_pulse(bool on) {
+    if (!B_d::total_sprite()) return;
+    platform::Juggler& clock = Board_env::clock();
+    for (const auto& side : B_d::field_A)
+        for (const auto& u : side) {
+            if (!u) continue;
+            for (const auto& icon : u->status_icons()) {
+                if (!icon) continue;
+                clock.remove_tweens(icon.get());
+                icon->set_scale(1);
+                if (on && icon->effect)
+                    clock.tween(icon.get(), 1.0, platform::Transitions::ease_in)
+                        .animate(icon->scale_x, 0)
+                        .animate(icon->scale_y, 0)
+                        .reverse()
+                        .repeat_count(status_pulse_runs);
+            }
+        }
+}
+
+void Battle::field_selectable() {
+    if (S_d::replay()) return;
+    e_A.clear();
+    highlights.clear();
+    hand_pulses.clear();
+    const int P = B_d::mover();
+    const std::size_t i = static_cast<std::size_t>(P);
+    if (!status_tween && (!S_d::ai() || P == B_d::player())) {
+        status_tween = true;
+        status_pulse(true);
+    }
+    if (!B_d::available(P)) return;
+    if (held_card()) {
+        hand_selectable();
+        return;
+    }
+    B_d::message_change(prompt::your_turn);
+    const int mana = B_d::check_mana(P);
+    if (B_d::gem_available()[i] && B_d::gem_cost()[i] <= mana) {
+        const int power = jewel_power(P);
+        if (power >= 0 && ability->play(power, P, true).check != no_check) {
+            e_A.place[i][4] = true;
+            light(P, 4, colour::both, slow);
+        }
+    }
+    if (mana >= B_d::gem_cost()[i] && B_d::soul_now()[i] >= 2 && B_d::gem_level()[i] == 0) {
+        e_A.place[i][5] = true;
+        light(P, 5, colour::both, slow, 2);
+    }
+    const Unit_record* avatar = unit(P, 3);
+    if (avatar && avatar->attack > 0 && !avatar->has_skill(skill::palsy)) {
+        e_A.place[i][3] = true;
+        light(P, 3, colour::both, slow);
+    }
+    for (int c = 0; c < 3; ++c) {
+        const Actions can = action_enable(P, c);
+        if (!can.attack && !can.move) continue;
+        e_A.place[i][static_cast<std::size_t>(c)] = true;
+        light(P, c, can.attack && can.move ? colour::both : can.attack ? colour::attack_only : colour::move_only, slow);
+    }
+    hand_enable(P);
+}
+
+void Battle::hand_enable(int P) {
+    const std::size_t i = static_cast<std::size_t>(P);
+    bool free = false;
+    for (int c = 0; c < 3; ++c) free = free || free_cell(P, c);
+    for (const auto& card : B_d::hand_A[i]) {
+        if (!card || !affordable_now(P, *card)) continue;
+        bool playable = false;
+        if (is_spell(*card)) {
+            const int num = spell_ability(*card);
+            playable = num >= 0 && ability->play(num, P, true).check != no_check;
+        } else {
+            playable = free || has_blessing(*card);
+        }
+        if (!playable) continue;
+        hand_pulses.emplace_back(card->total_card_number, colour::both);
+        if (B_d::total_sprite()) card->start();
+    }
+}
+
+void Battle::hand_selectable() {
+    if (S_d::replay()) return;
+    e_A.clear();
+    Card* card = held_card();
+    if (!card) return;
+    const int P = B_d::pick_player();
+    const std::size_t i = static_cast<std::size_t>(P);
+    if (!B_d::available(P) || !affordable_now(P, *card)) return;
+    if (!is_spell(*card)) {
+        bool cells = false;
+        for (int c = 0; c < 3; ++c) {
+            if (!free_cell(P, c)) continue;
+            cells = true;
+            e_A.place[i][static_cast<std::size_t>(c)] = true;
+            light(P, c, colour::both, slow);
+        }
+        const bool blessing = has_blessing(*card);
+        if (blessing) {
+            e_A.place[i][3] = true;
+            light(P, 3, colour::both, slow);
+        }
+        if (cells && blessing) B_d::message_change(prompt::summon_or_blessing);
+        else if (cells) B_d::message_change(prompt::summon_cell);
+        else if (blessing) B_d::message_change(prompt::blessing_only);
+        return;
+    }
+    const int num = spell_ability(*card);
+    const Play_answer r = num >= 0 ? ability->play(num, P, true) : Play_answer{};
+    if (num >= 0 && r.check == 0) {
+        e_A.free = true;
+        if (card->y > hand_zone_y) {
+            B_d::message_change(prompt::swipe_to_cast);
+        } else {
+            B_d::message_change(prompt::cast_it);
+            hand_pulses.emplace_back(card->total_card_number, colour::cast);
+            if (B_d::total_sprite()) card->start(colour::cast, quick);
+        }
+        return;
+    }
+    if (num >= 0 && r.check == 1) {
+        for (int s = 0; s < 2; ++s)
+            for (int p = 0; p < 4; ++p)
+                if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true) {
+                    e_A.place[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] = true;
+                    light(s, p, colour::both, slow);
+                }
+        B_d::message_change(prompt::spell_target);
+        return;
+    }
+    B_d::message_change(prompt::not_available);
+}
+
+void Battle::action_selectable(int place, const Value& targets, bool awaken, bool attackable) {
+    if (S_d::replay()) return;
+    const int P = B_d::mover();
+    const int O = 1 - P;
+    const std::size_t i = static_cast<std::size_t>(P);
+    light(P, place, colour::both, slow, 1);
+    if (targets.is_array()) {
+        for (std::size_t s = 0; s < 2 && s < targets.size(); ++s)
+            for (std::size_t p = 0; p < 4 && targets[s].is_array() && p < targets[s].size(); ++p)
+                if (targets[s][p] == true) {
+                    e_A.place[s][p] = true;
+                    light(static_cast<int>(s), static_cast<int>(p), colour::both, quick);
+                }
+        return;
+    }
+    if (awaken) {
+        e_A.place[i][5] = true;
+        light(P, 4, colour::both, quick);
+    }
+    if (!attackable) return;
+    const Actions can = place == 3 ? Actions{true, false} : action_enable(P, place);
+    if (can.attack)
+        for (const int t : attack_targets(P, place)) {
+            e_A.place[static_cast<std::size_t>(O)][static_cast<std::size_t>(t)] = true;
+            light(O, t, colour::both, quick);
+        }
+    if (can.move && place < 3)
+        for (const int t : move_targets(P, place)) {
+            e_A.place[i][static_cast<std::size_t>(t)] = true;
+            light(P, t, colour::both, quick);
+        }
 }
 
 }  // namespace kolvex

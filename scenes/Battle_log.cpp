@@ -125,6 +125,8 @@ void Battle::write(const Value& entry) {
 
 void Battle::network_message(bool start) {
     if (start) return;  // the online start hand-off: no peer yet
+    if (status_tween) status_pulse(false);
+    status_tween = false;
     if (B_d::total_sprite()) B_d::turn_end_change(0);
     // Online the tail would go to the peer first; CPU, tutorial and puzzle run the entry at once.
     execute_message();

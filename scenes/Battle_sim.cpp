@@ -5,6 +5,7 @@
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
+#include "battle/Board_rules.h"
 #include "battle/Flow_motion.h"
 #include "battle/battle_log.h"
 #include "core/G_d.h"
@@ -21,6 +22,10 @@
 namespace kolvex {
 namespace {
 
+constexpr std::size_t cpu_name_column = 0;
+constexpr std::size_t cpu_gem_column = 1;
+constexpr std::size_t cpu_face_column = 3;
+constexpr std::size_t cpu_bonus_column = 3;  // + level
 constexpr std::size_t cpu_deck_column = 18;  // + level
 constexpr int frame_limit_per_turn = 20000;  // a turn that takes longer than this is a stall
 constexpr int local_jewel = 2;                // ruby, the Jewel a fresh battle state holds
@@ -125,11 +130,7 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
     B_d::moto_deck({deck0, deck1});
     // The local Jewel is set like the CPU's: the reset leaves it, and an ability may have turned it.
     B_d::gem()[0] = local_jewel;
-    const Value& rows = S_d::cpu_data();
-    if (rows.is_array() && cpu >= 0 && static_cast<std::size_t>(cpu) < rows.size()) {
-        const Value& row = rows[static_cast<std::size_t>(cpu)];
-        if (row.is_array() && row.size() > 1) B_d::gem()[1] = NumberText::value_to_int(row[1]);
-    }
+    Battle_sim::set_up_cpu_side(cpu, level);
     B_d::phase(Value::array());
     B_d::now_phase(0);
     S_d::random(std::make_shared<Sfmt>(seed));
@@ -186,8 +187,10 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
                 last_turn = B_d::now_turn();
                 turn_frames = 0;
             }
+            // The battle's own frame loop runs every frame; it alone does not move the battle on.
+            const std::size_t loops = battle.frame_loop_on() ? 1 : 0;
             if (++turn_frames > frame_limit_per_turn ||
-                (clock.num_delayed_calls() == 0 && clock.num_tweens() == 0 && clock.num_animatables() == 0)) {
+                (clock.num_delayed_calls() == 0 && clock.num_tweens() == 0 && clock.num_animatables() <= loops)) {
                 result.stalled = true;
                 break;
             }
@@ -223,6 +226,26 @@ void Battle_sim::ensure_tables() {
     if (loaded) return;
     S_d::parse_tables();
     loaded = true;
+}
+
+void Battle_sim::set_up_cpu_side(int cpu, int level) {
+    const Value& rows = S_d::cpu_data();
+    if (!rows.is_array() || cpu < 0 || static_cast<std::size_t>(cpu) >= rows.size() ||
+        !rows[static_cast<std::size_t>(cpu)].is_array()) {
+        battle_log("no CPU row " + std::to_string(cpu) + "; the CPU side keeps the defaults");
+        return;
+    }
+    const Value& row = rows[static_cast<std::size_t>(cpu)];
+    const std::size_t side = static_cast<std::size_t>(1 - B_d::player());
+    if (row.size() > cpu_gem_column) B_d::gem()[side] = std::clamp(NumberText::value_to_int(row[cpu_gem_column]), 0, 4);
+    if (row.size() > cpu_face_column) B_d::character()[side] = NumberText::value_to_int(row[cpu_face_column]);
+    if (row.size() > cpu_name_column && row[cpu_name_column].is_string())
+        B_d::name()[side] = row[cpu_name_column].get<std::string>();
+    const std::size_t bonus_column = cpu_bonus_column + static_cast<std::size_t>(std::clamp(level, 1, 5));
+    const board_rules::Cpu_bonus bonus =
+        board_rules::cpu_bonus(row.size() > bonus_column ? ints_of(row[bonus_column]) : std::vector<int>{});
+    B_d::add_skill(bonus.add_skill);
+    B_d::mana_max()[side] += bonus.mana_raise;
 }
 
 std::vector<int> Battle_sim::cpu_deck(int cpu, int level) {

@@ -50,6 +50,10 @@ public:
     // The CPU table deck of a row and level, and the starter deck, as counts per card number.
     static std::vector<int> cpu_deck(int cpu, int level);
     static std::vector<int> starter_deck();
+    // The CPU side (1 - B_d::player) of a CPU battle from CPU row `cpu` at `level`: its Jewel,
+    // face and name, and the level's bonus codes (bonus avatar skills in add_skill, a raised mana
+    // capacity). Call after battle_reset and before the battle is built; the deck is the caller's.
+    static void set_up_cpu_side(int cpu, int level);
     // Loads the embedded tables once for this thread.
     static void ensure_tables();
 };

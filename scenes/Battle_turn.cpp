@@ -3,12 +3,16 @@
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
+#include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "battle/battle_log.h"
 #include "core/S_d.h"
 #include "scenes/Battle.h"
+#include "scenes/Puzzle_record.h"
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
+#include "utls/SoundManagerS.h"
+#include "utls/Toolkit.h"
 
 namespace kolvex {
 namespace {
@@ -18,8 +22,9 @@ constexpr double deal_pause = 1.5;
 constexpr int prompt_rest_frames = 250;   // a turn or a prompt never opens with less than 5 s
 constexpr int own_time_out_frames = 500;  // the turn after an own time-out that ended the turn
 constexpr int no_growth_skill = 303;
+constexpr int puzzle_skill_turns = 100;  // an enchantment that lasts the battle
 
-// The top cards of a side's pile go into its hand in pile order, each with the next card id; only
+// A mulligan exchange: the top card of a side's pile goes into its hand with the next card id; only
 // the local side's cards are face up.
 void deal(int side, int n) {
     auto& pile = B_d::deck()[static_cast<std::size_t>(side)];
@@ -47,8 +52,17 @@ void Battle::game_start() {
 
 void Battle::game_start_2() {
     if (S_d::tumemasu()) {
+        // The record's avatar skills last the whole puzzle; its board units are summoned by the
+        // puzzle start, which first deals the record's hand.
+        const Puzzle_record setup = Puzzle_record::read();
+        if (Player_sprite* avatar = B_d::avatar(0))
+            for (const int id : setup.skills) avatar->enchant_skill.push_back({id, puzzle_skill_turns, -1});
+        for (std::size_t i = 0; i < setup.board.size(); ++i)
+            if (setup.board[i] >= 0)
+                ability->summon_array.push_back(
+                    Value::array({setup.board[i], static_cast<int>(i / 3), static_cast<int>(i % 3), false}));
         B_d::next_function([this] { turn_start(); });
-        ability->push_front(Value::array({-4, 0, false, Value::array({0, 0, 0, 0}), 0}));
+        ability->push_front(Value::array({-4, 0, false, Value::array({0, 0, 0, static_cast<int>(setup.hand.size())}), 0}));
         ability->next_play();
         return;
     }
@@ -59,9 +73,9 @@ void Battle::game_start_2() {
 
 void Battle::marigan_draw_card() {
     S_d::exe(true);
-    deal(0, B_d::first_hand()[0]);
-    deal(1, B_d::first_hand()[1]);
-    for (int s = 0; s < 2; ++s) ability->make_hand(s);
+    // The opening deal: the top cards in pile order, side 0 first, each with the next card id.
+    ability->cards_from_deck(0, B_d::first_hand()[0], true);
+    ability->cards_from_deck(1, B_d::first_hand()[1], true);
     B_d::message_change(B_d::player() == 0 ? 26 : 25, true);
     wait(deal_pause, [this] {
         B_d::marigan_rest(B_d::marigan_enable()[static_cast<std::size_t>(B_d::player())]);
@@ -127,6 +141,7 @@ void Battle::marigan_decide_2() {
     B_d::renumber_hand_cards();
     deck_make(true);
     if (B_d::total_sprite()) B_d::deck_rest_change();
+    start_frame_loop();
     turn_start(true);
 }
 
@@ -146,6 +161,11 @@ void Battle::turn_start(bool first) {
         else
             B_d::now_turn(B_d::now_turn() + 1);
     }
+    // The puzzle's units may act at once.
+    if (S_d::tumemasu())
+        for (int s = 0; s < 2; ++s)
+            for (int c = 0; c < 3; ++c)
+                if (Monster_sprite* unit = B_d::monster(s, c)) ++unit->turn_count;
     const int mover = B_d::mover();
     const std::size_t m = static_cast<std::size_t>(mover);
     if (B_d::total_sprite()) {
@@ -155,6 +175,8 @@ void Battle::turn_start(bool first) {
         B_d::grow_mana(mover, avatar && avatar->has_skill(no_growth_skill));
     }
     B_d::message_change(0, mover == B_d::player());
+    const bool own_online_turn = !S_d::ai() && !S_d::replay() && mover == B_d::player();
+    if (own_online_turn && B_d::total_sprite()) B_d::time_on();
     if (B_d::total_sprite()) B_d::gem_to_light(mover);
     B_d::already_turn_end(false);
     B_d::next_function([this] { turn_start_2(); });
@@ -167,6 +189,11 @@ void Battle::turn_start(bool first) {
     for (auto& d : B_d::destroyed_monster()) --d.age;
     B_d::gem_used_time()[m] = 0;
     B_d::gem_available()[m] = true;
+    if (mover == B_d::player() && !S_d::replay()) {
+        if (SoundManagerS* sound = Toolkit::sound()) sound->playSound("turn");
+        B_d::rest_time_change(true);
+        B_d::time_change();
+    }
     wait(turn_start_pause, [this] { turn_start_1_wait(); });
 }
 
@@ -176,6 +203,7 @@ void Battle::turn_start_2() {
     B_d::next_function(nullptr);
     B_d::rest_time(std::max(B_d::rest_time(), prompt_rest_frames));
     S_d::exe(false);
+    field_selectable();
     const int mover = B_d::mover();
     if (S_d::ai() && mover != B_d::player()) {
         ai_wait();
@@ -227,11 +255,14 @@ void Battle::turn_end_3() {
 }
 
 void Battle::game_end_remove() {
+    stop_frame_loop();
     S_d::exe(true);
     B_d::effect_exe(false);
     B_d::selecting_exe(false);
     B_d::taiki(false);
     B_d::end(true);
+    status_pulse(false);
+    status_tween = false;
     remove_selectable();
 }
 
@@ -264,6 +295,7 @@ void Battle::after_use_ability_2() {
 
 void Battle::after_use_ability_3() {
     S_d::exe(false);
+    field_selectable();
     B_d::message_change(0);
     if (B_d::total_sprite()) B_d::turn_end_change(1);
     const int mover = B_d::mover();

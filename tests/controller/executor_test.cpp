@@ -3,6 +3,7 @@
 
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
+#include "battle/Ability.h"
 #include "controller_fixture.h"
 #include "scenes/Battle.h"
 #include "utls/Card.h"
@@ -39,6 +40,13 @@ protected:
         const int before = opened;
         battle->write(entry);
         ASSERT_TRUE(run_until([&] { return opened > before; })) << "input opens again after " << entry.dump();
+    }
+    // A slime (cost 1) in side P's hand; its card id.
+    int put_in_hand(int P) {
+        auto card = std::make_shared<Card>(0, 1, false, P);
+        card->total_card_number = 40 + static_cast<int>(B_d::hand_A[static_cast<std::size_t>(P)].size());
+        B_d::hand_A[static_cast<std::size_t>(P)].push_back(card);
+        return card->total_card_number;
     }
     std::unique_ptr<Battle> battle;
     int opened = 0;
@@ -80,6 +88,62 @@ TEST_F(Executors, AwakeningPaysTheOldCostAndTwoSoulWithoutAJewelUse) {
     EXPECT_EQ(B_d::soul_now()[0], 3 - 2);
     EXPECT_EQ(B_d::mana_now()[0], 4 - cost);
     EXPECT_EQ(B_d::gem_used_time()[0], 0);
+}
+
+// Jewel powers a turn: one, two while an own unit or the avatar has 253, three with 451. Each
+// use spends one; the last allowed use darkens the Jewel and a further entry is refused.
+struct Jewel_uses {
+    const char* name;
+    std::vector<int> avatar_skills;
+    std::vector<int> unit_skills;
+    int allowed;
+};
+
+class Jewel_uses_a_turn : public Executors, public ::testing::WithParamInterface<Jewel_uses> {};
+
+TEST_P(Jewel_uses_a_turn, EveryAllowedUseRunsAndTheNextIsRefused) {
+    const Jewel_uses& c = GetParam();
+    B_d::avatar(0)->default_skill = c.avatar_skills;
+    B_d::avatar(0)->skill = c.avatar_skills;
+    if (!c.unit_skills.empty()) {
+        run(Value::array({1, 0, put_in_hand(0), 0, 1}));
+        ASSERT_NE(B_d::monster(0, 1), nullptr);
+        B_d::monster(0, 1)->default_skill = c.unit_skills;
+    }
+    B_d::mana_now({0, 0});
+    B_d::static_mana({2 * 3, 0});
+    for (int use = 1; use <= c.allowed; ++use) {
+        const Value entry = Value::array({5, 0, 0, -1, -1});
+        ASSERT_TRUE(Battle::check_entry(entry)) << "use " << use;
+        run(entry);
+        EXPECT_EQ(B_d::gem_used_time()[0], use);
+        EXPECT_EQ(B_d::gem_use_max()[0], c.allowed);
+        EXPECT_EQ(B_d::gem_available()[0], use < c.allowed) << "use " << use;
+    }
+    std::string why;
+    EXPECT_FALSE(Battle::check_entry(Value::array({5, 0, 0, -1, -1}), &why));
+    EXPECT_EQ(why, "the Jewel is spent");
+}
+
+INSTANTIATE_TEST_SUITE_P(Skills, Jewel_uses_a_turn,
+                         ::testing::Values(Jewel_uses{"plain", {}, {}, 1}, Jewel_uses{"avatar_253", {253}, {}, 2},
+                                           Jewel_uses{"unit_253", {}, {253}, 2},
+                                           Jewel_uses{"unit_451_and_avatar_253", {253}, {451}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Executors, LosingTheSecondUseDarkensAJewelAlreadyUsedTwice) {
+    B_d::avatar(0)->default_skill = {253, 451};
+    B_d::avatar(0)->skill = {253, 451};
+    B_d::mana_now({0, 0});
+    B_d::static_mana({6, 0});
+    run(Value::array({5, 0, 0, -1, -1}));
+    run(Value::array({5, 0, 0, -1, -1}));
+    EXPECT_TRUE(B_d::gem_available()[0]);
+    // 451 leaves; the next settle allows two uses, both spent.
+    B_d::avatar(0)->default_skill = {253};
+    battle->ability->status_check();
+    ASSERT_TRUE(run_until([] { return B_d::gem_use_max()[0] == 2; }));
+    EXPECT_FALSE(B_d::gem_available()[0]);
 }
 
 }  // namespace
