@@ -190,6 +190,11 @@ bool choice_case(Ability& a, Ability_step& s) {
             return true;
         default: {
             if (dry(s)) return true;
+            // Only an offered card can be learned from: a pick that was not offered (a bad message or
+            // record) takes the default, the smallest offered card, the same on every device.
+            const std::vector<int>& offer = B_d::choice_A();
+            if (!offer.empty() && (!arg_is_int(s, 3) || std::find(offer.begin(), offer.end(), s.a(3)) == offer.end()))
+                set_arg(s, 3, *std::min_element(offer.begin(), offer.end()));
             const Value& row = Board_env::card_row(s.a(3));
             const bool readable = arg_is_int(s, 3) && row.is_array() && row.size() > card_column::skills &&
                                   row[card_column::skills].is_array() && !row[card_column::skills].empty() &&

@@ -425,6 +425,13 @@ const std::vector<Skill_case>& cases() {
              EXPECT_EQ(at(0, 2).card_number, 377);
              EXPECT_EQ(B_d::monster(1, 0), nullptr);
          }},
+        {"n362_full_board_summons_nothing", R"([{"cells": [{"card": 0}, {"card": 4}, {"card": 0}]}, {}])",
+         "[[362, 0, false, [0, 1], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(0, 0).card_number, 0);
+             EXPECT_EQ(at(0, 2).card_number, 0);
+             EXPECT_EQ(B_d::monster(1, 0), nullptr);
+         }},
         {"n363_turns_into_the_dragon", lone, "[[363, 0, false, [0, 0], 0]]",
          [](Scenario&) {
              EXPECT_EQ(at(0, 0).card_number, 376);
@@ -522,6 +529,27 @@ TEST(Skills_313_363_more, ChooseOneQuestion) {
         EXPECT_TRUE(s.effect_selects.empty());
         EXPECT_EQ(s.executes, 0);
         EXPECT_EQ(at(0, 0).default_skill, (std::vector<int>{305}));  // card 369's first skill
+        EXPECT_TRUE(B_d::stock().empty());
+    }
+}
+
+// The pick written back by the log decides the skill learned; a pick that was not offered (a bad
+// message or record) takes the default, the smallest offered card, on every device alike.
+TEST(Skills_313_363_more, ChooseOnePickFromTheLog) {
+    struct Pick {
+        int written;
+        int learned;
+    };
+    for (const Pick p : {Pick{366, 303}, Pick{367, 304}, Pick{369, 301}, Pick{-1, 301}}) {
+        SCOPED_TRACE(p.written);
+        Scenario s(board(R"([{"cells": [{"card": 0, "skills": [469, 8]}]}, {}])"));
+        ASSERT_TRUE(s.run_entries(Value::parse("[[340, 0, false, [0, 0], 0]]")));
+        ASSERT_EQ(s.effect_selects.size(), 1u);
+        B_d::stock()[0][3][2] = 0;
+        B_d::stock()[0][3][3] = p.written;
+        ASSERT_TRUE(s.run_entries(Value::array()));
+        EXPECT_EQ(at(0, 0).default_skill, (std::vector<int>{8, p.learned}));
+        EXPECT_TRUE(B_d::choice_card_A().empty());
         EXPECT_TRUE(B_d::stock().empty());
     }
 }
