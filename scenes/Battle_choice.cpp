@@ -53,9 +53,9 @@ void Battle::effect_select(int mode, const Value& mask, const Value&) {
     select = {-1, -1};
     if (mode == 1) {
         // Card choice: the time-out's answer is the smallest offered card number.
-        auto& offer = B_d::choice_A();
-        std::sort(offer.begin(), offer.end());
-        if (!offer.empty()) select = {0, offer.front()};
+        // The offered list keeps its order: the cards are already laid out in it.
+        const auto& offer = B_d::choice_A();
+        if (!offer.empty()) select = {0, *std::min_element(offer.begin(), offer.end())};
     }
     choice_mask = mask;
     if (mode != 1) effect_selectable(mode, mask);

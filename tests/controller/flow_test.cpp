@@ -147,6 +147,7 @@ TEST_F(Flow, TimeOutEntries) {
     B_d::choice_A({371, 369, 370});
     battle->effect_select(1, Value(), Value());
     EXPECT_EQ(battle->time_out_entry(), Value::array({6, 0, 0, 0, 369}));
+    EXPECT_EQ(B_d::choice_A(), (std::vector<int>{371, 369, 370})) << "the laid-out offer keeps its order";
     B_d::effect_exe(false);
     battle->effect_select(0, Value::parse("[[true,false,false,false],[false,false,false,true],[false]]"), Value());
     EXPECT_EQ(battle->time_out_entry(), Value::array({6, 0, 0, -1, -1}));
