@@ -60,6 +60,13 @@ int count_hand(int S, bool monsters) {
     return n;
 }
 
+int count_spells(int S) {
+    int n = 0;
+    for (const Card* c : hand_by_id(S))
+        if (c->type == "spell") ++n;
+    return n;
+}
+
 std::size_t hand_size(int S) { return S < 0 || S > 1 ? 0 : B_d::hand_A[static_cast<std::size_t>(S)].size(); }
 
 bool is_monster_card(int card_number) {
@@ -504,7 +511,7 @@ bool one_case(Ability& a, Ability_step& s) {
         }
         case 238:
             if (s.step == 0) {
-                const int spells = count_hand(side, false);
+                const int spells = count_spells(side);
                 set_arg(s, 3, spells);
                 cip_opening(a, s, spells > 0);
                 return true;

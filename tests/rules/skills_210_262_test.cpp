@@ -39,7 +39,7 @@ void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
 // Cards the abilities put into play; cost 0 keeps them out of the random picks by cost.
 constexpr const char* cards = R"("cards": {"6": ["c6", "monster", 3, [], 6, 6, false, 0],
     "187": ["c187", "monster", 0, [], 1, 1, false, 0], "213": ["c213", "monster", 0, [], 1, 1, false, 0],
-    "259": ["c259", "monster", 0, [], 1, 1, false, 0]})";
+    "259": ["c259", "monster", 0, [], 1, 1, false, 0], "7": ["c7", "skill", 1, [], 0, 0, false, -1]})";
 
 constexpr const char* lone = R"([{"cells": [{"card": 0}]}, {}])";
 constexpr const char* lone_ogre = R"([{"cells": [{"card": 4}]}, {}])";
@@ -236,6 +236,9 @@ const std::vector<Skill_case>& cases() {
          }},
         {"n238_health_by_spells_in_hand", R"([{"cells": [{"card": 0}], "hand": [3, 3, 0]}, {}])",
          "[[238, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(at(0, 0).health, 2 + 2); }},
+        // Only spell cards count: a monster and a card of the third type add nothing.
+        {"n238_counts_spell_cards_only", R"([{"cells": [{"card": 0}], "hand": [7, 3, 0, 7]}, {}])",
+         "[[238, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(at(0, 0).health, 2 + 1); }},
         {"n240_two_to_itself_and_two_to_the_target", R"([{"skills": [6], "cells": [{"card": 4}]}, {"skills": [6], "cells": [{"card": 4}]}])",
          "[[240, 0, false, [0, 0], 0]]",
          [](Scenario&) {
