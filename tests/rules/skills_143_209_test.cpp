@@ -531,6 +531,19 @@ TEST(Skills_143_209_family, RevealAsksAmongSeveralCards) {
     EXPECT_EQ(hand_cards(0), (std::vector<int>{4, 1, 0, 0, 0, 0}));
 }
 
+// Without an effect layer an unplayed side clip must not carry the chain: 149's match plays an
+// unchained buff and then draws, and the draw alone continues, so the chain hands back once.
+TEST(Skills_143_209_family, SideClipWithoutEffectLayerDoesNotContinue) {
+    Scenario s(R"({"sides": [{"cells": [{"card": 0}], "hand": [[4, 30]], "deck": [0, 0, 0, 0, 0]},
+        {"hand": [[4, 31]]}]})");
+    s.ability().effect.reset();
+    platform::LogCapture quiet;
+    ASSERT_TRUE(s.run_entries(entry(149, 0, Value::array({0, 0}))));
+    s.frames(120);
+    EXPECT_EQ(s.handed_back, 1);
+    EXPECT_EQ(hand_cards(0), (std::vector<int>{4, 0, 0, 0, 0}));
+}
+
 // 206 against a borrower whose only play ability is another borrow has nothing to copy: the chain
 // ends instead of copying the copy for ever.
 TEST(Skills_143_209_family, TwoBorrowersDoNotCopyEachOther) {
