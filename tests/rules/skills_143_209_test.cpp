@@ -348,6 +348,21 @@ TEST_P(Skills_143_209, RunsToTheExpectedBoard) {
     EXPECT_TRUE(s.card_selects.empty()) << "a one-card hand was asked for";
     c.check(s);
     EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
+    s.frames(120);
+    EXPECT_EQ(s.handed_back, 1) << "the chain was continued more than once";
+}
+
+// The same rows without an effect layer: every step still continues exactly once.
+TEST_P(Skills_143_209, RunsToTheSameBoardWithoutEffectLayer) {
+    const Skill_case& c = GetParam();
+    Scenario s(std::string("{") + c.extra + cards + R"(, "sides": )" + c.sides + "}");
+    s.ability().effect.reset();
+    platform::LogCapture quiet;
+    ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
+    c.check(s);
+    EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
+    s.frames(120);
+    EXPECT_EQ(s.handed_back, 1) << "the chain was continued more than once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Skills_143_209, ::testing::ValuesIn(cases()),
@@ -529,19 +544,6 @@ TEST(Skills_143_209_family, RevealAsksAmongSeveralCards) {
     s.ability().next_play();
     ASSERT_TRUE(s.settle_down());
     EXPECT_EQ(hand_cards(0), (std::vector<int>{4, 1, 0, 0, 0, 0}));
-}
-
-// Without an effect layer an unplayed side clip must not carry the chain: 149's match plays an
-// unchained buff and then draws, and the draw alone continues, so the chain hands back once.
-TEST(Skills_143_209_family, SideClipWithoutEffectLayerDoesNotContinue) {
-    Scenario s(R"({"sides": [{"cells": [{"card": 0}], "hand": [[4, 30]], "deck": [0, 0, 0, 0, 0]},
-        {"hand": [[4, 31]]}]})");
-    s.ability().effect.reset();
-    platform::LogCapture quiet;
-    ASSERT_TRUE(s.run_entries(entry(149, 0, Value::array({0, 0}))));
-    s.frames(120);
-    EXPECT_EQ(s.handed_back, 1);
-    EXPECT_EQ(hand_cards(0), (std::vector<int>{4, 0, 0, 0, 0}));
 }
 
 // 206 against a borrower whose only play ability is another borrow has nothing to copy: the chain
