@@ -86,12 +86,14 @@ inline void add_status(int side, int cell, int attack, int health, int turns = l
     if (Monster_sprite* m = monster_at(side, cell)) m->enchant_status.push_back({attack, health, turns});
 }
 
-// The first clip of a step carries the chain; the later ones only play.
+// The first clip of a step carries the chain; the later ones only play. Without an effect layer
+// a clip that only plays has nothing to show and must not take the chain in its place.
 inline void clip(Ability& a, const std::string& name, int side, int place, bool chained) {
-    if (chained || !a.effect) {
+    if (chained) {
         a.chained_clip(name, side, place);
         return;
     }
+    if (!a.effect) return;
     const Place& at = a.p_A[static_cast<std::size_t>(side & 1)][static_cast<std::size_t>(std::clamp(place, 0, 4))];
     a.effect->make(name, at.x, at.y, 2, false);
 }

@@ -13,6 +13,7 @@
 #include "battle/Effect.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
+#include "core/S_d.h"
 #include "utls/Card.h"
 #include "utls/SoundManagerS.h"
 #include "utls/Toolkit.h"
@@ -603,10 +604,20 @@ bool one_case(Ability& a, Ability_step& s) {
             const Value me = self_of(s);
             switch (s.step) {
                 case 0: guarded_trigger(a, s, Ability::check_target(false, 1, me).count > 0, hue_dash); return true;
-                case 1:
+                case 1: {
                     if (dry(s)) return true;
+                    const Target_answer r = Ability::check_target(false, 1, me);
+                    if (r.count > 1 && r.single_target && !S_d::replay() && !B_d::available(P) && S_d::ai() && a.bat.ai_select) {
+                        // The one-step question has no CPU branch; the CPU's pick is asked of the
+                        // worker as for the targeted pattern, with the first candidate as default.
+                        s.A = Value::array({s.a(0), s.a(1), (*r.single_target)[0], (*r.single_target)[1]});
+                        a.push_step(s, 2);
+                        a.bat.ai_select();
+                        return true;
+                    }
                     a.target_ability_ex(s, false, 1, me, 2);
                     return true;
+                }
                 case 2:
                     if (dry(s)) return true;
                     explode_then(a, s, 3, s.a(2), s.a(3));

@@ -348,6 +348,21 @@ TEST_P(Skills_143_209, RunsToTheExpectedBoard) {
     EXPECT_TRUE(s.card_selects.empty()) << "a one-card hand was asked for";
     c.check(s);
     EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
+    s.frames(120);
+    EXPECT_EQ(s.handed_back, 1) << "the chain was continued more than once";
+}
+
+// The same rows without an effect layer: every step still continues exactly once.
+TEST_P(Skills_143_209, RunsToTheSameBoardWithoutEffectLayer) {
+    const Skill_case& c = GetParam();
+    Scenario s(std::string("{") + c.extra + cards + R"(, "sides": )" + c.sides + "}");
+    s.ability().effect.reset();
+    platform::LogCapture quiet;
+    ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
+    c.check(s);
+    EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
+    s.frames(120);
+    EXPECT_EQ(s.handed_back, 1) << "the chain was continued more than once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Skills_143_209, ::testing::ValuesIn(cases()),
@@ -390,6 +405,23 @@ TEST(Skills_143_209_family, DurationsEndAtTheRightTurnEnd) {
     EXPECT_EQ(at(0, 1).attack, 5 + 2);
     ASSERT_TRUE(s.run_entries(Value::parse("[[-2, 1, false, null, 0]]")));
     EXPECT_EQ(at(0, 1).attack, 5);
+}
+
+// The avatar's granted skills end the same way: this turn's at the first turn-end settle, through
+// the next turn's at the second, and the lasting one stays.
+TEST(Skills_143_209_family, AvatarGrantsEndAtTheRightTurnEnd) {
+    Scenario s(R"({"sides": [{"cells": [{"card": 0}]}, {}]})");
+    ASSERT_TRUE(s.run_entries(Value::parse(
+        "[[205, 0, false, [0, 0], 0], [190, 0, false, [0, 0], 0], [202, 0, false, [0, 0], 0], [174, 0, false, [0, 0], 0]]")));
+    const Player_sprite& avatar = *B_d::avatar(0);
+    for (const int skill : {93, 235, 399, 396}) EXPECT_TRUE(avatar.has_skill(skill)) << skill;
+    ASSERT_TRUE(s.run_entries(Value::parse("[[-2, 0, false, null, 0]]")));
+    EXPECT_FALSE(avatar.has_skill(93));
+    EXPECT_FALSE(avatar.has_skill(235));
+    EXPECT_TRUE(avatar.has_skill(399));
+    ASSERT_TRUE(s.run_entries(Value::parse("[[-2, 1, false, null, 0]]")));
+    EXPECT_FALSE(avatar.has_skill(399));
+    EXPECT_TRUE(avatar.has_skill(396));
 }
 
 // 168 weakens the other side only while it is not its owner's turn, by a third of the owner's hand.
@@ -529,6 +561,27 @@ TEST(Skills_143_209_family, RevealAsksAmongSeveralCards) {
     s.ability().next_play();
     ASSERT_TRUE(s.settle_down());
     EXPECT_EQ(hand_cards(0), (std::vector<int>{4, 1, 0, 0, 0, 0}));
+}
+
+// 204's one-step question reaches the CPU through the worker when the CPU owns it: without that
+// the CPU would always strike the first candidate in scan order, one of its own units. The pick
+// written back into the front entry is the one struck.
+TEST(Skills_143_209_family, CpuStrikeAsksTheWorker) {
+    Scenario s(R"({"ai": true, "turn": 1, "sides": [{"cells": [{"card": 4}, {"card": 4}]},
+        {"cells": [{"card": 0}, {"card": 4}]}]})");
+    ASSERT_TRUE(s.run_entries(entry(204, 1, Value::array({1, 0}))));
+    ASSERT_EQ(s.ai_selects, 1);
+    EXPECT_TRUE(s.effect_selects.empty());
+    ASSERT_FALSE(B_d::stock().empty());
+    EXPECT_EQ(B_d::stock()[0][0], 204);
+    EXPECT_EQ(B_d::stock()[0][3], Value::parse("[1, 0, 1, 1]"));  // the default: the mover's side first
+    B_d::stock()[0][3][2] = 0;
+    B_d::stock()[0][3][3] = 1;
+    s.ability().next_play();
+    ASSERT_TRUE(s.settle_down());
+    EXPECT_EQ(at(0, 1).damage, 2);
+    EXPECT_EQ(at(1, 1).damage, 0);
+    EXPECT_EQ(at(0, 0).damage, 0);
 }
 
 // 206 against a borrower whose only play ability is another borrow has nothing to copy: the chain
