@@ -11,6 +11,7 @@
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
 #include "platform/log/Log.h"
+#include "scenes/Battle_sim.h"
 #include "utls/Sfmt.h"
 #include "utls/Toolkit.h"
 
@@ -39,14 +40,7 @@ protected:
             ["ruby", "red", 0, [520, 521], [2, 3]], ["emerald", "green", 0, [530, 531], [2, 3]],
             ["amethyst", "purple", 0, [540, 541], [2, 3]]])"));
         S_d::face_data(Value::parse(R"([[100, 100], [120, 80]])"));
-        S_d::ai(true);
-        S_d::replay(false);
-        S_d::tutorial(false);
-        S_d::tumemasu(false);
-        S_d::marigan(true);
-        B_d::battle_reset();
-        B_d::player(0);
-        B_d::seed(seed);
+        Battle_sim::reset_state(seed);
         B_d::phase(Value::array());
         B_d::now_phase(0);
         S_d::random(std::make_shared<Sfmt>(seed));
