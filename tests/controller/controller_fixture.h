@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "battle/B_d.h"
 #include "core/G_d.h"
@@ -54,6 +55,13 @@ protected:
         G_d::asset_manager(nullptr);
         S_d::random(nullptr);
         Toolkit::set_clock(nullptr);
+    }
+
+    // Decks of 12 cards a side (three copies each of cards 0, 1, 3 and 5), no_draw set.
+    static void twelve_card_decks() {
+        const std::vector<int> deck{3, 3, 0, 3, 0, 3};
+        B_d::moto_deck(B_d::Lists{deck, deck});
+        B_d::no_draw(true);
     }
 
     // Frames until `done` holds, at most `limit`.
