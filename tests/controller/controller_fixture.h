@@ -13,6 +13,7 @@
 #include "platform/display/AssetStore.h"
 #include "platform/log/Log.h"
 #include "scenes/Battle_sim.h"
+#include "support/jewel_tables.h"
 #include "utls/Sfmt.h"
 #include "utls/Toolkit.h"
 
@@ -36,11 +37,7 @@ protected:
         Value skills = Value::array();
         for (int i = 0; i < 500; ++i) skills.push_back(Value::array({"s", 0, 0, "s"}));
         S_d::skill_data(skills);
-        S_d::gem_data(Value::parse(R"([
-            ["topaz", "yellow", 0, [500, 501], [2, 3]], ["sapphire", "blue", 0, [510, 511], [2, 3]],
-            ["ruby", "red", 0, [520, 521], [2, 3]], ["emerald", "green", 0, [530, 531], [2, 3]],
-            ["amethyst", "purple", 0, [540, 541], [2, 3]]])"));
-        S_d::face_data(Value::parse(R"([[100, 100], [120, 80]])"));
+        set_jewel_and_face_tables();
         Battle_sim::reset_state(seed);
         B_d::phase(Value::array());
         B_d::now_phase(0);
