@@ -43,16 +43,6 @@ void show_drawn(const std::shared_ptr<Card>& card, int P, bool shown) {
     Motion(card, flight_seconds - grow_at, "easeOut").delay(grow_at).scale(shown_scale);
 }
 
-std::shared_ptr<Card> hand_card(int card_number, int P, bool face_down) {
-    auto card = std::make_shared<Card>(card_number, 1, face_down, P);
-    card->total_card_number = B_d::next_card_id();
-    const auto& deck = B_d::deck_place_A[P];
-    card->x = deck[0];
-    card->y = deck[1];
-    card->scale_x = card->scale_y = 0.4;
-    Flow_motion::put_on(card, "hand");
-    return card;
-}
 }  // namespace
 
 void Ability::deck_out_loss(int P) {
@@ -102,7 +92,7 @@ void Ability::draw_card(int P, int n) {
 
     S_d::sound_stock("draw");
     const bool shown = P == B_d::player() || Board_env::replay();
-    std::shared_ptr<Card> card = hand_card(deck.front(), P, true);
+    std::shared_ptr<Card> card = Flow_motion::new_hand_card(deck.front(), P, true);
     deck.erase(deck.begin());
     B_d::deck_rest_change();
     if (P != B_d::player()) card->rotation = Flow_motion::half_turn();
@@ -146,7 +136,7 @@ void Ability::add_card() {
         const bool face_down = s != B_d::player() && !Board_env::replay();
         S_d::sound_stock("back");
         B_d::draw_wait(true);
-        std::shared_ptr<Card> card = hand_card(e[0].get<int>(), s, face_down);
+        std::shared_ptr<Card> card = Flow_motion::new_hand_card(e[0].get<int>(), s, face_down);
         if (e.size() > 1 && e[1].is_array())
             for (const Value& code : e[1])
                 if (code.is_number_integer()) card->cost_change_default.push_back(code.get<int>());

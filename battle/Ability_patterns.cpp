@@ -75,18 +75,26 @@ Value target_args(const Ability_step& s, const Target_answer& r) {
     return A;
 }
 
+// The opening guard of a shape with something to choose: while the engine only asks whether the
+// step would wait, it answers (it waits when there is a choice) and stops; with nothing to choose
+// the chain goes on at once. True when the step ends here.
+bool held_or_skipped(Ability& a, bool any) {
+    if (B_d::wait_check()) {
+        B_d::need_wait(any);
+        return true;
+    }
+    if (!any) {
+        a.next_play();
+        return true;
+    }
+    return false;
+}
+
 // The opening step of the targeted shape, for a target or a lane: the default pick is written in,
 // one candidate goes straight to step 2, several to the question of step 1, none continues.
 void open_targeted(Ability& a, Ability_step& s, const Target_answer& r, double hue, bool none) {
     s.A = target_args(s, r);
-    if (B_d::wait_check()) {
-        B_d::need_wait(r.count > 0);
-        return;
-    }
-    if (r.count == 0) {
-        a.next_play();
-        return;
-    }
+    if (held_or_skipped(a, r.count > 0)) return;
     a.push_step(s, r.count == 1 ? 2 : 1);
     if (none)
         a.next_play();
@@ -194,14 +202,7 @@ void Ability::choice_ability(Ability_step& s, int kind, double hue) {
     // Only the order shown changes; the pick travels as a card number.
     if (B_d::mover() != B_d::player()) normal_shuffle(choice);
     B_d::choice_A(choice);
-    if (B_d::wait_check()) {
-        B_d::need_wait(!choice.empty());
-        return;
-    }
-    if (choice.empty()) {
-        next_play();
-        return;
-    }
+    if (held_or_skipped(*this, !choice.empty())) return;
     push_step(s, 1);
     chained_clip("cip", s.a(0), s.a(1), hue);
 }
@@ -272,14 +273,7 @@ void Ability::target_line_ability_2(Ability_step& s, bool from_player, int type,
 
 void Ability::selecting_ability(Ability_step& s, bool cip, const Value& d_A, int n) {
     const std::vector<int> ids = sorted_hand_ids(s.P);
-    if (B_d::wait_check()) {
-        B_d::need_wait(!ids.empty());
-        return;
-    }
-    if (ids.empty()) {
-        next_play();
-        return;
-    }
+    if (held_or_skipped(*this, !ids.empty())) return;
     const bool has_d = d_A.is_array() && d_A.size() >= 4;
     if (ids.size() > 1) {
         if (has_d) push_front(d_A);

@@ -48,18 +48,6 @@ constexpr double deal_flip_seconds = 0.5;
 
 bool sees(int P) { return P == B_d::player() || Board_env::replay(); }
 
-// A new hand card of side P at its deck picture, face down (or up), at the deck's scale.
-std::shared_ptr<Card> new_hand_card(int card_number, int P, bool face_down = true) {
-    auto card = std::make_shared<Card>(card_number, 1, face_down, P);
-    card->total_card_number = B_d::next_card_id();
-    const auto& deck = B_d::deck_place_A[P];
-    card->x = deck[0];
-    card->y = deck[1];
-    card->scale_x = card->scale_y = 0.4;
-    Flow_motion::put_on(card, "hand");
-    return card;
-}
-
 double turned(int P) { return P == B_d::player() ? 0 : Flow_motion::half_turn(); }
 
 // A hand card taken out for a show: it lies under the cards in use, keeps still, and (for its
@@ -119,7 +107,7 @@ void Ability::search_card(int P, int /*type*/, int num, double delay) {
         return;
     }
     const std::size_t at = matching[static_cast<std::size_t>(next_int(static_cast<int>(matching.size())))];
-    std::shared_ptr<Card> card = new_hand_card(deck[at], P);
+    std::shared_ptr<Card> card = Flow_motion::new_hand_card(deck[at], P, true);
     card->visible = false;
     if (P != B_d::player()) card->rotation = Flow_motion::half_turn();
     deck.erase(deck.begin() + static_cast<std::ptrdiff_t>(at));
@@ -270,7 +258,7 @@ int bounce_to_hands(Value& list, bool to_enemy, std::array<bool, 2>& receivers) 
         B_d::field_A[side][cell].reset();
         unit->touchable = false;
         const int receiver = to_enemy ? 1 - side : side;
-        std::shared_ptr<Card> card = new_hand_card(static_cast<Monster_sprite&>(*unit).card_number, receiver, false);
+        std::shared_ptr<Card> card = Flow_motion::new_hand_card(static_cast<Monster_sprite&>(*unit).card_number, receiver, false);
         const Place from = B_d::field_card_place_A[side][cell];
         card->x = from.x;
         card->y = from.y + (side == B_d::player() ? bounce_offset : -bounce_offset);  // outward from its cell
@@ -322,7 +310,7 @@ void Ability::cards_from_deck(int P, int n, bool opening, bool next) {
     auto& deck = B_d::deck()[P];
     n = std::clamp(n, 0, static_cast<int>(deck.size()));
     for (int k = 0; k < n; ++k) {
-        std::shared_ptr<Card> card = new_hand_card(deck.front(), P);
+        std::shared_ptr<Card> card = Flow_motion::new_hand_card(deck.front(), P, true);
         if (P != B_d::player()) card->rotation = Flow_motion::half_turn();
         if (sees(P)) Motion(card, deal_flip_seconds, "easeOut").skew(0);
         B_d::hand_A[P].push_back(std::move(card));

@@ -88,6 +88,9 @@ public:
     static void dispose_after(const std::shared_ptr<platform::DisplayObject>& object, double delay);
     // The angle of the half turn, for the opponent's cards and the units facing down the board.
     static double half_turn();
+    // A new hand card of side P (with the next card id) at its deck picture, face down (or up), at
+    // the deck's scale, on the hand layer; the caller puts it in the hand and moves it on.
+    static std::shared_ptr<Card> new_hand_card(int card_number, int P, bool face_down);
 };
 
 }  // namespace kolvex

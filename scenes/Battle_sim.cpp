@@ -117,14 +117,7 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
     G_d::asset_manager_2(cards);
     G_d::asset_manager(effects);
 
-    S_d::ai(true);
-    S_d::replay(false);
-    S_d::tutorial(false);
-    S_d::tumemasu(false);
-    S_d::marigan(true);
-    B_d::battle_reset();
-    B_d::player(0);
-    B_d::seed(seed);
+    Battle_sim::reset_state(seed);
     B_d::now_cpu(cpu);
     B_d::now_lv(level);
     B_d::moto_deck({deck0, deck1});
@@ -219,6 +212,17 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
 std::string Sim_result::last_line() const {
     const std::string winner = loser == -1 ? "draw" : loser == 0 ? "1" : loser == 1 ? "0" : "none";
     return "winner=" + winner + " turns=" + std::to_string(turns) + " digest=" + digest;
+}
+
+void Battle_sim::reset_state(int seed) {
+    S_d::ai(true);
+    S_d::replay(false);
+    S_d::tutorial(false);
+    S_d::tumemasu(false);
+    S_d::marigan(true);
+    B_d::battle_reset();
+    B_d::player(0);
+    B_d::seed(seed);
 }
 
 void Battle_sim::ensure_tables() {

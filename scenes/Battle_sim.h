@@ -54,6 +54,9 @@ public:
     // face and name, and the level's bonus codes (bonus avatar skills in add_skill, a raised mana
     // capacity). Call after battle_reset and before the battle is built; the deck is the caller's.
     static void set_up_cpu_side(int cpu, int level);
+    // The fresh state a CPU battle starts from: no replay, tutorial or puzzle, with a mulligan, side
+    // 0 the local player, `seed` the battle's seed. The caller sets the decks and the CPU side.
+    static void reset_state(int seed);
     // Loads the embedded tables once for this thread.
     static void ensure_tables();
 };

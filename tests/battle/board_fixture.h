@@ -11,22 +11,16 @@
 #include "battle/B_d.h"
 #include "core/G_d.h"
 #include "core/S_d.h"
-#include "platform/app/Application.h"
 #include "platform/display/AssetStore.h"
 #include "platform/display/Texture.h"
+#include "support/headless_device.h"
 
 namespace kolvex::test {
 
-class Board_fixture : public ::testing::Test {
+class Board_fixture : public ::testing::Test, protected Headless_device {
 protected:
     void SetUp() override {
-        platform::AppConfig config;
-        config.headless = true;
-        app = std::make_unique<platform::Application>(config);
-        cards = std::make_shared<platform::AssetStore>("asset_manager_2");
-        effects = std::make_shared<platform::AssetStore>("asset_manager");
-        G_d::asset_manager_2(cards);
-        G_d::asset_manager(effects);
+        open_device();
         for (const char* name : {"white_rect", "mana", "mana_1", "mana_case", "soul", "card_back", "card_back_1",
                                  "card_back_2", "card_back_3", "card_back_4", "gem_back", "gem_back_white", "ruby",
                                  "ruby_awake", "sapphire", "sapphire_awake", "message_1", "message_2", "message_14",
@@ -62,9 +56,7 @@ protected:
 
     void TearDown() override {
         B_d::dispose_board();
-        G_d::asset_manager_2(nullptr);
-        G_d::asset_manager(nullptr);
-        app.reset();
+        close_device();
     }
 
     void picture(const std::string& name, int w, int h) { cards->add_texture(name, platform::Texture::solid(w, h, 0xFFFFFF)); }
@@ -77,12 +69,6 @@ protected:
                                  platform::Texture::solid(20, 20, 0xFFFFFF));
         }
     }
-
-    void frames(int n) { app->step(n); }
-
-    std::unique_ptr<platform::Application> app;
-    std::shared_ptr<platform::AssetStore> cards;
-    std::shared_ptr<platform::AssetStore> effects;
 };
 
 }  // namespace kolvex::test

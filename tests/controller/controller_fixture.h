@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "battle/B_d.h"
 #include "core/G_d.h"
@@ -11,6 +12,8 @@
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
 #include "platform/log/Log.h"
+#include "scenes/Battle_sim.h"
+#include "support/jewel_tables.h"
 #include "utls/Sfmt.h"
 #include "utls/Toolkit.h"
 
@@ -34,19 +37,8 @@ protected:
         Value skills = Value::array();
         for (int i = 0; i < 500; ++i) skills.push_back(Value::array({"s", 0, 0, "s"}));
         S_d::skill_data(skills);
-        S_d::gem_data(Value::parse(R"([
-            ["topaz", "yellow", 0, [500, 501], [2, 3]], ["sapphire", "blue", 0, [510, 511], [2, 3]],
-            ["ruby", "red", 0, [520, 521], [2, 3]], ["emerald", "green", 0, [530, 531], [2, 3]],
-            ["amethyst", "purple", 0, [540, 541], [2, 3]]])"));
-        S_d::face_data(Value::parse(R"([[100, 100], [120, 80]])"));
-        S_d::ai(true);
-        S_d::replay(false);
-        S_d::tutorial(false);
-        S_d::tumemasu(false);
-        S_d::marigan(true);
-        B_d::battle_reset();
-        B_d::player(0);
-        B_d::seed(seed);
+        set_jewel_and_face_tables();
+        Battle_sim::reset_state(seed);
         B_d::phase(Value::array());
         B_d::now_phase(0);
         S_d::random(std::make_shared<Sfmt>(seed));
@@ -60,6 +52,13 @@ protected:
         G_d::asset_manager(nullptr);
         S_d::random(nullptr);
         Toolkit::set_clock(nullptr);
+    }
+
+    // Decks of 12 cards a side (three copies each of cards 0, 1, 3 and 5), no_draw set.
+    static void twelve_card_decks() {
+        const std::vector<int> deck{3, 3, 0, 3, 0, 3};
+        B_d::moto_deck(B_d::Lists{deck, deck});
+        B_d::no_draw(true);
     }
 
     // Frames until `done` holds, at most `limit`.

@@ -22,10 +22,7 @@ class Flow : public test::Controller_fixture {
 protected:
     void SetUp() override {
         Controller_fixture::SetUp();
-        // 12 cards a side: three copies each of cards 0, 1, 3 and 5.
-        const std::vector<int> deck{3, 3, 0, 3, 0, 3};
-        B_d::moto_deck(B_d::Lists{deck, deck});
-        B_d::no_draw(true);
+        twelve_card_decks();
     }
     void TearDown() override {
         battle.reset();

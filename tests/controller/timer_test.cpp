@@ -18,9 +18,7 @@ class Timer : public test::Controller_fixture {
 protected:
     void SetUp() override {
         Controller_fixture::SetUp();
-        const std::vector<int> deck{3, 3, 0, 3, 0, 3};
-        B_d::moto_deck(B_d::Lists{deck, deck});
-        B_d::no_draw(true);
+        twelve_card_decks();
     }
     void TearDown() override {
         battle.reset();

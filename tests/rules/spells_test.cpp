@@ -93,18 +93,21 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Spells : public ::testing::TestWithParam<Case> {};
 
-TEST_P(Spells, ChecksAndResolves) {
-    const Case& c = GetParam();
+// The case's check-mode answer, then its run after a settle, and the probes after it. The settle
+// comes first as the card play's (or the Jewel use's) does: it gives the spell power before a
+// spell runs, while a spell-power static must change nothing for a Jewel power.
+void check_and_resolve(const Case& c) {
     Scenario s(board(c.sides, c.extra));
     give_spell_power(s);
     EXPECT_EQ(s.ability().play(c.num, 0, true).check, c.check);
-    // A settle first gives the spell power, as the card play's settle does before the spell runs.
     ASSERT_TRUE(s.run_entries(Value::array({Value::parse("[-1, 0, false, [0, 1, 0, 0], 0]"),
                                             Value::array({c.num, 0, false, Value::parse(c.A), 0})})))
         << Scenario::digest();
     for (const auto& [key, value] : c.expect) EXPECT_EQ(probe(key), value) << key << "\n" << Scenario::digest();
     EXPECT_EQ(B_d::stock(), Value::array());
 }
+
+TEST_P(Spells, ChecksAndResolves) { check_and_resolve(GetParam()); }
 
 const Case spell_cases[] = {
     {"Fireball_adds_spell_power", 440, with_sp("", enemy_ogre), "[3, 0, 1, 0]", 1, {{"dmg 1 0", 3 + sp}}},
@@ -187,18 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Spells, ::testing::ValuesIn(spell_cases),
 
 class Forces : public ::testing::TestWithParam<Case> {};
 
-TEST_P(Forces, ChecksAndResolves) {
-    const Case& c = GetParam();
-    Scenario s(board(c.sides, c.extra));
-    give_spell_power(s);
-    EXPECT_EQ(s.ability().play(c.num, 0, true).check, c.check);
-    // The Jewel use settles before the power runs; a spell-power static must change nothing.
-    ASSERT_TRUE(s.run_entries(Value::array({Value::parse("[-1, 0, false, [0, 1, 0, 0], 0]"),
-                                            Value::array({c.num, 0, false, Value::parse(c.A), 0})})))
-        << Scenario::digest();
-    for (const auto& [key, value] : c.expect) EXPECT_EQ(probe(key), value) << key << "\n" << Scenario::digest();
-    EXPECT_EQ(B_d::stock(), Value::array());
-}
+TEST_P(Forces, ChecksAndResolves) { check_and_resolve(GetParam()); }
 
 const Case force_cases[] = {
     {"Topaz_heals_never_above", 500, R"([{"damage": 1}, {}])", "[0, 3, 0, 3]", 1, {{"life 0", 25}}},

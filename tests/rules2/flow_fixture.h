@@ -13,8 +13,8 @@
 #include "battle/Player_sprite.h"
 #include "core/G_d.h"
 #include "core/S_d.h"
-#include "platform/app/Application.h"
 #include "platform/display/AssetStore.h"
+#include "support/headless_device.h"
 
 namespace kolvex::test {
 
@@ -28,18 +28,12 @@ inline constexpr int brute = 4;   // 5/5, soul cost 1
 inline constexpr int cheap = 5;   // 1/1, cost 1, soul 0
 }  // namespace card
 
-class Flow_fixture : public ::testing::Test {
+class Flow_fixture : public ::testing::Test, protected Headless_device {
 protected:
     static constexpr int skill_rows = 600;
 
     void SetUp() override {
-        platform::AppConfig config;
-        config.headless = true;
-        app = std::make_unique<platform::Application>(config);
-        cards = std::make_shared<platform::AssetStore>("asset_manager_2");
-        effects = std::make_shared<platform::AssetStore>("asset_manager");
-        G_d::asset_manager_2(cards);
-        G_d::asset_manager(effects);
+        open_device();
         Value table = Value::array();
         //            name    colour   type       cost eng  soul skills atk hp doll pic  11 12 13 num rarity
         table.push_back(Value::parse(R"(["spawn", "red", "monster", 1, "S", 0, [], 1, 3, false, 1, 0, 0, 0, 0, 0])"));
@@ -71,9 +65,7 @@ protected:
     void TearDown() override {
         B_d::field_A = {};
         B_d::hand_A = {};
-        G_d::asset_manager_2(nullptr);
-        G_d::asset_manager(nullptr);
-        app.reset();
+        close_device();
     }
 
     // Skill `id` runs ability `ability` at timing `timing`.
@@ -96,12 +88,6 @@ protected:
 
     static Player_sprite& avatar(int side) { return *B_d::avatar(side); }
     static Monster_sprite* at(int side, int cell) { return B_d::monster(side, cell); }
-
-    void frames(int n) { app->step(n); }
-
-    std::unique_ptr<platform::Application> app;
-    std::shared_ptr<platform::AssetStore> cards;
-    std::shared_ptr<platform::AssetStore> effects;
 };
 
 }  // namespace kolvex::test

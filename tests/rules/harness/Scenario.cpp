@@ -13,6 +13,7 @@
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
 #include "platform/display/Texture.h"
+#include "support/jewel_tables.h"
 #include "utls/Card.h"
 #include "utls/Sfmt.h"
 #include "utls/Toolkit.h"
@@ -111,11 +112,7 @@ void Scenario::build(const Value& d) {
                 skills[id][2] = row[1];
             }
         S_d::skill_data(skills);
-        S_d::gem_data(Value::parse(R"([
-            ["topaz", "yellow", 0, [500, 501], [2, 3]], ["sapphire", "blue", 0, [510, 511], [2, 3]],
-            ["ruby", "red", 0, [520, 521], [2, 3]], ["emerald", "green", 0, [530, 531], [2, 3]],
-            ["amethyst", "purple", 0, [540, 541], [2, 3]]])"));
-        S_d::face_data(Value::parse(R"([[100, 100], [120, 80]])"));
+        set_jewel_and_face_tables();
     }
     S_d::ai(d.value("ai", true));
     S_d::replay(d.value("replay", false));

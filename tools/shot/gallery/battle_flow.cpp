@@ -15,7 +15,7 @@
 #include "core/S_d.h"
 #include "platform/display/Sprite.h"
 #include "tools/shot/Gallery.h"
-#include "tools/shot/gallery/toolkit_world.h"
+#include "tools/shot/gallery/battle_setup.h"
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
 #include "utls/Toolkit.h"
@@ -30,60 +30,28 @@ struct Flow_cost {
     static int of(int card_number) { return card_rules::cell_int(S_d::card_data()[static_cast<std::size_t>(card_number)], 3); }
 };
 
-std::vector<int> monster_cards(std::size_t wanted) {
-    std::vector<int> found;
-    const Value& cards = S_d::card_data();
-    for (std::size_t row = 0; row < cards.size() && found.size() < wanted; ++row)
-        if (card_rules::cell_text(cards[row], 2) == "monster") found.push_back(static_cast<int>(row));
-    while (found.size() < wanted) found.push_back(0);
-    return found;
-}
-
 void summon(int card, int side, int cell, int attack) {
-    auto unit = std::make_shared<Monster_sprite>(card, side);
-    const Place& at = B_d::field_card_place_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)];
-    unit->set_position(at.x, at.y);
-    unit->position_number = cell;
-    unit->total_field_number = B_d::next_unit_id();
-    unit->attack = unit->attack_default = attack;
-    unit->health = unit->health_default = 20;  // nobody dies: the scene shows the motion
-    unit->turn_count = 1;
-    unit->change_status();
-    B_d::field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)] = unit;
-    B_d::total_sprite()->s_sprite("field")->add_child(unit);
+    shot::summon_unit(card, side, cell, false, [attack](Monster_sprite& unit) {
+        unit.attack = unit.attack_default = attack;
+        unit.health = unit.health_default = 20;  // nobody dies: the scene shows the motion
+        unit.turn_count = 1;
+    });
 }
 
 void hand(int side, const std::vector<int>& cards) {
-    auto layer = B_d::total_sprite()->s_sprite("hand");
-    for (int c : cards) {
-        auto card = std::make_shared<Card>(c, 1, side != B_d::player(), side);
-        card->total_card_number = B_d::next_card_id();
-        B_d::hand_A[static_cast<std::size_t>(side)].push_back(card);
-        layer->add_child(card);
-    }
+    for (int c : cards) shot::add_hand_card(c, side, side != B_d::player());
     engine->make_hand(side);
 }
 
 // The board of a CPU battle a few turns in, with the rules engine and its effect layer.
 std::shared_ptr<platform::Sprite> flow_board(int target_attack) {
-    S_d::replay(false);
-    S_d::tutorial(false);
-    S_d::tumemasu(false);
-    S_d::ai(true);
-    S_d::marigan(false);
-    B_d::battle_reset();
-    B_d::player(0);
-    B_d::gem({2, 1});
-    B_d::character({0, 3});
+    shot::reset_board(true);
     B_d::name({"あなた", "CPU"});
     B_d::now_turn(4);
     B_d::init();
-    auto effect = std::make_shared<Effect>();
-    B_d::total_sprite()->s_sprite("effect")->add_child(effect);
-    engine = std::make_unique<Ability>(Battle_link{}, effect);
-    effect->add_ability(engine->continuation());
+    engine = shot::board_engine();
 
-    const std::vector<int> cards = monster_cards(10);
+    const std::vector<int> cards = shot::monster_cards(10);
     summon(cards[0], 0, 0, 3);
     summon(cards[1], 0, 1, 2);
     summon(cards[2], 1, 2, target_attack);
@@ -98,20 +66,15 @@ std::shared_ptr<platform::Sprite> flow_board(int target_attack) {
     // The fans are laid out already when the scene starts.
     Toolkit::clock().advance_frames(50);
 
-    auto scene = std::make_shared<platform::Sprite>();
-    scene->add_child(B_d::total_sprite());
-    return scene;
+    return shot::board_stage();
 }
 
 void add(const char* name, int target_attack, void (*start)()) {
-    kolvex::shot::Gallery::add(name, [target_attack, start](kolvex::platform::Application& app) {
-        kolvex::shot::setup_toolkit_world(app);
-        app.start([target_attack, start](kolvex::platform::Application&) {
-            auto scene = flow_board(target_attack);
-            start();
-            return scene;
-        });
-    });
+    shot::Gallery::add(name, shot::battle_scene([target_attack, start] {
+        auto scene = flow_board(target_attack);
+        start();
+        return scene;
+    }));
 }
 
 const bool registered = [] {
@@ -124,7 +87,7 @@ const bool registered = [] {
     });
     add("flow_discard", 0, [] { engine->discard(0, B_d::hand_A[0][1]->total_card_number); });
     add("flow_choice", 0, [] {
-        const std::vector<int> cards = monster_cards(3);
+        const std::vector<int> cards = shot::monster_cards(3);
         B_d::choice_A(cards);
         engine->card_choice();
         Toolkit::clock().delayed_call(1.5, [cards] { engine->card_choice_3(cards[1]); });

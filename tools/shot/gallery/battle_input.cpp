@@ -15,55 +15,30 @@
 #include "platform/display/TouchEvent.h"
 #include "scenes/Battle.h"
 #include "tools/shot/Gallery.h"
-#include "tools/shot/gallery/toolkit_world.h"
+#include "tools/shot/gallery/battle_setup.h"
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
 #include "utls/Sfmt.h"
-#include "utls/card_rules.h"
 
 namespace {
 using namespace kolvex;
 
 thread_local std::unique_ptr<Battle> battle;
 
-std::vector<int> monster_cards(std::size_t wanted) {
-    std::vector<int> found;
-    const Value& cards = S_d::card_data();
-    for (std::size_t row = 0; row < cards.size() && found.size() < wanted; ++row)
-        if (card_rules::cell_text(cards[row], 2) == "monster") found.push_back(static_cast<int>(row));
-    while (found.size() < wanted) found.push_back(0);
-    return found;
-}
-
 void summon(int card, int side, int cell, int turn_count, int attacks = 0) {
-    auto unit = std::make_shared<Monster_sprite>(card, side);
-    const Place& at = B_d::field_card_place_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)];
-    unit->set_position(at.x, at.y);
-    unit->rotation = at.rotation;
-    unit->position_number = cell;
-    unit->total_field_number = B_d::next_unit_id();
-    unit->turn_count = turn_count;
-    unit->attack_count = attacks;
-    unit->change_status();
-    B_d::field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)] = unit;
-    B_d::total_sprite()->s_sprite("field")->add_child(unit);
+    shot::summon_unit(card, side, cell, true, [turn_count, attacks](Monster_sprite& unit) {
+        unit.turn_count = turn_count;
+        unit.attack_count = attacks;
+    });
 }
 
 // An online battle, side 0 to move with `rest_frames` of turn time left, input open.
 std::shared_ptr<platform::Sprite> input_scene(int rest_frames, bool preview) {
-    S_d::replay(false);
-    S_d::tutorial(false);
-    S_d::tumemasu(false);
-    S_d::ai(false);
-    S_d::marigan(false);
-    B_d::battle_reset();
-    B_d::player(0);
+    shot::reset_board(false);
     B_d::seed(7);
     S_d::random(std::make_shared<Sfmt>(7));
-    B_d::gem({2, 1});
-    B_d::character({0, 3});
     B_d::name({"あなた", "相手"});
-    const std::vector<int> cards = monster_cards(10);
+    const std::vector<int> cards = shot::monster_cards(10);
     std::vector<int> counts(static_cast<std::size_t>(cards[9]) + 1, 0);
     for (const int c : cards) ++counts[static_cast<std::size_t>(c)];
     B_d::moto_deck({counts, counts});
@@ -73,14 +48,8 @@ std::shared_ptr<platform::Sprite> input_scene(int rest_frames, bool preview) {
     summon(cards[1], 0, 1, 2, 1);  // has attacked: nothing left
     summon(cards[2], 1, 0, 1);
     summon(cards[3], 1, 2, 1);
-    auto layer = B_d::total_sprite()->s_sprite("hand");
     for (int side = 0; side < 2; ++side)
-        for (int k = 0; k < 4; ++k) {
-            auto card = std::make_shared<Card>(cards[static_cast<std::size_t>(4 + k)], 1, side == 1, side);
-            card->total_card_number = B_d::next_card_id();
-            B_d::hand_A[static_cast<std::size_t>(side)].push_back(card);
-            layer->add_child(card);
-        }
+        for (int k = 0; k < 4; ++k) shot::add_hand_card(cards[static_cast<std::size_t>(4 + k)], side, side == 1);
     battle->ability->make_hand(0);
     battle->ability->make_hand(1);
     B_d::now_turn(2);
@@ -117,19 +86,10 @@ std::shared_ptr<platform::Sprite> input_scene(int rest_frames, bool preview) {
         battle->samune_touch(e);
     }
 
-    auto scene = std::make_shared<platform::Sprite>();
-    scene->add_child(B_d::total_sprite());
-    return scene;
+    return shot::board_stage();
 }
 
-const kolvex::shot::GalleryEntry input_entry("battle_input", [](kolvex::platform::Application& app) {
-    kolvex::shot::setup_toolkit_world(app);
-    app.start([](kolvex::platform::Application&) { return input_scene(520, false); });
-});
-
-const kolvex::shot::GalleryEntry preview_entry("battle_preview", [](kolvex::platform::Application& app) {
-    kolvex::shot::setup_toolkit_world(app);
-    app.start([](kolvex::platform::Application&) { return input_scene(2500, true); });
-});
+const shot::GalleryEntry input_entry("battle_input", shot::battle_scene([] { return input_scene(520, false); }));
+const shot::GalleryEntry preview_entry("battle_preview", shot::battle_scene([] { return input_scene(2500, true); }));
 
 }  // namespace
