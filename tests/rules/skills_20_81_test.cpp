@@ -13,26 +13,17 @@
 #include "core/S_d.h"
 #include "rules/harness/Board_probe.h"
 #include "rules/harness/Scenario.h"
+#include "rules/harness/Skill_case.h"
 #include "utls/Card.h"
 
 namespace kolvex {
 namespace {
 
 using test::Scenario;
+using test::Skill_case;
 using test::at;
 using test::draws;
 using test::hand_cards;
-
-struct Skill_case {
-    const char* name;
-    const char* board;
-    const char* entries;
-    std::function<void(Scenario&)> check;
-};
-
-// Failures name the row, not its bytes.
-void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
-
 
 constexpr const char* lone = R"({"sides": [{"cells": [{"card": 0}]}, {}]})";
 constexpr const char* facing = R"({"sides": [{"cells": [{"card": 0}]}, {"cells": [null, null, {"card": 4}]}]})";
@@ -279,7 +270,7 @@ const std::vector<Skill_case>& cases() {
 
 // Boards that name the extra cards.
 std::string board_of(const Skill_case& c) {
-    if (c.board) return c.board;
+    if (c.sides) return c.sides;
     const std::string name = c.name;
     if (name.rfind("n76", 0) == 0)
         return with_cards(R"("sides": [{"cells": [{"card": 0}]}, {"cells": [{"card": 7, "damage": 1}]}])");
