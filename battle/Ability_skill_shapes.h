@@ -262,4 +262,91 @@ inline bool grant_own_skill_once(int side, int cell, int skill) {
     return true;
 }
 
+// ---- small readers and helpers several skill files use -----------------------------------------
+
+constexpr int mana_cap = 15;  // capacity, and capacity plus static mana, never exceed it
+
+// Argument i of the step, the list grown with nulls up to it.
+inline void set_arg(Ability_step& s, std::size_t i, const Value& v) {
+    if (!s.A.is_array()) s.A = Value::array();
+    while (s.A.size() <= i) s.A.push_back(Value());
+    s.A[i] = v;
+}
+
+inline bool arg_is_int(const Ability_step& s, std::size_t i) {
+    return s.A.is_array() && i < s.A.size() && s.A[i].is_number_integer();
+}
+
+inline int monster_count(int side) {
+    int n = 0;
+    for (int c = 0; c <= last_cell; ++c)
+        if (monster_at(side, c)) ++n;
+    return n;
+}
+
+inline bool any_monster(int side) { return monster_count(side) > 0; }
+
+// The cells of `side` with no unit, ascending.
+inline std::vector<int> empty_cells(int side) {
+    std::vector<int> out;
+    for (int c = 0; c <= last_cell; ++c)
+        if (!unit_at(side, c)) out.push_back(c);
+    return out;
+}
+
+// Capacity plus static mana of a side stays at most the cap: the static part gives way.
+inline void cap_static_mana(int side) {
+    int& fixed = B_d::static_mana()[static_cast<std::size_t>(side & 1)];
+    const int room = mana_cap - B_d::mana_max()[static_cast<std::size_t>(side & 1)];
+    if (fixed > room) fixed = std::max(0, room);
+}
+
+// A heal of `amount` on a unit after a buff clip there: step 1 pushes step 2 with the chained
+// clip, step 2 heals through the damage step.
+inline bool heal_steps(Ability& a, Ability_step& s, int side, int place, int amount) {
+    if (s.step == 1) {
+        a.push_step(s, 2);
+        a.chained_clip("buff", side, place);
+    } else {
+        queue_damage(a, -amount, side, place);
+        a.damage();
+    }
+    return true;
+}
+
+// A strike of `amount` on a unit after an explosion there: step k pushes step k + 1 with the
+// chained clip, the next step hits through the damage step.
+inline bool strike_steps(Ability& a, Ability_step& s, int k, int side, int place, int amount) {
+    if (s.step == k) {
+        a.push_step(s, k + 1);
+        a.chained_clip("explosion", side, place);
+    } else {
+        queue_damage(a, amount, side, place);
+        a.damage();
+    }
+    return true;
+}
+
+// The choose-one steps after the offer: lay out the cards (1), ask (2), mark the pick (3). True
+// when the step was one of them or a dry run; the caller learns from the pick from step 4 on.
+inline bool choice_steps(Ability& a, Ability_step& s) {
+    if (s.step < 1) return false;
+    if (dry(s)) return true;
+    switch (s.step) {
+        case 1:
+            a.push_step(s, 2);
+            a.card_choice();
+            return true;
+        case 2:
+            a.choice_ability_2(s);
+            return true;
+        case 3:
+            a.push_step(s, 4);
+            a.card_choice_3(s.a(3));
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace kolvex::skill_shapes

@@ -201,13 +201,6 @@ bool targeted_case(Ability& a, Ability_step& s) {
 
 // ---- the other numbers ------------------------------------------------------------------------------
 
-int monsters_on(int side) {
-    int n = 0;
-    for (int c = 0; c <= last_cell; ++c)
-        if (monster_at(side, c)) ++n;
-    return n;
-}
-
 // 198's patients: the hurt units of the side, avatar included, except the one on `skip`.
 std::vector<int> hurt_places(int side, int skip) {
     std::vector<int> out;
@@ -515,7 +508,7 @@ bool one_case(Ability& a, Ability_step& s) {
             add_status(side, cell, 1, 2);
             return true;
         case 197: {
-            if (s.step == 0) return guarded_trigger(a, s, monsters_on(side) > 1), true;
+            if (s.step == 0) return guarded_trigger(a, s, monster_count(side) > 1), true;
             if (dry(s)) return true;
             std::vector<int> others;
             for (int c = 0; c <= last_cell; ++c)

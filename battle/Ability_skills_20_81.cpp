@@ -116,14 +116,7 @@ bool targeted_case(Ability& a, Ability_step& s) {
     const int tc = s.a(3);
     switch (s.num) {
         case 20:
-            if (s.step == 2) {
-                a.push_step(s, 3);
-                a.chained_clip("explosion", ts, tc);
-            } else {
-                queue_damage(a, 1, ts, tc);
-                a.damage();
-            }
-            return true;
+            return strike_steps(a, s, 2, ts, tc, 1);
         case 25:
             push_settle(a, s);
             add_status(ts, tc, 0, 1);
@@ -328,14 +321,7 @@ bool one_case(Ability& a, Ability_step& s) {
         case 37:
             if (s.step == 0) return a.trigger_ability(s), true;
             if (dry(s)) return true;
-            if (s.step == 1) {
-                a.push_step(s, 2);
-                a.chained_clip("explosion", side, cell);
-            } else {
-                queue_damage(a, 2, side, cell);
-                a.damage();
-            }
-            return true;
+            return strike_steps(a, s, 1, side, cell, 2);
         case 38:
             if (s.step == 0) return cip_opening(a, s, other_monster_anywhere(side, cell)), true;
             if (dry(s)) return true;
@@ -502,14 +488,7 @@ bool one_case(Ability& a, Ability_step& s) {
                 return true;
             }
             if (dry(s)) return true;
-            if (s.step == 1) {
-                a.push_step(s, 2);
-                a.chained_clip("buff", P, avatar_place);
-            } else {
-                queue_damage(a, -6, P, avatar_place);
-                a.damage();
-            }
-            return true;
+            return heal_steps(a, s, P, avatar_place, 6);
         case 69:
             if (s.step == 0) return a.trigger_ability(s), true;
             if (dry(s)) return true;

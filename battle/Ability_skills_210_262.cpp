@@ -33,16 +33,6 @@ constexpr std::array<Source_change, 1> source_changes{{
     {247, 0, -1, lasting_turns, false},
 }};
 
-void set_arg(Ability_step& s, std::size_t i, const Value& v) {
-    if (!s.A.is_array()) s.A = Value::array();
-    while (s.A.size() <= i) s.A.push_back(Value());
-    s.A[i] = v;
-}
-
-bool has_arg(const Ability_step& s, std::size_t i) {
-    return s.A.is_array() && i < s.A.size() && s.A[i].is_number_integer();
-}
-
 // Hand cards of side S in ascending instance id (the display order differs between devices).
 std::vector<Card*> hand_by_id(int S) {
     std::vector<Card*> out;
@@ -258,7 +248,7 @@ bool targeted_case(Ability& a, Ability_step& s) {
                     const int ms = s.a(4);
                     const int mc = s.a(5);
                     const Monster_sprite* m = monster_at(ms, mc);
-                    if (!m || !has_arg(s, 4) || ms != s.a(2)) return a.next_play(), true;
+                    if (!m || !arg_is_int(s, 4) || ms != s.a(2)) return a.next_play(), true;
                     a.effect_array = Value::array({m->total_field_number});
                     set_arg(s, 6, m->total_field_number);
                     a.push_step(s, 5);
@@ -267,7 +257,7 @@ bool targeted_case(Ability& a, Ability_step& s) {
                 }
                 case 5: {
                     const auto at = Ability::detect_monster_position(s.a(6));
-                    if (!has_arg(s, 6) || !at) return a.next_play(), true;
+                    if (!arg_is_int(s, 6) || !at) return a.next_play(), true;
                     queue_damage(a, 1, (*at)[0], (*at)[1]);
                     explode_then(a, s, 6, (*at)[0], (*at)[1]);
                     return true;
@@ -349,7 +339,7 @@ bool one_case(Ability& a, Ability_step& s) {
         case 214:
             if (s.step == 0) return a.trigger_ability(s), true;
             if (dry(s)) return true;
-            if (!has_arg(s, 3)) return a.next_play(), true;  // the trigger named no card
+            if (!arg_is_int(s, 3)) return a.next_play(), true;  // the trigger named no card
             queue_hand_card(P, s.a(3), {cost_up, cost_up, cost_up});
             a.add_card();
             return true;
