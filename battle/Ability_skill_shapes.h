@@ -9,9 +9,11 @@
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
+#include "battle/Board_env.h"
 #include "battle/Effect.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
+#include "utls/card_rules.h"
 
 namespace kolvex::skill_shapes {
 
@@ -140,11 +142,10 @@ const Targeted* targeted_row(const Ability_step& s, const std::array<Targeted, N
 }
 
 // Runs the target pattern's two steps; true when the step was one of them or a dry run, so the
-// caller's effect steps only see real runs from step 2 on.
-inline bool targeted_opening(Ability& a, Ability_step& s, int type) {
-    const Value self = self_of(s);
+// caller's effect steps only see real runs from step 2 on. The hue tints the opening clip.
+inline bool targeted_opening(Ability& a, Ability_step& s, int type, const Value& self, double hue = 0) {
     if (s.step == 0) {
-        a.target_ability(s, false, type, self);
+        a.target_ability(s, false, type, self, hue);
         return true;
     }
     if (s.step == 1) {
@@ -153,6 +154,7 @@ inline bool targeted_opening(Ability& a, Ability_step& s, int type) {
     }
     return dry(s);
 }
+inline bool targeted_opening(Ability& a, Ability_step& s, int type) { return targeted_opening(a, s, type, self_of(s)); }
 
 // ---- stat changes on the source: trigger pattern; the change, a settle, continue at once ------
 
@@ -285,6 +287,20 @@ inline int monster_count(int side) {
 }
 
 inline bool any_monster(int side) { return monster_count(side) > 0; }
+
+// Whether a monster of the board, walked in board order, holds `pred(monster, side, cell)`.
+template <class Pred>
+bool any_board_monster(Pred pred) {
+    for (int sd = 0; sd < 2; ++sd)
+        for (int c = 0; c <= last_cell; ++c)
+            if (const Monster_sprite* m = monster_at(sd, c); m && pred(*m, sd, c)) return true;
+    return false;
+}
+
+// Whether the card table names `card_number` a monster card.
+inline bool is_monster_card(int card_number) {
+    return card_rules::cell_text(Board_env::card_row(card_number), card_column::type) == "monster";
+}
 
 // The cells of `side` with no unit, ascending.
 inline std::vector<int> empty_cells(int side) {

@@ -213,7 +213,7 @@ std::vector<int> hurt_places(int side, int skip) {
 std::vector<int> deck_monsters(int side) {
     std::vector<int> out;
     for (const int n : B_d::deck()[static_cast<std::size_t>(side & 1)])
-        if (card_rules::cell_text(Board_env::card_row(n), card_column::type) == "monster") out.push_back(n);
+        if (is_monster_card(n)) out.push_back(n);
     return out;
 }
 

@@ -174,17 +174,11 @@ bool monster_of_card_on(int side, int card) {
 }
 
 bool heavily_damaged_anywhere() {
-    for (int sd = 0; sd < 2; ++sd)
-        for (int c = 0; c <= last_cell; ++c)
-            if (const Monster_sprite* m = monster_at(sd, c); m && m->damage >= 4) return true;
-    return false;
+    return any_board_monster([](const Monster_sprite& m, int, int) { return m.damage >= 4; });
 }
 
 bool other_monster_anywhere(int side, int cell) {
-    for (int sd = 0; sd < 2; ++sd)
-        for (int c = 0; c <= last_cell; ++c)
-            if ((sd != side || c != cell) && monster_at(sd, c)) return true;
-    return false;
+    return any_board_monster([side, cell](const Monster_sprite&, int sd, int c) { return sd != side || c != cell; });
 }
 
 int life_left(int side, int place) {

@@ -59,10 +59,6 @@ int count_spells(int S) {
 
 std::size_t hand_size(int S) { return S < 0 || S > 1 ? 0 : B_d::hand_A[static_cast<std::size_t>(S)].size(); }
 
-bool is_monster_card(int card_number) {
-    return card_rules::cell_text(Board_env::card_row(card_number), card_column::type) == "monster";
-}
-
 // Every monster of both sides in board order, except the one on (side, cell).
 std::vector<std::array<int, 2>> other_monsters(int side, int cell) {
     std::vector<std::array<int, 2>> out = board_monsters();
@@ -86,19 +82,6 @@ void clip_xy(Ability& a, const std::string& name, double x, double y, bool chain
         return;
     }
     if (chained) a.chained_clip(name, side, avatar_place);
-}
-
-// The targeted shape with a hue on its opening clip and the self argument given.
-bool targeted_open(Ability& a, Ability_step& s, int type, const Value& self, double hue = 0) {
-    if (s.step == 0) {
-        a.target_ability(s, false, type, self, hue);
-        return true;
-    }
-    if (s.step == 1) {
-        a.target_ability_2(s, false, type, self);
-        return true;
-    }
-    return dry(s);
 }
 
 // 221's hand change: the card becomes another one with no buffs and no cost codes at once (the
@@ -139,7 +122,7 @@ bool targeted_case(Ability& a, Ability_step& s) {
     const int cell = s.a(1);
     switch (s.num) {
         case 220:
-            if (targeted_open(a, s, 2, self_of(s))) return true;
+            if (targeted_opening(a, s, 2, self_of(s))) return true;
             if (s.step == 2) {
                 a.push_step(s, 3);
                 a.chained_clip("buff", s.a(2), s.a(3));
@@ -152,12 +135,12 @@ bool targeted_case(Ability& a, Ability_step& s) {
             }
             return true;
         case 227:
-            if (targeted_open(a, s, 40, self_of(s), hue_jewel)) return true;
+            if (targeted_opening(a, s, 40, self_of(s), hue_jewel)) return true;
             add_status(s.a(2), s.a(3), -3, -3);
             settle_clip(a, s, "debuff", s.a(2), s.a(3));
             return true;
         case 233:
-            if (targeted_open(a, s, 1, self_of(s))) return true;
+            if (targeted_opening(a, s, 1, self_of(s))) return true;
             if (s.step == 2) {
                 a.push_step(s, 3);
                 a.chained_clip("buff", s.a(2), s.a(3));
@@ -166,7 +149,7 @@ bool targeted_case(Ability& a, Ability_step& s) {
             }
             return true;
         case 236:
-            if (targeted_open(a, s, 39, Value(), hue_jewel)) return true;
+            if (targeted_opening(a, s, 39, Value(), hue_jewel)) return true;
             if (s.step == 2) {
                 a.push_step(s, 3);
                 a.chained_clip("debuff", s.a(2), s.a(3));

@@ -96,17 +96,11 @@ std::set<std::string> hand_colours(int side) {
 }
 
 bool taunt_anywhere() {
-    for (int sd = 0; sd < 2; ++sd)
-        for (int c = 0; c <= last_cell; ++c)
-            if (monster_at(sd, c) && Ability::check_skill(sd, c, unit_skill::taunt)) return true;
-    return false;
+    return any_board_monster([](const Monster_sprite&, int sd, int c) { return Ability::check_skill(sd, c, unit_skill::taunt); });
 }
 
 bool card_on_board(int card) {
-    for (int sd = 0; sd < 2; ++sd)
-        for (int c = 0; c <= last_cell; ++c)
-            if (const Monster_sprite* m = monster_at(sd, c); m && m->card_number == card) return true;
-    return false;
+    return any_board_monster([card](const Monster_sprite& m, int, int) { return m.card_number == card; });
 }
 
 // Spell cards of a hand by instance id, in hand order.

@@ -448,12 +448,6 @@ bool one_case(Ability& a, Ability_step& s) {
     }
 }
 
-bool is_monster_card(int card_number) {
-    const Value& row = Board_env::card_row(card_number);
-    return row.is_array() && row.size() > card_column::type && row[card_column::type].is_string() &&
-           row[card_column::type].get<std::string>() == "monster";
-}
-
 // The random fill of 113 (hand instance ids) and 126 (deck card numbers): side 0 first; each
 // empty cell of a side, ascending, takes one drawn candidate while any remain. Drawn in dry runs too.
 std::vector<Triple> random_fill(Ability& a, bool from_hand) {
