@@ -356,10 +356,9 @@ TEST_P(Skills_143_209, RunsToTheSameBoardWithoutEffectLayer) {
     EXPECT_EQ(s.handed_back, 1) << "the chain was continued more than once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Skills_143_209, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Skills_143_209, ::testing::ValuesIn(cases()), test::row_name);
 
-Value entry(int num, int side, const Value& A) { return Value::array({Value::array({num, side, false, A, 0})}); }
+using test::entry;
 
 TEST(Skills_143_209_family, SourceChanges) {
     struct Change {
@@ -368,7 +367,7 @@ TEST(Skills_143_209_family, SourceChanges) {
     for (const Change& f : {Change{150, 2, 0, 100}, Change{152, 2, 0, 1}, Change{158, 3, 0, 0}, Change{159, 0, 3, 100},
                             Change{182, 3, 0, 100}, Change{185, 0, 1, 100}, Change{189, 1, 1, 100}}) {
         SCOPED_TRACE(f.num);
-        Scenario s(R"({"sides": [{"cells": [{"card": 4}]}, {}]})");
+        Scenario s(test::ogre_source);
         ASSERT_TRUE(s.run_entries(entry(f.num, 0, Value::array({0, 0}))));
         EXPECT_EQ(at(0, 0).attack, 5 + f.attack);
         EXPECT_EQ(at(0, 0).health, 5 + f.health);

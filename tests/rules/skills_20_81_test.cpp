@@ -293,8 +293,7 @@ TEST_P(Skills_20_81, RunsToTheExpectedBoard) {
     EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Skills_20_81, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Skills_20_81, ::testing::ValuesIn(cases()), test::row_name);
 
 // The stat changes on the source, as one family: [number, attack change, health change, turns].
 TEST(Skills_20_81_family, SourceChanges) {
@@ -302,8 +301,8 @@ TEST(Skills_20_81_family, SourceChanges) {
                              {59, 1, 0, 100}, {70, 1, 0, 100},  {71, -1, 0, 100}, {72, 1, 0, 100}, {73, 1, 1, 100}};
     for (const auto& f : family) {
         SCOPED_TRACE(f[0]);
-        Scenario s(R"({"sides": [{"cells": [{"card": 4}]}, {}]})");
-        ASSERT_TRUE(s.run_entries(Value::array({Value::array({f[0], 0, false, Value::array({0, 0}), 0})})));
+        Scenario s(test::ogre_source);
+        ASSERT_TRUE(s.run_entries(test::entry(f[0], 0, Value::array({0, 0}))));
         const Monster_sprite& m = at(0, 0);
         EXPECT_EQ(m.attack, std::max(0, 5 + f[1]));
         EXPECT_EQ(m.health, 5 + f[2]);

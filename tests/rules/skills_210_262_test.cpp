@@ -357,8 +357,7 @@ TEST_P(Skills_210_262, RunsToTheExpectedBoard) {
     EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Skills_210_262, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Skills_210_262, ::testing::ValuesIn(cases()), test::row_name);
 
 // Guards that fail answer a dry run with false, draw nothing and leave the board alone; the real
 // run then continues the chain at once.

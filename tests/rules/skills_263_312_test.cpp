@@ -442,15 +442,14 @@ TEST_P(Skills_263_312, RunsToTheExpectedBoard) {
     EXPECT_TRUE(s.game_ends.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Skills_263_312, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Skills_263_312, ::testing::ValuesIn(cases()), test::row_name);
 
 TEST(Skills_263_312_family, SourceChanges) {
     const int family[][3] = {{269, 2, 0}, {310, 3, 0}};
     for (const auto& f : family) {
         SCOPED_TRACE(f[0]);
-        Scenario s(R"({"sides": [{"cells": [{"card": 4}]}, {}]})");
-        ASSERT_TRUE(s.run_entries(Value::array({Value::array({f[0], 0, false, Value::array({0, 0}), 0})})));
+        Scenario s(test::ogre_source);
+        ASSERT_TRUE(s.run_entries(test::entry(f[0], 0, Value::array({0, 0}))));
         EXPECT_EQ(at(0, 0).attack, 5 + f[1]);
         EXPECT_EQ(at(0, 0).health, 5 + f[2]);
     }

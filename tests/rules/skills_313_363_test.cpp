@@ -442,8 +442,7 @@ TEST_P(Skills_313_363, RunsToTheExpectedBoard) {
     EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Skills_313_363, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Skills_313_363, ::testing::ValuesIn(cases()), test::row_name);
 
 // The avatar of the dead unit's side loses: the battle ends with that side as the loser.
 TEST(Skills_313_363_more, LastWordsLoseTheBattle) {

@@ -243,15 +243,14 @@ TEST_P(Skills_82_142, RunsToTheExpectedBoard) {
     EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Skills_82_142, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Skills_82_142, ::testing::ValuesIn(cases()), test::row_name);
 
 TEST(Skills_82_142_family, SourceChanges) {
     const int family[][3] = {{83, 3, 0}, {103, 1, 0}, {133, -2, 0}};
     for (const auto& f : family) {
         SCOPED_TRACE(f[0]);
-        Scenario s(R"({"sides": [{"cells": [{"card": 4}]}, {}]})");
-        ASSERT_TRUE(s.run_entries(Value::array({Value::array({f[0], 0, false, Value::array({0, 0}), 0})})));
+        Scenario s(test::ogre_source);
+        ASSERT_TRUE(s.run_entries(test::entry(f[0], 0, Value::array({0, 0}))));
         EXPECT_EQ(at(0, 0).attack, 5 + f[1]);
         EXPECT_EQ(at(0, 0).health, 5 + f[2]);
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The row of the skill-ability tables: a named board, the entries to run and what must hold
 // afterwards, with the board members and battle state a row may add.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -22,6 +24,15 @@ struct Skill_case {
 
 // Failures name the row, not its bytes.
 inline void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
+
+// Test names of a table's rows: the row's own name.
+inline std::string row_name(const testing::TestParamInfo<Skill_case>& i) { return i.param.name; }
+
+// One entry of ability `num` run for `side` with arguments `A`, as the list a scenario runs.
+inline Value entry(int num, int side, const Value& A) { return Value::array({Value::array({num, side, false, A, 0})}); }
+
+// The ogre (card 4, a 5/5) alone on side 0 cell 0: the source of the stat-change families.
+constexpr const char* ogre_source = R"({"sides": [{"cells": [{"card": 4}]}, {}]})";
 
 // A board of the table's extra cards, the row's extra members and its sides.
 inline std::string skill_board(const char* cards, const char* sides, const char* extra = "") {
