@@ -343,6 +343,22 @@ inline bool strike_steps(Ability& a, Ability_step& s, int k, int side, int place
     return true;
 }
 
+// The pick of one of the own hand cards: ask (step 0), take the answer (step 1). True when the
+// step was one of them or a dry run; the caller acts on the picked card (A[3]) from step 2 on.
+inline bool hand_pick_steps(Ability& a, Ability_step& s) {
+    if (s.step == 0) {
+        B_d::selecting_type(1);
+        a.selecting_ability(s, true);
+        return true;
+    }
+    if (dry(s)) return true;
+    if (s.step == 1) {
+        a.selecting_ability_2(s);
+        return true;
+    }
+    return false;
+}
+
 // The choose-one steps after the offer: lay out the cards (1), ask (2), mark the pick (3). True
 // when the step was one of them or a dry run; the caller learns from the pick from step 4 on.
 inline bool choice_steps(Ability& a, Ability_step& s) {

@@ -238,13 +238,7 @@ bool one_case(Ability& a, Ability_step& s) {
             return true;
         }
         case 149:
-            if (s.step == 0) {
-                B_d::selecting_type(1);
-                a.selecting_ability(s, true);
-                return true;
-            }
-            if (dry(s)) return true;
-            if (s.step == 1) return a.selecting_ability_2(s), true;
+            if (hand_pick_steps(a, s)) return true;
             if (s.step == 2) {
                 a.push_step(s, 3);
                 a.just_open(s.a(3));

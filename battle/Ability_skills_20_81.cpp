@@ -596,16 +596,7 @@ bool asking_case(Ability& a, Ability_step& s) {
             }
             return true;
         case 34:
-            if (s.step == 0) {
-                B_d::selecting_type(1);
-                a.selecting_ability(s, true);
-                return true;
-            }
-            if (dry(s)) return true;
-            if (s.step == 1) {
-                a.selecting_ability_2(s);
-                return true;
-            }
+            if (hand_pick_steps(a, s)) return true;
             {
                 const int id = s.a(3);
                 const int slot = B_d::detect_hand_card(id, P);
