@@ -203,6 +203,12 @@ inline bool static_from_stack(Ability& a, const Ability_step& s) {
     return true;
 }
 
+// Whether `num` is one of a group's listed numbers (its statics, say).
+template <std::size_t N>
+bool listed(const std::array<int, N>& numbers, int num) {
+    return std::find(numbers.begin(), numbers.end(), num) != numbers.end();
+}
+
 // Guarded opening onto the trigger pattern or the death pattern: a failed guard answers a dry run
 // with false or continues at once; a held one opens (and answers a dry run with true).
 inline void guarded_trigger(Ability& a, Ability_step& s, bool condition, double hue = 0) {

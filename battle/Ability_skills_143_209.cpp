@@ -55,7 +55,7 @@ int card_column_of(int card_number, std::size_t column) {
 
 bool static_case(Ability& a, Ability_step& s) {
     constexpr std::array<int, 6> statics{164, 168, 173, 175, 176, 196};
-    if (std::find(statics.begin(), statics.end(), s.num) == statics.end()) return false;
+    if (!listed(statics, s.num)) return false;
     if (static_from_stack(a, s)) return true;
     const int side = s.a(0);
     const int cell = s.a(1);

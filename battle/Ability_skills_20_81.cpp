@@ -74,9 +74,9 @@ constexpr std::array<Source_change, 10> source_changes{{
 
 bool static_case(Ability& a, Ability_step& s) {
     constexpr std::array<int, 5> statics{29, 45, 46, 67, 75};
-    if (std::find(statics.begin(), statics.end(), s.num) == statics.end()) return false;
+    if (!listed(statics, s.num)) return false;
     // Only the settle runs a static; from the stack it acts on nothing and the chain goes on.
-    if (!s.from_settle) return guard(a, false), true;
+    if (static_from_stack(a, s)) return true;
     const int side = s.a(0);
     const int cell = s.a(1);
     switch (s.num) {

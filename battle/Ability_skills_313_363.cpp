@@ -46,9 +46,9 @@ bool remove_first(std::vector<int>& list, int skill) {
 
 bool static_case(Ability& a, Ability_step& s) {
     constexpr std::array<int, 4> statics{332, 333, 336, 343};
-    if (std::find(statics.begin(), statics.end(), s.num) == statics.end()) return false;
+    if (!listed(statics, s.num)) return false;
     // Only the settle runs a static; from the stack it acts on nothing and the chain goes on.
-    if (!s.from_settle) return guard(a, false), true;
+    if (static_from_stack(a, s)) return true;
     const int side = s.a(0);
     Player_sprite* avatar = B_d::avatar(side);
     switch (s.num) {

@@ -31,9 +31,9 @@ constexpr std::array<Source_change, 3> source_changes{{
 
 bool static_case(Ability& a, Ability_step& s) {
     constexpr std::array<int, 7> statics{87, 100, 117, 118, 121, 122, 128};
-    if (std::find(statics.begin(), statics.end(), s.num) == statics.end()) return false;
+    if (!listed(statics, s.num)) return false;
     // Only the settle runs a static; from the stack it acts on nothing and the chain goes on.
-    if (!s.from_settle) return guard(a, false), true;
+    if (static_from_stack(a, s)) return true;
     const int side = s.a(0);
     const int cell = s.a(1);
     Monster_sprite* self = monster_at(side, cell);
