@@ -365,6 +365,16 @@ inline bool hand_pick_steps(Ability& a, Ability_step& s) {
     return false;
 }
 
+// One hit of a repeated strike: a drawn place of the (non-empty) pool takes `amount`; step 1 comes
+// again after the damage step of step 2, behind an explosion there.
+inline void hit_one_of(Ability& a, const Ability_step& s, const std::vector<std::array<int, 2>>& pool, int amount) {
+    const auto hit = pool[static_cast<std::size_t>(a.next_int(static_cast<int>(pool.size())))];
+    queue_damage(a, amount, hit[0], hit[1]);
+    a.push_step(s, 1);
+    a.push_step(s, 2);
+    a.chained_clip("explosion", hit[0], hit[1]);
+}
+
 // The choose-one steps after the offer: lay out the cards (1), ask (2), mark the pick (3). True
 // when the step was one of them or a dry run; the caller learns from the pick from step 4 on.
 inline bool choice_steps(Ability& a, Ability_step& s) {

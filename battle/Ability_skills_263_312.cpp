@@ -638,11 +638,7 @@ bool strike_case(Ability& a, Ability_step& s) {
                     a.next_play();
                     return true;
                 }
-                const auto hit = living[static_cast<std::size_t>(a.next_int(static_cast<int>(living.size())))];
-                queue_damage(a, 1, hit[0], hit[1]);
-                a.push_step(s, 1);
-                a.push_step(s, 2);
-                a.chained_clip("explosion", hit[0], hit[1]);
+                hit_one_of(a, s, living, 1);
             } else {
                 a.damage();
             }

@@ -531,11 +531,7 @@ bool drawing_case(Ability& a, Ability_step& s) {
                     if (const Monster_sprite* m = monster_at(enemy, c); m && m->health - m->damage > 0 && !m->dead)
                         pool.push_back({enemy, c});
                 pool.push_back({enemy, avatar_place});
-                const auto hit = pool[static_cast<std::size_t>(a.next_int(static_cast<int>(pool.size())))];
-                queue_damage(a, 2, hit[0], hit[1]);
-                a.push_step(s, 1);
-                a.push_step(s, 2);
-                a.chained_clip("explosion", hit[0], hit[1]);
+                hit_one_of(a, s, pool, 2);
             } else {
                 a.damage();
             }
