@@ -9,9 +9,11 @@
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
+#include "battle/Board_env.h"
 #include "battle/Effect.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
+#include "utls/card_rules.h"
 
 namespace kolvex::skill_shapes {
 
@@ -140,11 +142,10 @@ const Targeted* targeted_row(const Ability_step& s, const std::array<Targeted, N
 }
 
 // Runs the target pattern's two steps; true when the step was one of them or a dry run, so the
-// caller's effect steps only see real runs from step 2 on.
-inline bool targeted_opening(Ability& a, Ability_step& s, int type) {
-    const Value self = self_of(s);
+// caller's effect steps only see real runs from step 2 on. The hue tints the opening clip.
+inline bool targeted_opening(Ability& a, Ability_step& s, int type, const Value& self, double hue = 0) {
     if (s.step == 0) {
-        a.target_ability(s, false, type, self);
+        a.target_ability(s, false, type, self, hue);
         return true;
     }
     if (s.step == 1) {
@@ -153,6 +154,7 @@ inline bool targeted_opening(Ability& a, Ability_step& s, int type) {
     }
     return dry(s);
 }
+inline bool targeted_opening(Ability& a, Ability_step& s, int type) { return targeted_opening(a, s, type, self_of(s)); }
 
 // ---- stat changes on the source: trigger pattern; the change, a settle, continue at once ------
 
@@ -199,6 +201,12 @@ inline bool static_from_stack(Ability& a, const Ability_step& s) {
     if (s.from_settle) return false;
     guard(a, false);
     return true;
+}
+
+// Whether `num` is one of a group's listed numbers (its statics, say).
+template <std::size_t N>
+bool listed(const std::array<int, N>& numbers, int num) {
+    return std::find(numbers.begin(), numbers.end(), num) != numbers.end();
 }
 
 // Guarded opening onto the trigger pattern or the death pattern: a failed guard answers a dry run
@@ -260,6 +268,133 @@ inline bool grant_own_skill_once(int side, int cell, int skill) {
     m->default_skill.push_back(skill);
     if (skill == unit_skill::taunt) m->tauntize();
     return true;
+}
+
+// ---- small readers and helpers several skill files use -----------------------------------------
+
+constexpr int mana_cap = 15;  // capacity, and capacity plus static mana, never exceed it
+
+// Argument i of the step, the list grown with nulls up to it.
+inline void set_arg(Ability_step& s, std::size_t i, const Value& v) {
+    if (!s.A.is_array()) s.A = Value::array();
+    while (s.A.size() <= i) s.A.push_back(Value());
+    s.A[i] = v;
+}
+
+inline bool arg_is_int(const Ability_step& s, std::size_t i) {
+    return s.A.is_array() && i < s.A.size() && s.A[i].is_number_integer();
+}
+
+inline int monster_count(int side) {
+    int n = 0;
+    for (int c = 0; c <= last_cell; ++c)
+        if (monster_at(side, c)) ++n;
+    return n;
+}
+
+inline bool any_monster(int side) { return monster_count(side) > 0; }
+
+// Whether a monster of the board, walked in board order, holds `pred(monster, side, cell)`.
+template <class Pred>
+bool any_board_monster(Pred pred) {
+    for (int sd = 0; sd < 2; ++sd)
+        for (int c = 0; c <= last_cell; ++c)
+            if (const Monster_sprite* m = monster_at(sd, c); m && pred(*m, sd, c)) return true;
+    return false;
+}
+
+// Whether the card table names `card_number` a monster card.
+inline bool is_monster_card(int card_number) {
+    return card_rules::cell_text(Board_env::card_row(card_number), card_column::type) == "monster";
+}
+
+// The cells of `side` with no unit, ascending.
+inline std::vector<int> empty_cells(int side) {
+    std::vector<int> out;
+    for (int c = 0; c <= last_cell; ++c)
+        if (!unit_at(side, c)) out.push_back(c);
+    return out;
+}
+
+// Capacity plus static mana of a side stays at most the cap: the static part gives way.
+inline void cap_static_mana(int side) {
+    int& fixed = B_d::static_mana()[static_cast<std::size_t>(side & 1)];
+    const int room = mana_cap - B_d::mana_max()[static_cast<std::size_t>(side & 1)];
+    if (fixed > room) fixed = std::max(0, room);
+}
+
+// A heal of `amount` on a unit after a buff clip there: step 1 pushes step 2 with the chained
+// clip, step 2 heals through the damage step.
+inline bool heal_steps(Ability& a, Ability_step& s, int side, int place, int amount) {
+    if (s.step == 1) {
+        a.push_step(s, 2);
+        a.chained_clip("buff", side, place);
+    } else {
+        queue_damage(a, -amount, side, place);
+        a.damage();
+    }
+    return true;
+}
+
+// A strike of `amount` on a unit after an explosion there: step k pushes step k + 1 with the
+// chained clip, the next step hits through the damage step.
+inline bool strike_steps(Ability& a, Ability_step& s, int k, int side, int place, int amount) {
+    if (s.step == k) {
+        a.push_step(s, k + 1);
+        a.chained_clip("explosion", side, place);
+    } else {
+        queue_damage(a, amount, side, place);
+        a.damage();
+    }
+    return true;
+}
+
+// The pick of one of the own hand cards: ask (step 0), take the answer (step 1). True when the
+// step was one of them or a dry run; the caller acts on the picked card (A[3]) from step 2 on.
+inline bool hand_pick_steps(Ability& a, Ability_step& s) {
+    if (s.step == 0) {
+        B_d::selecting_type(1);
+        a.selecting_ability(s, true);
+        return true;
+    }
+    if (dry(s)) return true;
+    if (s.step == 1) {
+        a.selecting_ability_2(s);
+        return true;
+    }
+    return false;
+}
+
+// One hit of a repeated strike: a drawn place of the (non-empty) pool takes `amount`; step 1 comes
+// again after the damage step of step 2, behind an explosion there.
+inline void hit_one_of(Ability& a, const Ability_step& s, const std::vector<std::array<int, 2>>& pool, int amount) {
+    const auto hit = pool[static_cast<std::size_t>(a.next_int(static_cast<int>(pool.size())))];
+    queue_damage(a, amount, hit[0], hit[1]);
+    a.push_step(s, 1);
+    a.push_step(s, 2);
+    a.chained_clip("explosion", hit[0], hit[1]);
+}
+
+// The choose-one steps after the offer: lay out the cards (1), ask (2), mark the pick (3). True
+// when the step was one of them or a dry run; the caller learns from the pick from step 4 on.
+inline bool choice_steps(Ability& a, Ability_step& s) {
+    if (s.step < 1) return false;
+    if (dry(s)) return true;
+    switch (s.step) {
+        case 1:
+            a.push_step(s, 2);
+            a.card_choice();
+            return true;
+        case 2:
+            a.choice_ability_2(s);
+            return true;
+        case 3:
+            a.push_step(s, 4);
+            a.card_choice_3(s.a(3));
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace kolvex::skill_shapes

@@ -55,7 +55,7 @@ int card_column_of(int card_number, std::size_t column) {
 
 bool static_case(Ability& a, Ability_step& s) {
     constexpr std::array<int, 6> statics{164, 168, 173, 175, 176, 196};
-    if (std::find(statics.begin(), statics.end(), s.num) == statics.end()) return false;
+    if (!listed(statics, s.num)) return false;
     if (static_from_stack(a, s)) return true;
     const int side = s.a(0);
     const int cell = s.a(1);
@@ -201,13 +201,6 @@ bool targeted_case(Ability& a, Ability_step& s) {
 
 // ---- the other numbers ------------------------------------------------------------------------------
 
-int monsters_on(int side) {
-    int n = 0;
-    for (int c = 0; c <= last_cell; ++c)
-        if (monster_at(side, c)) ++n;
-    return n;
-}
-
 // 198's patients: the hurt units of the side, avatar included, except the one on `skip`.
 std::vector<int> hurt_places(int side, int skip) {
     std::vector<int> out;
@@ -220,7 +213,7 @@ std::vector<int> hurt_places(int side, int skip) {
 std::vector<int> deck_monsters(int side) {
     std::vector<int> out;
     for (const int n : B_d::deck()[static_cast<std::size_t>(side & 1)])
-        if (card_rules::cell_text(Board_env::card_row(n), card_column::type) == "monster") out.push_back(n);
+        if (is_monster_card(n)) out.push_back(n);
     return out;
 }
 
@@ -245,13 +238,7 @@ bool one_case(Ability& a, Ability_step& s) {
             return true;
         }
         case 149:
-            if (s.step == 0) {
-                B_d::selecting_type(1);
-                a.selecting_ability(s, true);
-                return true;
-            }
-            if (dry(s)) return true;
-            if (s.step == 1) return a.selecting_ability_2(s), true;
+            if (hand_pick_steps(a, s)) return true;
             if (s.step == 2) {
                 a.push_step(s, 3);
                 a.just_open(s.a(3));
@@ -515,7 +502,7 @@ bool one_case(Ability& a, Ability_step& s) {
             add_status(side, cell, 1, 2);
             return true;
         case 197: {
-            if (s.step == 0) return guarded_trigger(a, s, monsters_on(side) > 1), true;
+            if (s.step == 0) return guarded_trigger(a, s, monster_count(side) > 1), true;
             if (dry(s)) return true;
             std::vector<int> others;
             for (int c = 0; c <= last_cell; ++c)

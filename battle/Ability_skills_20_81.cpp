@@ -74,9 +74,9 @@ constexpr std::array<Source_change, 10> source_changes{{
 
 bool static_case(Ability& a, Ability_step& s) {
     constexpr std::array<int, 5> statics{29, 45, 46, 67, 75};
-    if (std::find(statics.begin(), statics.end(), s.num) == statics.end()) return false;
+    if (!listed(statics, s.num)) return false;
     // Only the settle runs a static; from the stack it acts on nothing and the chain goes on.
-    if (!s.from_settle) return guard(a, false), true;
+    if (static_from_stack(a, s)) return true;
     const int side = s.a(0);
     const int cell = s.a(1);
     switch (s.num) {
@@ -116,14 +116,7 @@ bool targeted_case(Ability& a, Ability_step& s) {
     const int tc = s.a(3);
     switch (s.num) {
         case 20:
-            if (s.step == 2) {
-                a.push_step(s, 3);
-                a.chained_clip("explosion", ts, tc);
-            } else {
-                queue_damage(a, 1, ts, tc);
-                a.damage();
-            }
-            return true;
+            return strike_steps(a, s, 2, ts, tc, 1);
         case 25:
             push_settle(a, s);
             add_status(ts, tc, 0, 1);
@@ -181,17 +174,11 @@ bool monster_of_card_on(int side, int card) {
 }
 
 bool heavily_damaged_anywhere() {
-    for (int sd = 0; sd < 2; ++sd)
-        for (int c = 0; c <= last_cell; ++c)
-            if (const Monster_sprite* m = monster_at(sd, c); m && m->damage >= 4) return true;
-    return false;
+    return any_board_monster([](const Monster_sprite& m, int, int) { return m.damage >= 4; });
 }
 
 bool other_monster_anywhere(int side, int cell) {
-    for (int sd = 0; sd < 2; ++sd)
-        for (int c = 0; c <= last_cell; ++c)
-            if ((sd != side || c != cell) && monster_at(sd, c)) return true;
-    return false;
+    return any_board_monster([side, cell](const Monster_sprite&, int sd, int c) { return sd != side || c != cell; });
 }
 
 int life_left(int side, int place) {
@@ -328,14 +315,7 @@ bool one_case(Ability& a, Ability_step& s) {
         case 37:
             if (s.step == 0) return a.trigger_ability(s), true;
             if (dry(s)) return true;
-            if (s.step == 1) {
-                a.push_step(s, 2);
-                a.chained_clip("explosion", side, cell);
-            } else {
-                queue_damage(a, 2, side, cell);
-                a.damage();
-            }
-            return true;
+            return strike_steps(a, s, 1, side, cell, 2);
         case 38:
             if (s.step == 0) return cip_opening(a, s, other_monster_anywhere(side, cell)), true;
             if (dry(s)) return true;
@@ -502,14 +482,7 @@ bool one_case(Ability& a, Ability_step& s) {
                 return true;
             }
             if (dry(s)) return true;
-            if (s.step == 1) {
-                a.push_step(s, 2);
-                a.chained_clip("buff", P, avatar_place);
-            } else {
-                queue_damage(a, -6, P, avatar_place);
-                a.damage();
-            }
-            return true;
+            return heal_steps(a, s, P, avatar_place, 6);
         case 69:
             if (s.step == 0) return a.trigger_ability(s), true;
             if (dry(s)) return true;
@@ -623,16 +596,7 @@ bool asking_case(Ability& a, Ability_step& s) {
             }
             return true;
         case 34:
-            if (s.step == 0) {
-                B_d::selecting_type(1);
-                a.selecting_ability(s, true);
-                return true;
-            }
-            if (dry(s)) return true;
-            if (s.step == 1) {
-                a.selecting_ability_2(s);
-                return true;
-            }
+            if (hand_pick_steps(a, s)) return true;
             {
                 const int id = s.a(3);
                 const int slot = B_d::detect_hand_card(id, P);

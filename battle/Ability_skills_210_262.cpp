@@ -33,16 +33,6 @@ constexpr std::array<Source_change, 1> source_changes{{
     {247, 0, -1, lasting_turns, false},
 }};
 
-void set_arg(Ability_step& s, std::size_t i, const Value& v) {
-    if (!s.A.is_array()) s.A = Value::array();
-    while (s.A.size() <= i) s.A.push_back(Value());
-    s.A[i] = v;
-}
-
-bool has_arg(const Ability_step& s, std::size_t i) {
-    return s.A.is_array() && i < s.A.size() && s.A[i].is_number_integer();
-}
-
 // Hand cards of side S in ascending instance id (the display order differs between devices).
 std::vector<Card*> hand_by_id(int S) {
     std::vector<Card*> out;
@@ -69,10 +59,6 @@ int count_spells(int S) {
 
 std::size_t hand_size(int S) { return S < 0 || S > 1 ? 0 : B_d::hand_A[static_cast<std::size_t>(S)].size(); }
 
-bool is_monster_card(int card_number) {
-    return card_rules::cell_text(Board_env::card_row(card_number), card_column::type) == "monster";
-}
-
 // Every monster of both sides in board order, except the one on (side, cell).
 std::vector<std::array<int, 2>> other_monsters(int side, int cell) {
     std::vector<std::array<int, 2>> out = board_monsters();
@@ -96,19 +82,6 @@ void clip_xy(Ability& a, const std::string& name, double x, double y, bool chain
         return;
     }
     if (chained) a.chained_clip(name, side, avatar_place);
-}
-
-// The targeted shape with a hue on its opening clip and the self argument given.
-bool targeted_open(Ability& a, Ability_step& s, int type, const Value& self, double hue = 0) {
-    if (s.step == 0) {
-        a.target_ability(s, false, type, self, hue);
-        return true;
-    }
-    if (s.step == 1) {
-        a.target_ability_2(s, false, type, self);
-        return true;
-    }
-    return dry(s);
 }
 
 // 221's hand change: the card becomes another one with no buffs and no cost codes at once (the
@@ -149,7 +122,7 @@ bool targeted_case(Ability& a, Ability_step& s) {
     const int cell = s.a(1);
     switch (s.num) {
         case 220:
-            if (targeted_open(a, s, 2, self_of(s))) return true;
+            if (targeted_opening(a, s, 2, self_of(s))) return true;
             if (s.step == 2) {
                 a.push_step(s, 3);
                 a.chained_clip("buff", s.a(2), s.a(3));
@@ -162,12 +135,12 @@ bool targeted_case(Ability& a, Ability_step& s) {
             }
             return true;
         case 227:
-            if (targeted_open(a, s, 40, self_of(s), hue_jewel)) return true;
+            if (targeted_opening(a, s, 40, self_of(s), hue_jewel)) return true;
             add_status(s.a(2), s.a(3), -3, -3);
             settle_clip(a, s, "debuff", s.a(2), s.a(3));
             return true;
         case 233:
-            if (targeted_open(a, s, 1, self_of(s))) return true;
+            if (targeted_opening(a, s, 1, self_of(s))) return true;
             if (s.step == 2) {
                 a.push_step(s, 3);
                 a.chained_clip("buff", s.a(2), s.a(3));
@@ -176,7 +149,7 @@ bool targeted_case(Ability& a, Ability_step& s) {
             }
             return true;
         case 236:
-            if (targeted_open(a, s, 39, Value(), hue_jewel)) return true;
+            if (targeted_opening(a, s, 39, Value(), hue_jewel)) return true;
             if (s.step == 2) {
                 a.push_step(s, 3);
                 a.chained_clip("debuff", s.a(2), s.a(3));
@@ -258,7 +231,7 @@ bool targeted_case(Ability& a, Ability_step& s) {
                     const int ms = s.a(4);
                     const int mc = s.a(5);
                     const Monster_sprite* m = monster_at(ms, mc);
-                    if (!m || !has_arg(s, 4) || ms != s.a(2)) return a.next_play(), true;
+                    if (!m || !arg_is_int(s, 4) || ms != s.a(2)) return a.next_play(), true;
                     a.effect_array = Value::array({m->total_field_number});
                     set_arg(s, 6, m->total_field_number);
                     a.push_step(s, 5);
@@ -267,7 +240,7 @@ bool targeted_case(Ability& a, Ability_step& s) {
                 }
                 case 5: {
                     const auto at = Ability::detect_monster_position(s.a(6));
-                    if (!has_arg(s, 6) || !at) return a.next_play(), true;
+                    if (!arg_is_int(s, 6) || !at) return a.next_play(), true;
                     queue_damage(a, 1, (*at)[0], (*at)[1]);
                     explode_then(a, s, 6, (*at)[0], (*at)[1]);
                     return true;
@@ -349,7 +322,7 @@ bool one_case(Ability& a, Ability_step& s) {
         case 214:
             if (s.step == 0) return a.trigger_ability(s), true;
             if (dry(s)) return true;
-            if (!has_arg(s, 3)) return a.next_play(), true;  // the trigger named no card
+            if (!arg_is_int(s, 3)) return a.next_play(), true;  // the trigger named no card
             queue_hand_card(P, s.a(3), {cost_up, cost_up, cost_up});
             a.add_card();
             return true;

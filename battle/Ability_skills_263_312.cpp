@@ -23,7 +23,6 @@ namespace {
 
 using namespace skill_shapes;
 
-constexpr int mana_cap = 15;          // capacity, and capacity plus static mana, never exceed it
 constexpr int cost_up = 50;           // hand-card cost codes
 constexpr int cost_down = 51;
 constexpr int mud_doll = 225;         // fills the enemy's empty cells (272)
@@ -41,16 +40,7 @@ constexpr std::array<Source_change, 2> source_changes{{
 
 constexpr std::array<Targeted, 2> targeted{{{300, 34}, {305, 34}}};
 
-int facing_cell(int cell) { return last_cell - cell; }
-
 std::size_t side_index(int side) { return static_cast<std::size_t>(side & 1); }
-
-int monster_count(int side) {
-    int n = 0;
-    for (int c = 0; c <= last_cell; ++c)
-        if (monster_at(side, c)) ++n;
-    return n;
-}
 
 // Cells of `side` holding a monster, ascending, without `except`.
 std::vector<int> occupied_cells(int side, int except = -1) {
@@ -61,19 +51,6 @@ std::vector<int> occupied_cells(int side, int except = -1) {
 }
 
 std::size_t hand_size(int side) { return B_d::hand_A[side_index(side)].size(); }
-
-void set_arg(Ability_step& s, std::size_t i, const Value& v) {
-    if (!s.A.is_array()) s.A = Value::array();
-    while (s.A.size() <= i) s.A.push_back(Value());
-    s.A[i] = v;
-}
-
-// Capacity plus static mana of a side stays at most 15: the static part gives way.
-void cap_static_mana(int side) {
-    const std::size_t i = side_index(side);
-    if (B_d::mana_max()[i] + B_d::static_mana()[i] > mana_cap)
-        B_d::static_mana()[i] = std::max(0, mana_cap - B_d::mana_max()[i]);
-}
 
 // A clip on a side's deck; the chained one carries the chain as any first chained clip does.
 void deck_clip(Ability& a, const std::string& name, int side, bool chained) {
@@ -119,17 +96,11 @@ std::set<std::string> hand_colours(int side) {
 }
 
 bool taunt_anywhere() {
-    for (int sd = 0; sd < 2; ++sd)
-        for (int c = 0; c <= last_cell; ++c)
-            if (monster_at(sd, c) && Ability::check_skill(sd, c, unit_skill::taunt)) return true;
-    return false;
+    return any_board_monster([](const Monster_sprite&, int sd, int c) { return Ability::check_skill(sd, c, unit_skill::taunt); });
 }
 
 bool card_on_board(int card) {
-    for (int sd = 0; sd < 2; ++sd)
-        for (int c = 0; c <= last_cell; ++c)
-            if (const Monster_sprite* m = monster_at(sd, c); m && m->card_number == card) return true;
-    return false;
+    return any_board_monster([card](const Monster_sprite& m, int, int) { return m.card_number == card; });
 }
 
 // Spell cards of a hand by instance id, in hand order.
@@ -144,9 +115,9 @@ std::vector<int> spell_ids(int side) {
 
 bool static_case(Ability& a, Ability_step& s) {
     constexpr std::array<int, 4> statics{265, 273, 280, 283};
-    if (std::find(statics.begin(), statics.end(), s.num) == statics.end()) return false;
+    if (!listed(statics, s.num)) return false;
     // Only the settle runs a static; from the stack it acts on nothing and the chain goes on.
-    if (!s.from_settle) return guard(a, false), true;
+    if (static_from_stack(a, s)) return true;
     const int side = s.a(0);
     const int cell = s.a(1);
     Monster_sprite* self = monster_at(side, cell);
@@ -489,7 +460,7 @@ bool strike_case(Ability& a, Ability_step& s) {
     Monster_sprite* self = monster_at(side, cell);
     switch (s.num) {
         case 266: {
-            const Monster_sprite* faced = monster_at(1 - side, facing_cell(cell));
+            const Monster_sprite* faced = monster_at(1 - side, facing_of(cell));
             if (s.step == 0) {
                 if (guard(a, faced && faced->attack <= 4)) a.trigger_ability(s, hue_dash);
                 return true;
@@ -497,15 +468,15 @@ bool strike_case(Ability& a, Ability_step& s) {
             if (dry(s)) return true;
             if (s.step == 1) {
                 a.push_step(s, 2);
-                a.chained_clip("debuff", 1 - side, facing_cell(cell));
+                a.chained_clip("debuff", 1 - side, facing_of(cell));
             } else {
-                B_d::deck_bounce_A().push_back({1 - side, facing_cell(cell), side & 1});
+                B_d::deck_bounce_A().push_back({1 - side, facing_of(cell), side & 1});
                 a.deck_bounce();
             }
             return true;
         }
         case 271: {
-            const Monster_sprite* faced = monster_at(1 - side, facing_cell(cell));
+            const Monster_sprite* faced = monster_at(1 - side, facing_of(cell));
             if (s.step == 0) {
                 if (guard(a, faced && faced->doll)) a.death_ability(s);
                 return true;
@@ -513,9 +484,9 @@ bool strike_case(Ability& a, Ability_step& s) {
             if (dry(s)) return true;
             if (s.step == 1) {
                 a.push_step(s, 2);
-                a.chained_clip("explosion", 1 - side, facing_cell(cell));
+                a.chained_clip("explosion", 1 - side, facing_of(cell));
             } else {
-                queue_damage(a, 3, 1 - side, facing_cell(cell));
+                queue_damage(a, 3, 1 - side, facing_of(cell));
                 a.damage();
             }
             return true;
@@ -579,14 +550,7 @@ bool strike_case(Ability& a, Ability_step& s) {
                 return true;
             }
             if (dry(s)) return true;
-            if (s.step == 1) {
-                a.push_step(s, 2);
-                a.chained_clip("buff", side, avatar_place);
-            } else {
-                queue_damage(a, -7, side, avatar_place);
-                a.damage();
-            }
-            return true;
+            return heal_steps(a, s, side, avatar_place, 7);
         }
         case 285:
             if (s.step == 0) return a.trigger_ability(s, hue_dash), true;
@@ -674,11 +638,7 @@ bool strike_case(Ability& a, Ability_step& s) {
                     a.next_play();
                     return true;
                 }
-                const auto hit = living[static_cast<std::size_t>(a.next_int(static_cast<int>(living.size())))];
-                queue_damage(a, 1, hit[0], hit[1]);
-                a.push_step(s, 1);
-                a.push_step(s, 2);
-                a.chained_clip("explosion", hit[0], hit[1]);
+                hit_one_of(a, s, living, 1);
             } else {
                 a.damage();
             }

@@ -25,41 +25,14 @@ using namespace skill_shapes;
 constexpr int first_number = 313;
 constexpr int last_number = 363;
 constexpr std::size_t colour_column = 1;
-constexpr int mana_cap = 15;
 constexpr int cost_up = 50;
 constexpr int cost_down = 51;
-constexpr double hue_jewel = 0.5;
 constexpr double hue_poison = 1.3;
 constexpr int jewel_place = 4;
 
 std::size_t at(int side) { return static_cast<std::size_t>(side & 1); }
 
-int facing_cell(int cell) { return last_cell - cell; }
-
-void set_arg(Ability_step& s, std::size_t i, const Value& v) {
-    if (!s.A.is_array()) s.A = Value::array();
-    while (s.A.size() <= i) s.A.push_back(Value());
-    s.A[i] = v;
-}
-
-bool arg_is_int(const Ability_step& s, std::size_t i) {
-    return s.A.is_array() && i < s.A.size() && s.A[i].is_number_integer();
-}
-
 std::vector<std::shared_ptr<Card>>& hand_of(int side) { return B_d::hand_A[at(side)]; }
-
-bool any_monster(int side) {
-    for (int c = 0; c <= last_cell; ++c)
-        if (monster_at(side, c)) return true;
-    return false;
-}
-
-std::vector<int> empty_cells(int side) {
-    std::vector<int> out;
-    for (int c = 0; c <= last_cell; ++c)
-        if (!unit_at(side, c)) out.push_back(c);
-    return out;
-}
 
 // Removes the first copy of `skill` from a list; true when there was one.
 bool remove_first(std::vector<int>& list, int skill) {
@@ -69,27 +42,13 @@ bool remove_first(std::vector<int>& list, int skill) {
     return true;
 }
 
-// A clip that never carries the chain (no effect layer: nothing to show, nothing continues).
-void plain_clip(Ability& a, const std::string& name, int side, int place) {
-    if (!a.effect) return;
-    const Place& p = a.p_A[at(side)][static_cast<std::size_t>(std::clamp(place, 0, jewel_place))];
-    a.effect->make(name, p.x, p.y, 2, false);
-}
-
-// Fixed mana above the cap of 15 (with the capacity) is cut back.
-void cap_static_mana(int P) {
-    int& fixed = B_d::static_mana()[at(P)];
-    const int room = mana_cap - B_d::mana_max()[at(P)];
-    if (fixed > room) fixed = std::max(0, room);
-}
-
 // ---- statics --------------------------------------------------------------------------------
 
 bool static_case(Ability& a, Ability_step& s) {
     constexpr std::array<int, 4> statics{332, 333, 336, 343};
-    if (std::find(statics.begin(), statics.end(), s.num) == statics.end()) return false;
+    if (!listed(statics, s.num)) return false;
     // Only the settle runs a static; from the stack it acts on nothing and the chain goes on.
-    if (!s.from_settle) return guard(a, false), true;
+    if (static_from_stack(a, s)) return true;
     const int side = s.a(0);
     Player_sprite* avatar = B_d::avatar(side);
     switch (s.num) {
@@ -134,14 +93,7 @@ bool targeted_case(Ability& a, Ability_step& s) {
     Monster_sprite* target = monster_at(ts, tc);
     switch (s.num) {
         case 325:
-            if (s.step == 2) {
-                a.push_step(s, 3);
-                a.chained_clip("explosion", ts, tc);
-            } else {
-                queue_damage(a, 1, ts, tc);
-                a.damage();
-            }
-            return true;
+            return strike_steps(a, s, 2, ts, tc, 1);
         case 344:
             push_settle(a, s);
             if (target) a.vanish_array.push_back(target->total_field_number);
@@ -154,8 +106,8 @@ bool targeted_case(Ability& a, Ability_step& s) {
                 return true;
             }
             // The copy needs its model and the facing cell still free.
-            if (!target || unit_at(1 - ts, facing_cell(tc))) return a.next_play(), true;
-            a.summon_array.push_back(Value::array({target->card_number, 1 - ts, facing_cell(tc), false,
+            if (!target || unit_at(1 - ts, facing_of(tc))) return a.next_play(), true;
+            a.summon_array.push_back(Value::array({target->card_number, 1 - ts, facing_of(tc), false,
                                                    Value::array({474}), Value::array({ts, tc}), true}));
             a.summon_monster();
             return true;
@@ -174,22 +126,8 @@ bool choice_case(Ability& a, Ability_step& s) {
     if (s.num != 340 && s.num != 346) return false;
     switch (s.step) {
         case 0: a.choice_ability(s, s.num == 340 ? 0 : 1); return true;
-        case 1:
-            if (dry(s)) return true;
-            a.push_step(s, 2);
-            a.card_choice();
-            return true;
-        case 2:
-            if (dry(s)) return true;
-            a.choice_ability_2(s);
-            return true;
-        case 3:
-            if (dry(s)) return true;
-            a.push_step(s, 4);
-            a.card_choice_3(s.a(3));
-            return true;
         default: {
-            if (dry(s)) return true;
+            if (choice_steps(a, s)) return true;
             // Only an offered card can be learned from: a pick that was not offered (a bad message or
             // record) takes the default, the smallest offered card, the same on every device.
             const std::vector<int>& offer = B_d::choice_A();
@@ -290,7 +228,7 @@ bool poison_cells(Ability& a, Ability_step& s) {
     const int cell = s.a(1);
     if (side < 0 || side > 1 || cell < 0 || cell > last_cell) return a.next_play(), true;
     const int other = 1 - side;
-    const int facing = facing_cell(cell);
+    const int facing = facing_of(cell);
     // The rule takes hold now, so the chain can never pass the cells before they are poison; the
     // ground marks appear with the explosions.
     B_d::field_type()[at(side)][static_cast<std::size_t>(cell)] = 2;
@@ -357,7 +295,7 @@ void monsters_to_spells(Ability& a, Ability_step& s) {
         const int spell = a.choose_random(4);
         card.change_card_with_effect(spell, P != B_d::player());
     }
-    plain_clip(a, "buff", s.a(0), avatar_place);
+    clip(a, "buff", s.a(0), avatar_place, false);
     a.next_play_after(0.4);
 }
 
@@ -396,12 +334,12 @@ bool opened_case(Ability& a, Ability_step& s) {
             return true;
         case 318:
             if (s.step == 0) {
-                if (guard(a, !unit_at(enemy, facing_cell(cell)))) a.trigger_ability(s);
+                if (guard(a, !unit_at(enemy, facing_of(cell)))) a.trigger_ability(s);
                 return true;
             }
             if (dry(s)) return true;
-            if (unit_at(enemy, facing_cell(cell))) return a.next_play(), true;
-            summon_on(a, 350, enemy, facing_cell(cell));
+            if (unit_at(enemy, facing_of(cell))) return a.next_play(), true;
+            summon_on(a, 350, enemy, facing_of(cell));
             a.summon_monster();
             return true;
         case 321:
@@ -613,7 +551,7 @@ bool cip_case(Ability& a, Ability_step& s) {
                 if (p == avatar_place)
                     a.chained_clip("buff", side, p);
                 else
-                    plain_clip(a, "buff", side, p);
+                    clip(a, "buff", side, p, false);
             }
             push_settle(a, s);
             if (!unit_at(side, avatar_place)) a.next_play();
@@ -634,7 +572,7 @@ bool cip_case(Ability& a, Ability_step& s) {
                 if (c == cell)
                     a.chained_clip("buff", side, c);
                 else
-                    plain_clip(a, "buff", side, c);
+                    clip(a, "buff", side, c, false);
             }
             if (s.num == 320) {
                 push_settle(a, s);
@@ -717,7 +655,7 @@ bool cip_case(Ability& a, Ability_step& s) {
             for (int sd = 0; sd < 2; ++sd)
                 for (const auto& card : hand_of(sd)) card->cost_change_default.push_back(cost_up);
             a.chained_clip("debuff", 0, avatar_place);
-            plain_clip(a, "debuff", 1, avatar_place);
+            clip(a, "debuff", 1, avatar_place, false);
             return true;
         case 360:
             if (s.step == 0) {

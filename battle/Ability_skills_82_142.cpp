@@ -27,21 +27,19 @@ constexpr std::array<Source_change, 3> source_changes{{
     {133, -2, 0, lasting_turns, false},
 }};
 
-int facing_cell(int cell) { return last_cell - cell; }
-
 // ---- statics --------------------------------------------------------------------------------
 
 bool static_case(Ability& a, Ability_step& s) {
     constexpr std::array<int, 7> statics{87, 100, 117, 118, 121, 122, 128};
-    if (std::find(statics.begin(), statics.end(), s.num) == statics.end()) return false;
+    if (!listed(statics, s.num)) return false;
     // Only the settle runs a static; from the stack it acts on nothing and the chain goes on.
-    if (!s.from_settle) return guard(a, false), true;
+    if (static_from_stack(a, s)) return true;
     const int side = s.a(0);
     const int cell = s.a(1);
     Monster_sprite* self = monster_at(side, cell);
     switch (s.num) {
         case 87:
-            if (self && unit_at(1 - side, facing_cell(cell))) self->attack += 4;
+            if (self && unit_at(1 - side, facing_of(cell))) self->attack += 4;
             break;
         case 100:
             if (self && self->health - self->damage == 1) self->attack += 3;
@@ -50,7 +48,7 @@ bool static_case(Ability& a, Ability_step& s) {
             if (Player_sprite* p = B_d::avatar(1 - side)) p->skill.push_back(146);
             break;
         case 118:
-            if (Field_sprite* u = unit_at(1 - side, facing_cell(cell))) u->attack -= 1;
+            if (Field_sprite* u = unit_at(1 - side, facing_of(cell))) u->attack -= 1;
             break;
         case 121:
             for (int c = 0; c <= last_cell; ++c)
@@ -157,18 +155,6 @@ bool targeted_case(Ability& a, Ability_step& s) {
 
 // ---- the other numbers ----------------------------------------------------------------------------
 
-// A heal of n on a unit: push step 2 with a buff clip at it, then the heal at step 2.
-bool heal_steps(Ability& a, Ability_step& s, int side, int place, int amount) {
-    if (s.step == 1) {
-        a.push_step(s, 2);
-        a.chained_clip("buff", side, place);
-    } else {
-        queue_damage(a, -amount, side, place);
-        a.damage();
-    }
-    return true;
-}
-
 bool bounce_source(Ability& a, int side, int cell) {
     if (const Field_sprite* u = unit_at(side, cell)) {
         a.bounce_array.push_back(Value::array({u->total_field_number}));
@@ -180,16 +166,7 @@ bool bounce_source(Ability& a, int side, int cell) {
 }
 
 // Hit (A[2], A[3]) for n after an explosion there (93, 120).
-bool strike_named(Ability& a, Ability_step& s, int amount) {
-    if (s.step == 1) {
-        a.push_step(s, 2);
-        a.chained_clip("explosion", s.a(2), s.a(3));
-    } else {
-        queue_damage(a, amount, s.a(2), s.a(3));
-        a.damage();
-    }
-    return true;
-}
+bool strike_named(Ability& a, Ability_step& s, int amount) { return strike_steps(a, s, 1, s.a(2), s.a(3), amount); }
 
 // 91's neighbourhood: from a side cell its own centre, the enemy centre and the facing cell; from
 // the centre every other occupied cell of the board; only where a unit stands.
@@ -200,7 +177,7 @@ std::vector<std::array<int, 2>> neighbourhood(int side, int cell) {
             for (int c = 0; c <= last_cell; ++c)
                 if ((sd != side || c != cell) && unit_at(sd, c)) out.push_back({sd, c});
     } else {
-        for (const std::array<int, 2> p : {std::array<int, 2>{side, 1}, {1 - side, 1}, {1 - side, facing_cell(cell)}})
+        for (const std::array<int, 2> p : {std::array<int, 2>{side, 1}, {1 - side, 1}, {1 - side, facing_of(cell)}})
             if (unit_at(p[0], p[1])) out.push_back(p);
     }
     return out;
@@ -248,14 +225,7 @@ bool one_case(Ability& a, Ability_step& s) {
         case 88:
             if (s.step == 0) return a.trigger_ability(s), true;
             if (dry(s)) return true;
-            if (s.step == 1) {
-                a.push_step(s, 2);
-                a.chained_clip("explosion", s.a(2), avatar_place);
-            } else {
-                queue_damage(a, 3, s.a(2), avatar_place);
-                a.damage();
-            }
-            return true;
+            return strike_steps(a, s, 1, s.a(2), avatar_place, 3);
         case 89:
             if (s.step == 0) return cip_opening(a, s, true), true;
             if (dry(s)) return true;
@@ -478,12 +448,6 @@ bool one_case(Ability& a, Ability_step& s) {
     }
 }
 
-bool is_monster_card(int card_number) {
-    const Value& row = Board_env::card_row(card_number);
-    return row.is_array() && row.size() > card_column::type && row[card_column::type].is_string() &&
-           row[card_column::type].get<std::string>() == "monster";
-}
-
 // The random fill of 113 (hand instance ids) and 126 (deck card numbers): side 0 first; each
 // empty cell of a side, ascending, takes one drawn candidate while any remain. Drawn in dry runs too.
 std::vector<Triple> random_fill(Ability& a, bool from_hand) {
@@ -508,13 +472,6 @@ std::vector<Triple> random_fill(Ability& a, bool from_hand) {
         }
     }
     return picks;
-}
-
-std::vector<int> empty_cells(int side) {
-    std::vector<int> out;
-    for (int c = 0; c <= last_cell; ++c)
-        if (!unit_at(side, c)) out.push_back(c);
-    return out;
 }
 
 // The numbers with draws, questions or counts carried in the argument list.
@@ -574,11 +531,7 @@ bool drawing_case(Ability& a, Ability_step& s) {
                     if (const Monster_sprite* m = monster_at(enemy, c); m && m->health - m->damage > 0 && !m->dead)
                         pool.push_back({enemy, c});
                 pool.push_back({enemy, avatar_place});
-                const auto hit = pool[static_cast<std::size_t>(a.next_int(static_cast<int>(pool.size())))];
-                queue_damage(a, 2, hit[0], hit[1]);
-                a.push_step(s, 1);
-                a.push_step(s, 2);
-                a.chained_clip("explosion", hit[0], hit[1]);
+                hit_one_of(a, s, pool, 2);
             } else {
                 a.damage();
             }
@@ -603,22 +556,8 @@ bool drawing_case(Ability& a, Ability_step& s) {
                 case 0:
                     if (guard(a, !cells.empty())) a.choice_ability(s, 2);
                     return true;
-                case 1:
-                    if (dry(s)) return true;
-                    a.push_step(s, 2);
-                    a.card_choice();
-                    return true;
-                case 2:
-                    if (dry(s)) return true;
-                    a.choice_ability_2(s);
-                    return true;
-                case 3:
-                    if (dry(s)) return true;
-                    a.push_step(s, 4);
-                    a.card_choice_3(s.a(3));
-                    return true;
                 default:
-                    if (dry(s)) return true;
+                    if (choice_steps(a, s)) return true;
                     if (cells.empty() || !s.A.is_array() || s.A.size() < 4 || !s.A[3].is_number_integer())
                         return a.next_play(), true;
                     summon_on(a, s.a(3), side, cells[static_cast<std::size_t>(a.next_int(static_cast<int>(cells.size())))]);
@@ -663,7 +602,7 @@ bool drawing_case(Ability& a, Ability_step& s) {
             if (dry(s)) return true;
             return heal_steps(a, s, side, s.a(3), 2);
         case 129: {
-            const bool faced = unit_at(1 - side, facing_cell(cell)) != nullptr;
+            const bool faced = unit_at(1 - side, facing_of(cell)) != nullptr;
             if (s.step == 0) {
                 if (B_d::wait_check()) return B_d::need_wait(faced), true;
                 if (!faced) return a.next_play(), true;
@@ -672,7 +611,7 @@ bool drawing_case(Ability& a, Ability_step& s) {
             }
             if (dry(s)) return true;
             B_d::deck_bounce_A().push_back({side, cell, P});
-            B_d::deck_bounce_A().push_back({1 - side, facing_cell(cell), 1 - P});
+            B_d::deck_bounce_A().push_back({1 - side, facing_of(cell), 1 - P});
             a.deck_bounce();
             return true;
         }

@@ -16,6 +16,7 @@
 #include "platform/log/Log.h"
 #include "rules/harness/Board_probe.h"
 #include "rules/harness/Scenario.h"
+#include "rules/harness/Skill_case.h"
 #include "scenes/Battle_sim.h"
 #include "utls/Card.h"
 #include "utls/card_rules.h"
@@ -24,20 +25,10 @@ namespace kolvex {
 namespace {
 
 using test::Scenario;
+using test::Skill_case;
 using test::at;
 using test::draws;
 using test::hand_cards;
-
-struct Skill_case {
-    const char* name;
-    const char* sides;  // the "sides" member of the board
-    const char* entries;
-    std::function<void(Scenario&)> check;
-    const char* extra = "";  // more board members ("turn", "skills"), with a trailing comma
-};
-
-// Failures name the row, not its bytes.
-void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
 
 constexpr const char* cards = R"("cards": {"137": ["c137", "monster", 1, [], 0, 1, false, 0],
     "148": ["c148", "monster", 4, [], 4, 4, false, 0], "150": ["c150", "monster", 1, [], 1, 1, false, 0],
@@ -342,7 +333,7 @@ class Skills_143_209 : public ::testing::TestWithParam<Skill_case> {};
 
 TEST_P(Skills_143_209, RunsToTheExpectedBoard) {
     const Skill_case& c = GetParam();
-    Scenario s(std::string("{") + c.extra + cards + R"(, "sides": )" + c.sides + "}");
+    Scenario s(test::skill_board(cards, c.sides, c.extra));
     ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
     EXPECT_TRUE(s.effect_selects.empty()) << "a one-candidate case asked a question";
     EXPECT_TRUE(s.card_selects.empty()) << "a one-card hand was asked for";
@@ -355,7 +346,7 @@ TEST_P(Skills_143_209, RunsToTheExpectedBoard) {
 // The same rows without an effect layer: every step still continues exactly once.
 TEST_P(Skills_143_209, RunsToTheSameBoardWithoutEffectLayer) {
     const Skill_case& c = GetParam();
-    Scenario s(std::string("{") + c.extra + cards + R"(, "sides": )" + c.sides + "}");
+    Scenario s(test::skill_board(cards, c.sides, c.extra));
     s.ability().effect.reset();
     platform::LogCapture quiet;
     ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
@@ -365,10 +356,9 @@ TEST_P(Skills_143_209, RunsToTheSameBoardWithoutEffectLayer) {
     EXPECT_EQ(s.handed_back, 1) << "the chain was continued more than once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Skills_143_209, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Skills_143_209, ::testing::ValuesIn(cases()), test::row_name);
 
-Value entry(int num, int side, const Value& A) { return Value::array({Value::array({num, side, false, A, 0})}); }
+using test::entry;
 
 TEST(Skills_143_209_family, SourceChanges) {
     struct Change {
@@ -377,7 +367,7 @@ TEST(Skills_143_209_family, SourceChanges) {
     for (const Change& f : {Change{150, 2, 0, 100}, Change{152, 2, 0, 1}, Change{158, 3, 0, 0}, Change{159, 0, 3, 100},
                             Change{182, 3, 0, 100}, Change{185, 0, 1, 100}, Change{189, 1, 1, 100}}) {
         SCOPED_TRACE(f.num);
-        Scenario s(R"({"sides": [{"cells": [{"card": 4}]}, {}]})");
+        Scenario s(test::ogre_source);
         ASSERT_TRUE(s.run_entries(entry(f.num, 0, Value::array({0, 0}))));
         EXPECT_EQ(at(0, 0).attack, 5 + f.attack);
         EXPECT_EQ(at(0, 0).health, 5 + f.health);
@@ -600,16 +590,10 @@ TEST(Skills_143_209_family, ListedNumbersAreExactlyTheClaimedOnes) {
     Scenario s(R"({"sides": [{"cells": [{"card": 0}]}, {"cells": [{"card": 0}]}]})");
     const std::vector<int>& listed = skills_143_209_numbers();
     EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
-    B_d::wait_check(true);
     for (int n = 140; n <= 212; ++n) {
-        Ability_step step;
-        step.num = n;
-        step.P = 0;
-        step.A = Value::array({0, 0, 1, 0});
-        const bool claimed = skills_143_209_case(s.ability(), step);
+        const bool claimed = test::claims_in_dry_run(skills_143_209_case, s.ability(), n, Value::array({0, 0, 1, 0}));
         EXPECT_EQ(claimed, std::binary_search(listed.begin(), listed.end(), n)) << n;
     }
-    B_d::wait_check(false);
     for (const int n : {153, 154, 156, 157, 161, 199, 207, 208, 209})
         EXPECT_FALSE(std::binary_search(listed.begin(), listed.end(), n)) << n;
 }

@@ -13,26 +13,17 @@
 #include "core/S_d.h"
 #include "rules/harness/Board_probe.h"
 #include "rules/harness/Scenario.h"
+#include "rules/harness/Skill_case.h"
 #include "utls/Card.h"
 
 namespace kolvex {
 namespace {
 
 using test::Scenario;
+using test::Skill_case;
 using test::at;
 using test::draws;
 using test::hand_cards;
-
-struct Skill_case {
-    const char* name;
-    const char* board;
-    const char* entries;
-    std::function<void(Scenario&)> check;
-};
-
-// Failures name the row, not its bytes.
-void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
-
 
 constexpr const char* lone = R"({"sides": [{"cells": [{"card": 0}]}, {}]})";
 constexpr const char* facing = R"({"sides": [{"cells": [{"card": 0}]}, {"cells": [null, null, {"card": 4}]}]})";
@@ -279,7 +270,7 @@ const std::vector<Skill_case>& cases() {
 
 // Boards that name the extra cards.
 std::string board_of(const Skill_case& c) {
-    if (c.board) return c.board;
+    if (c.sides) return c.sides;
     const std::string name = c.name;
     if (name.rfind("n76", 0) == 0)
         return with_cards(R"("sides": [{"cells": [{"card": 0}]}, {"cells": [{"card": 7, "damage": 1}]}])");
@@ -302,8 +293,7 @@ TEST_P(Skills_20_81, RunsToTheExpectedBoard) {
     EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Skills_20_81, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Skills_20_81, ::testing::ValuesIn(cases()), test::row_name);
 
 // The stat changes on the source, as one family: [number, attack change, health change, turns].
 TEST(Skills_20_81_family, SourceChanges) {
@@ -311,8 +301,8 @@ TEST(Skills_20_81_family, SourceChanges) {
                              {59, 1, 0, 100}, {70, 1, 0, 100},  {71, -1, 0, 100}, {72, 1, 0, 100}, {73, 1, 1, 100}};
     for (const auto& f : family) {
         SCOPED_TRACE(f[0]);
-        Scenario s(R"({"sides": [{"cells": [{"card": 4}]}, {}]})");
-        ASSERT_TRUE(s.run_entries(Value::array({Value::array({f[0], 0, false, Value::array({0, 0}), 0})})));
+        Scenario s(test::ogre_source);
+        ASSERT_TRUE(s.run_entries(test::entry(f[0], 0, Value::array({0, 0}))));
         const Monster_sprite& m = at(0, 0);
         EXPECT_EQ(m.attack, std::max(0, 5 + f[1]));
         EXPECT_EQ(m.health, 5 + f[2]);

@@ -15,26 +15,17 @@
 #include "battle/Player_sprite.h"
 #include "rules/harness/Board_probe.h"
 #include "rules/harness/Scenario.h"
+#include "rules/harness/Skill_case.h"
 #include "utls/Card.h"
 
 namespace kolvex {
 namespace {
 
 using test::Scenario;
+using test::Skill_case;
 using test::at;
 using test::draws;
 using test::hand_cards;
-
-struct Skill_case {
-    const char* name;
-    const char* sides;  // the "sides" member of the board
-    const char* entries;
-    std::function<void(Scenario&)> check;
-    const char* extra = "";  // more board members ("turn", "player", "skills"), with a trailing comma
-    std::function<void()> prepare = [] {};  // battle state the description cannot give
-};
-
-void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
 
 // Cards the abilities put into play; cost 0 keeps them out of the random picks by cost.
 constexpr const char* cards = R"("cards": {"6": ["c6", "monster", 3, [], 6, 6, false, 0],
@@ -357,7 +348,7 @@ class Skills_210_262 : public ::testing::TestWithParam<Skill_case> {};
 
 TEST_P(Skills_210_262, RunsToTheExpectedBoard) {
     const Skill_case& c = GetParam();
-    Scenario s(std::string("{") + c.extra + cards + R"(, "sides": )" + c.sides + "}");
+    Scenario s(test::skill_board(cards, c.sides, c.extra));
     c.prepare();
     ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
     EXPECT_TRUE(s.effect_selects.empty()) << "a one-candidate case asked a question";
@@ -366,8 +357,7 @@ TEST_P(Skills_210_262, RunsToTheExpectedBoard) {
     EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Skills_210_262, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Skills_210_262, ::testing::ValuesIn(cases()), test::row_name);
 
 // Guards that fail answer a dry run with false, draw nothing and leave the board alone; the real
 // run then continues the chain at once.
@@ -409,13 +399,7 @@ TEST(Skills_210_262_family, ListedNumbersHaveCases) {
         const bool listed = std::find(numbers.begin(), numbers.end(), n) != numbers.end();
         EXPECT_EQ(listed, n != 222 && n != 223 && n != 228 && n != 234) << n;
         Scenario s(std::string(R"({"sides": )") + lone + "}");
-        Ability_step step;
-        step.num = n;
-        step.P = 0;
-        step.A = Value::array({0, 0});
-        B_d::wait_check(true);
-        EXPECT_EQ(skills_210_262_case(s.ability(), step), listed) << n;
-        B_d::wait_check(false);
+        EXPECT_EQ(test::claims_in_dry_run(skills_210_262_case, s.ability(), n, Value::array({0, 0})), listed) << n;
     }
 }
 

@@ -14,27 +14,17 @@
 #include "battle/Player_sprite.h"
 #include "rules/harness/Board_probe.h"
 #include "rules/harness/Scenario.h"
+#include "rules/harness/Skill_case.h"
 #include "utls/Card.h"
 
 namespace kolvex {
 namespace {
 
 using test::Scenario;
+using test::Skill_case;
 using test::at;
 using test::draws;
 using test::hand_cards;
-
-struct Skill_case {
-    const char* name;
-    const char* sides;  // the "sides" member of the board
-    const char* entries;
-    std::function<void(Scenario&)> check;
-    const char* extra = "";            // more board members ("player", "skills"), with a trailing comma
-    std::function<void()> prepare = {};  // state the description cannot give, set before the run
-};
-
-// Failures name the row, not its bytes.
-void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
 
 constexpr const char* cards = R"("cards": {
     "7": ["bare", "monster", 0, [2], 2, 3, false, 0],
@@ -443,7 +433,7 @@ class Skills_263_312 : public ::testing::TestWithParam<Skill_case> {};
 
 TEST_P(Skills_263_312, RunsToTheExpectedBoard) {
     const Skill_case& c = GetParam();
-    Scenario s(std::string("{") + c.extra + cards + R"(, "sides": )" + c.sides + "}");
+    Scenario s(test::skill_board(cards, c.sides, c.extra));
     if (c.prepare) c.prepare();
     ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
     EXPECT_TRUE(s.effect_selects.empty()) << "a one-candidate case asked a question";
@@ -452,15 +442,14 @@ TEST_P(Skills_263_312, RunsToTheExpectedBoard) {
     EXPECT_TRUE(s.game_ends.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Skills_263_312, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Skills_263_312, ::testing::ValuesIn(cases()), test::row_name);
 
 TEST(Skills_263_312_family, SourceChanges) {
     const int family[][3] = {{269, 2, 0}, {310, 3, 0}};
     for (const auto& f : family) {
         SCOPED_TRACE(f[0]);
-        Scenario s(R"({"sides": [{"cells": [{"card": 4}]}, {}]})");
-        ASSERT_TRUE(s.run_entries(Value::array({Value::array({f[0], 0, false, Value::array({0, 0}), 0})})));
+        Scenario s(test::ogre_source);
+        ASSERT_TRUE(s.run_entries(test::entry(f[0], 0, Value::array({0, 0}))));
         EXPECT_EQ(at(0, 0).attack, 5 + f[1]);
         EXPECT_EQ(at(0, 0).health, 5 + f[2]);
     }
@@ -472,18 +461,12 @@ TEST(Skills_263_312_family, NumbersListIsTruthful) {
     Scenario s(R"({"sides": [{"cells": [{"card": 0}]}, {}]})");
     const std::vector<int>& listed = skills_263_312_numbers();
     EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
-    B_d::wait_check(true);
     for (int n = 263; n <= 312; ++n) {
-        Ability_step step;
-        step.num = n;
-        step.P = 0;
-        step.A = Value::parse("[0, 0, null, 0]");
-        const bool claimed = skills_263_312_case(s.ability(), step);
+        const bool claimed = test::claims_in_dry_run(skills_263_312_case, s.ability(), n, Value::parse("[0, 0, null, 0]"));
         const bool in_list = std::find(listed.begin(), listed.end(), n) != listed.end();
         EXPECT_EQ(claimed, in_list) << n;
         EXPECT_EQ(in_list, n != 267 && n != 278) << n;
     }
-    B_d::wait_check(false);
     Ability_step outside;
     outside.num = 313;
     EXPECT_FALSE(skills_263_312_case(s.ability(), outside));

@@ -15,27 +15,17 @@
 #include "core/S_d.h"
 #include "rules/harness/Board_probe.h"
 #include "rules/harness/Scenario.h"
+#include "rules/harness/Skill_case.h"
 #include "utls/Card.h"
 
 namespace kolvex {
 namespace {
 
 using test::Scenario;
+using test::Skill_case;
 using test::at;
 using test::draws;
 using test::hand_cards;
-
-struct Skill_case {
-    const char* name;
-    const char* sides;  // the "sides" member of the board
-    const char* entries;
-    std::function<void(Scenario&)> check;
-    std::function<void()> prepare = [] {};  // state the description cannot give, set before the run
-    const char* extra = "";                 // more board members, with a trailing comma
-};
-
-// Failures name the row, not its bytes.
-void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
 
 constexpr const char* cards = R"("cards": {"17": ["risen", "monster", 2, [], 2, 2, false, 0],
     "110": ["bolt", "spell", 1, [], 0, 0, false, 0], "350": ["lamb", "monster", 1, [], 0, 1, false, 0],
@@ -52,9 +42,7 @@ void colour_card(int card, const char* colour) {
     S_d::card_data(rows);
 }
 
-std::string board(const char* sides, const char* extra = "") {
-    return std::string("{") + extra + cards + R"(, "sides": )" + sides + "}";
-}
+std::string board(const char* sides, const char* extra = "") { return test::skill_board(cards, sides, extra); }
 
 bool skill_in(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
@@ -92,9 +80,9 @@ const std::vector<Skill_case>& cases() {
              ASSERT_EQ(hand_cards(0), (std::vector<int>{110}));
              EXPECT_TRUE(B_d::hand_A[0][0]->cost_change_default.empty());
          },
-         [] { B_d::used_card({3, 0, 110, 4}); }},
+         "", [] { B_d::used_card({3, 0, 110, 4}); }},
         {"n315_no_spell_played_nothing", lone, "[[315, 0, false, [0, 0], 0]]",
-         [](Scenario&) { EXPECT_TRUE(hand_cards(0).empty()); }, [] { B_d::used_card({0, 4}); }},
+         [](Scenario&) { EXPECT_TRUE(hand_cards(0).empty()); }, "", [] { B_d::used_card({0, 4}); }},
         {"n316_one_random_enemy_gets_plus_two", R"([{}, {"cells": [{"card": 0}, null, {"card": 0}]}])",
          "[[316, 0, false, [0, 1], 0]]",
          [](Scenario& s) {
@@ -134,7 +122,7 @@ const std::vector<Skill_case>& cases() {
          }},
         {"n319_yellow_card_in_hand_nothing", R"([{"cells": [{"card": 0}, {"card": 4}], "hand": [0]}, {}])",
          "[[319, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_FALSE(at(0, 1).has_skill(11)); },
-         [] { B_d::hand_A[0][0]->color = "yellow"; }},
+         "", [] { B_d::hand_A[0][0]->color = "yellow"; }},
         {"n320_own_monsters_gain_sprout", R"([{"cells": [{"card": 0}, null, {"card": 4}]}, {"cells": [{"card": 0}]}])",
          "[[320, 0, false, [0, 0], 0]]",
          [](Scenario&) {
@@ -160,7 +148,7 @@ const std::vector<Skill_case>& cases() {
              EXPECT_EQ(B_d::static_mana()[0], 0);
              EXPECT_EQ(draws(s), 2);  // the deck's shuffle
          },
-         [] { colour_card(4, "green"); }},
+         "", [] { colour_card(4, "green"); }},
         {"n323_other_colour_gives_fixed_mana", R"([{"mana": 3, "cells": [{"card": 0}], "deck": [0]}, {}])",
          "[[323, 0, false, [0, 0], 0]]",
          [](Scenario&) {
@@ -188,7 +176,7 @@ const std::vector<Skill_case>& cases() {
          }},
         {"n326_a_red_card_with_a_ruby_nothing", R"([{"gem": 2, "cells": [{"card": 0}], "deck": [0, 4]}, {}])",
          "[[326, 0, false, [0, 0], 0]]",
-         [](Scenario&) { EXPECT_FALSE(B_d::avatar(0)->has_skill(451)); }, [] { colour_card(4, "red"); }},
+         [](Scenario&) { EXPECT_FALSE(B_d::avatar(0)->has_skill(451)); }, "", [] { colour_card(4, "red"); }},
         {"n326_empty_deck_passes", R"([{"gem": 2, "cells": [{"card": 0}]}, {}])", "[[326, 0, false, [0, 0], 0]]",
          [](Scenario&) { EXPECT_TRUE(B_d::avatar(0)->has_skill(217)); }},
         {"n327_cheap_enemy_monster_joins", R"([{"cells": [{"card": 0}, {"card": 0}]}, {"deck": [0, 4]}])",
@@ -230,20 +218,20 @@ const std::vector<Skill_case>& cases() {
              EXPECT_TRUE(hand_cards(0).empty());
              EXPECT_EQ(B_d::gem()[0], 1);
          },
-         [] { colour_card(4, "blue"); }},
+         "", [] { colour_card(4, "blue"); }},
         {"n331_grey_card_keeps_the_jewel", R"([{"gem": 2, "cells": [{"card": 0}], "hand": [4]}, {}])",
          "[[331, 0, false, [0, 0], 0]]",
          [](Scenario&) {
              EXPECT_TRUE(hand_cards(0).empty());
              EXPECT_EQ(B_d::gem()[0], 2);
          },
-         [] { colour_card(4, "grey"); }},
+         "", [] { colour_card(4, "grey"); }},
         {"n331_uncoloured_card_keeps_the_jewel", R"([{"gem": 3, "cells": [{"card": 0}], "hand": [4]}, {}])",
          "[[331, 0, false, [0, 0], 0]]", [](Scenario&) { EXPECT_EQ(B_d::gem()[0], 3); }},
         {"n332_armour_during_the_enemy_turn", R"([{"cells": [{"card": 0, "skills": [30]}]}, {}])", "[[-1, 1, false, [0, 0], 0]]",
-         [](Scenario&) { EXPECT_TRUE(B_d::avatar(0)->has_skill(10)); }, [] {}, R"("turn": 1, "skills": {"30": [332, 4]},)"},
+         [](Scenario&) { EXPECT_TRUE(B_d::avatar(0)->has_skill(10)); }, R"("turn": 1, "skills": {"30": [332, 4]},)"},
         {"n332_none_during_the_own_turn", R"([{"cells": [{"card": 0, "skills": [30]}]}, {}])", "[[-1, 0, false, [0, 0], 0]]",
-         [](Scenario&) { EXPECT_FALSE(B_d::avatar(0)->has_skill(10)); }, [] {}, R"("skills": {"30": [332, 4]},)"},
+         [](Scenario&) { EXPECT_FALSE(B_d::avatar(0)->has_skill(10)); }, R"("skills": {"30": [332, 4]},)"},
         {"n333_the_side_draws_nothing", R"([{"cells": [{"card": 0, "skills": [30]}], "deck": [4]}, {}])",
          "[[-1, 0, false, [0, 0], 0], [1, 0, false, [0, 1, 0, 0], 0]]",
          [](Scenario&) {
@@ -251,7 +239,7 @@ const std::vector<Skill_case>& cases() {
              EXPECT_TRUE(hand_cards(0).empty());
              EXPECT_EQ(B_d::deck()[0], (std::vector<int>{4}));
          },
-         [] {}, R"("skills": {"30": [333, 4]},)"},
+         R"("skills": {"30": [333, 4]},)"},
         {"n334_plus_two_plus_two", lone, "[[334, 0, false, [0, 0], 0]]",
          [](Scenario&) {
              EXPECT_EQ(at(0, 0).attack, 1 + 2);
@@ -262,11 +250,11 @@ const std::vector<Skill_case>& cases() {
              EXPECT_EQ(at(0, 0).attack, 1 + 4);
              EXPECT_EQ(at(0, 0).health, 2 + 4);
          },
-         [] { B_d::destroyed_monster({{233, 0, 0, false}, {0, 0, 1, false}, {233, -2, 1, false}}); }},
+         "", [] { B_d::destroyed_monster({{233, 0, 0, false}, {0, 0, 1, false}, {233, -2, 1, false}}); }},
         {"n335_no_dead_acorn_nothing", lone, "[[335, 0, false, [0, 0], 0]]",
-         [](Scenario&) { EXPECT_EQ(at(0, 0).attack, 1); }, [] { B_d::destroyed_monster({{0, 0, 1, false}}); }},
+         [](Scenario&) { EXPECT_EQ(at(0, 0).attack, 1); }, "", [] { B_d::destroyed_monster({{0, 0, 1, false}}); }},
         {"n336_invincible_avatar", R"([{"cells": [{"card": 0, "skills": [30]}]}, {}])", "[[-1, 0, false, [0, 0], 0]]",
-         [](Scenario&) { EXPECT_TRUE(B_d::avatar(0)->has_skill(9)); }, [] {}, R"("skills": {"30": [336, 4]},)"},
+         [](Scenario&) { EXPECT_TRUE(B_d::avatar(0)->has_skill(9)); }, R"("skills": {"30": [336, 4]},)"},
         {"n338_exiled_and_replaced_without_soul", R"([{"soul": 0, "cells": [{"card": 0}]}, {}])", "[[338, 0, false, [0, 0], 0]]",
          [](Scenario&) {
              EXPECT_EQ(at(0, 0).card_number, 17);
@@ -289,7 +277,7 @@ const std::vector<Skill_case>& cases() {
              EXPECT_EQ(at(0, 0).default_skill, (std::vector<int>{8, 301}));
              EXPECT_TRUE(B_d::choice_card_A().empty());
          },
-         [] {}, R"("player": 1,)"},
+         R"("player": 1,)"},
         {"n341_attacker_and_trap_decay", R"([{"cells": [{"card": 4}]}, {"cells": [null, null, {"card": 0, "skills": [470, 471, 471]}]}])",
          "[[341, 1, false, [1, 2, 0, 0], 0]]",
          [](Scenario&) {
@@ -302,7 +290,7 @@ const std::vector<Skill_case>& cases() {
              EXPECT_EQ(B_d::destroyed_monster().size(), 1u);
          }},
         {"n343_spells_of_both_sides_hit_harder", R"([{"cells": [{"card": 0, "skills": [30]}]}, {}])", "[[-1, 0, false, [0, 0], 0]]",
-         [](Scenario&) { EXPECT_EQ(B_d::spell_power(), (B_d::Sides{1, 1})); }, [] {}, R"("skills": {"30": [343, 4]},)"},
+         [](Scenario&) { EXPECT_EQ(B_d::spell_power(), (B_d::Sides{1, 1})); }, R"("skills": {"30": [343, 4]},)"},
         {"n344_exiles_the_monster_at_one_life", R"([{"skills": [6], "cells": [{"card": 0}]}, {"skills": [6], "cells": [null, {"card": 4, "damage": 4}, {"card": 4}]}])",
          "[[344, 0, false, [0, 0], 0]]",
          [](Scenario&) {
@@ -325,7 +313,7 @@ const std::vector<Skill_case>& cases() {
          }},
         {"n346_cpu_default_learns_the_first_skill", R"([{"cells": [{"card": 0, "skills": [480, 480]}]}, {}])",
          "[[346, 0, false, [0, 0], 0]]",
-         [](Scenario&) { EXPECT_EQ(at(0, 0).default_skill, (std::vector<int>{480, 305})); }, [] {}, R"("player": 1,)"},
+         [](Scenario&) { EXPECT_EQ(at(0, 0).default_skill, (std::vector<int>{480, 305})); }, R"("player": 1,)"},
         {"n347_attacker_cards_cost_four_more", R"([{"cells": [{"card": 4}], "hand": [0]}, {"cells": [null, null, {"card": 0, "skills": [481, 481]}]}])",
          "[[347, 0, false, [1, 2], 0]]",
          [](Scenario&) {
@@ -454,8 +442,7 @@ TEST_P(Skills_313_363, RunsToTheExpectedBoard) {
     EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Skills_313_363, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Skills_313_363, ::testing::ValuesIn(cases()), test::row_name);
 
 // The avatar of the dead unit's side loses: the battle ends with that side as the loser.
 TEST(Skills_313_363_more, LastWordsLoseTheBattle) {
@@ -589,17 +576,10 @@ TEST(Skills_313_363_more, NumbersListIsTruthful) {
     ASSERT_FALSE(numbers.empty());
     EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
     Scenario s(board(lone));
-    const bool was = B_d::wait_check();
-    B_d::wait_check(true);
     for (int n = 312; n <= 364; ++n) {
-        Ability_step step;
-        step.num = n;
-        step.P = 0;
-        step.A = Value::parse("[0, 0, 0, 0]");
         const bool listed = std::binary_search(numbers.begin(), numbers.end(), n);
-        EXPECT_EQ(skills_313_363_case(s.ability(), step), listed) << n;
+        EXPECT_EQ(test::claims_in_dry_run(skills_313_363_case, s.ability(), n, Value::parse("[0, 0, 0, 0]")), listed) << n;
     }
-    B_d::wait_check(was);
     EXPECT_TRUE(B_d::stock().empty());
 }
 

@@ -11,26 +11,16 @@
 #include "battle/Player_sprite.h"
 #include "rules/harness/Board_probe.h"
 #include "rules/harness/Scenario.h"
+#include "rules/harness/Skill_case.h"
 #include "utls/Card.h"
 
 namespace kolvex {
 namespace {
 
 using test::Scenario;
+using test::Skill_case;
 using test::at;
 using test::hand_cards;
-
-struct Skill_case {
-    const char* name;
-    const char* sides;  // the "sides" member of the board
-    const char* entries;
-    std::function<void(Scenario&)> check;
-    const char* extra = "";  // more board members ("turn", "skills"), with a trailing comma
-};
-
-// Failures name the row, not its bytes.
-void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
-
 
 constexpr const char* cards = R"("cards": {"35": ["c35", "monster", 1, [], 1, 1, false, 0],
     "75": ["c75", "monster", 1, [], 2, 2, false, 0], "76": ["c76", "spell", 1, [], 0, 0, false, 0],
@@ -246,22 +236,21 @@ class Skills_82_142 : public ::testing::TestWithParam<Skill_case> {};
 
 TEST_P(Skills_82_142, RunsToTheExpectedBoard) {
     const Skill_case& c = GetParam();
-    Scenario s(std::string("{") + c.extra + cards + R"(, "sides": )" + c.sides + "}");
+    Scenario s(test::skill_board(cards, c.sides, c.extra));
     ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
     EXPECT_TRUE(s.effect_selects.empty()) << "a one-candidate case asked a question";
     c.check(s);
     EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Skills_82_142, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Skill_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Skills_82_142, ::testing::ValuesIn(cases()), test::row_name);
 
 TEST(Skills_82_142_family, SourceChanges) {
     const int family[][3] = {{83, 3, 0}, {103, 1, 0}, {133, -2, 0}};
     for (const auto& f : family) {
         SCOPED_TRACE(f[0]);
-        Scenario s(R"({"sides": [{"cells": [{"card": 4}]}, {}]})");
-        ASSERT_TRUE(s.run_entries(Value::array({Value::array({f[0], 0, false, Value::array({0, 0}), 0})})));
+        Scenario s(test::ogre_source);
+        ASSERT_TRUE(s.run_entries(test::entry(f[0], 0, Value::array({0, 0}))));
         EXPECT_EQ(at(0, 0).attack, 5 + f[1]);
         EXPECT_EQ(at(0, 0).health, 5 + f[2]);
     }
