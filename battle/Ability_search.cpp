@@ -103,7 +103,17 @@ void Ability::search_card(int P, int /*type*/, int num, double delay) {
     for (std::size_t i = 0; i < deck.size(); ++i)
         if (Flow_rows::card_int(deck[i], 3) == num) matching.push_back(i);
     if (matching.empty()) {
-        next_play_after(delay);
+        // Nothing to draw; a card on its way back into a deck is still awaited before going on.
+        const auto go_on = [this] {
+            if (returning_cards > 0)
+                search_waiting = true;
+            else
+                next_play();
+        };
+        if (delay > 0)
+            wait(delay, go_on);
+        else
+            go_on();
         return;
     }
     const std::size_t at = matching[static_cast<std::size_t>(next_int(static_cast<int>(matching.size())))];

@@ -246,6 +246,19 @@ const std::vector<Skill_case>& cases() {
              EXPECT_EQ(at(1, 1).damage, 1);
              EXPECT_EQ(B_d::now_targeting(), -1);
          }},
+        {"n78_a_target_killed_by_the_hit_is_not_moved",
+         R"({"sides": [{"cells": [{"card": 0}]}, {"cells": [{"card": 0, "damage": 1}]}]})", "[[78, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             for (int c = 0; c <= 2; ++c) EXPECT_EQ(B_d::monster(1, c), nullptr) << c;
+         }},
+        {"n78_side_cell_target_with_the_centre_taken_stays",
+         R"({"sides": [{"cells": [{"card": 0}]}, {"cells": [{"card": 4}, {"card": 4, "skills": [6]}]}]})",
+         "[[78, 0, false, [0, 0], 0]]",
+         [](Scenario&) {
+             EXPECT_EQ(at(1, 0).damage, 1);
+             EXPECT_EQ(at(1, 1).damage, 0);
+             EXPECT_EQ(B_d::monster(1, 2), nullptr);
+         }},
         {"n79_draw_then_discard_the_only_card", R"({"sides": [{"cells": [{"card": 0}], "deck": [4, 1]}, {}]})",
          "[[79, 0, false, [0, 0], 0]]",
          [](Scenario&) {
@@ -361,6 +374,21 @@ TEST(Skills_20_81_family, LineStrikeAsksTheLocalPlayer) {
     EXPECT_EQ(s.effect_selects[0][0], 2);
     EXPECT_FALSE(B_d::time_up());
     EXPECT_GE(B_d::rest_time(), 250);
+}
+
+// 34 whose search finds no card of that cost, seen from the opponent's device (the returned card
+// is shown longer there): the chain still waits for the returned card's shuffle, so the next
+// entry draws from the shuffled deck on every device.
+TEST(Skills_20_81_family, FruitlessSearchWaitsForTheShuffle) {
+    Scenario s(R"({"player": 1, "sides": [{"cells": [{"card": 0}], "hand": [[1, 30]], "deck": [4]}, {}]})");
+    ASSERT_TRUE(s.run_entries(Value::parse("[[34, 0, false, [0, 0], 0], [40, 0, false, [0, 0], 0]]")));
+    const auto& t = s.trace();
+    const auto next = std::find_if(t.begin(), t.end(), [](const std::string& l) { return l.rfind("run [40,", 0) == 0; });
+    ASSERT_NE(next, t.end());
+    // The shuffle of the two-card deck draws twice, both before the next entry runs.
+    EXPECT_EQ(std::count_if(t.begin(), next, [](const std::string& l) { return l.rfind("draw", 0) == 0; }), 2);
+    EXPECT_EQ(hand_cards(0).size(), 1u);
+    EXPECT_EQ(B_d::deck()[0].size(), 1u);
 }
 
 // A dry run of a guarded opening that fails answers false and changes nothing.
