@@ -140,7 +140,7 @@ bool Ability::spell_case(Ability& a, Ability_step& s) {
     // A targeted spell whose target has gone by the time it runs (the card-use triggers run
     // first) acts on nothing; an empty cell is what 413, 425 and 427 aim at, and step 1 or 2
     // of the damage spells leaves the skip to `damage`.
-    const bool needs_unit = c.kind == Check::targeted && c.type != 24 && c.type != 37;
+    const bool needs_unit = (c.kind == Check::targeted && c.type != 24 && c.type != 37) || s.num == 442 || s.num == 445;
     if (needs_unit && s.step == 0 && !t) {
         a.next_play();
         return true;

@@ -322,6 +322,19 @@ TEST(SpellCells, NobodyElseIsAskedAndTheFirstCellStands) {
     EXPECT_TRUE(replay.effect_selects.empty());
 }
 
+TEST(SpellCells, AGoneModelOrVictimAsksNothing) {
+    // The card-use triggers ran first and the chosen monster is gone: no cell is asked for a copy
+    // that cannot be made, and the silence finds nobody to hush.
+    for (const int num : {445, 442}) {
+        Scenario s(board(R"([{"deck": [0]}, {}])"));
+        ASSERT_TRUE(s.run_entries(Value::array({Value::array({num, 0, false, Value::parse("[3, 0, 0, 0]"), 0})}))) << num;
+        EXPECT_TRUE(s.effect_selects.empty()) << num;
+        EXPECT_EQ(probe("card 0 0"), -1) << num;
+        EXPECT_EQ(probe("hand 0"), 0) << num;
+        EXPECT_EQ(B_d::stock(), Value::array()) << num;
+    }
+}
+
 TEST(SpellEdges, TheTakenMonsterAnswersToItsNewOwnersTouch) {
     for (const int caster : {0, 1}) {
         const std::string enemy = R"({"cells": [{"card": 4, "turn": 3}]})";
