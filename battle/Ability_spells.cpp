@@ -140,7 +140,7 @@ bool Ability::spell_case(Ability& a, Ability_step& s) {
     // A targeted spell whose target has gone by the time it runs (the card-use triggers run
     // first) acts on nothing; an empty cell is what 413, 425 and 427 aim at, and step 1 or 2
     // of the damage spells leaves the skip to `damage`.
-    const bool needs_unit = c.kind == Check::targeted && c.type != 24 && c.type != 37;
+    const bool needs_unit = (c.kind == Check::targeted && c.type != 24 && c.type != 37) || s.num == 442 || s.num == 445;
     if (needs_unit && s.step == 0 && !t) {
         a.next_play();
         return true;
@@ -434,14 +434,16 @@ bool Ability::spell_case(Ability& a, Ability_step& s) {
             return true;
         }
         case 4340:
+            // The blow and its splash land around the chosen monster: that is an enemy one, unless
+            // a marked monster of the caster drew the spell onto itself.
             a.push_step(s, 1);
             for (const int cell : tc == 1 ? std::vector<int>{0, 2} : std::vector<int>{1})
-                if (B_d::monster(E, cell)) {
-                    a.damage_array.push_back(dmg(2 + sp, E, cell));
-                    clip_only(a, "explosion", E, cell);
+                if (B_d::monster(ts, cell)) {
+                    a.damage_array.push_back(dmg(2 + sp, ts, cell));
+                    clip_only(a, "explosion", ts, cell);
                 }
-            a.damage_array.push_back(dmg(5 + sp, E, tc));
-            a.chained_clip("explosion", E, tc);
+            a.damage_array.push_back(dmg(5 + sp, ts, tc));
+            a.chained_clip("explosion", ts, tc);
             return true;
         case 4350:
             a.push_front(settle_entry(s, 1));

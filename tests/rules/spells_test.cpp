@@ -168,6 +168,12 @@ const Case spell_cases[] = {
      {{"dmg 1 0", 2 + sp}, {"hand 0", 1}}},
     {"Cleave_centre", 434, with_sp("", R"({"cells": [{"card": 4, "health": 9}, {"card": 4, "health": 9}, {"card": 4, "health": 9}]})"), "[3, 0, 1, 1]", 1,
      {{"dmg 1 0", 2 + sp}, {"dmg 1 1", 5 + sp}, {"dmg 1 2", 2 + sp}}},
+    // A marked monster draws the cleave onto itself even on the caster's side: the blow and its
+    // splash land around it, never on the enemy cell of the same number.
+    {"Cleave_drawn_onto_a_marked_own_monster", 434,
+     with_sp(R"(, {"card": 4, "health": 9, "skills": [7]}, {"card": 4, "health": 9})",
+             R"({"cells": [{"card": 4, "health": 9}, {"card": 4, "health": 9}, {"card": 4, "health": 9}]})"),
+     "[3, 0, 0, 1]", 1, {{"dmg 0 1", 5 + sp}, {"dmg 0 2", 2 + sp}, {"dmg 1 0", 0}, {"dmg 1 1", 0}, {"dmg 1 2", 0}}},
     {"Avatar_attack", 435, with_sp("", "{}"), "[3, 0, 0, 0]", 0, {{"avatk 0", 4}}},
     {"Avatar_heal", 436, with_sp("", "{}", R"("damage": 8)"), "[3, 0, 0, 0]", 0, {{"life 0", 25 - 8 + 6}}},
     {"Silence", 442, with_sp("", R"({"cells": [{"card": 1}]})", R"("deck": [0])"), "[3, 0, 1, 0]", 1,
@@ -314,6 +320,19 @@ TEST(SpellCells, NobodyElseIsAskedAndTheFirstCellStands) {
     ASSERT_TRUE(replay.run_entries(Value::parse("[[448, 0, false, [3, 0, 0, 1], 0]]")));
     EXPECT_EQ(replay.next_replays, 1);
     EXPECT_TRUE(replay.effect_selects.empty());
+}
+
+TEST(SpellCells, AGoneModelOrVictimAsksNothing) {
+    // The card-use triggers ran first and the chosen monster is gone: no cell is asked for a copy
+    // that cannot be made, and the silence finds nobody to hush.
+    for (const int num : {445, 442}) {
+        Scenario s(board(R"([{"deck": [0]}, {}])"));
+        ASSERT_TRUE(s.run_entries(Value::array({Value::array({num, 0, false, Value::parse("[3, 0, 0, 0]"), 0})}))) << num;
+        EXPECT_TRUE(s.effect_selects.empty()) << num;
+        EXPECT_EQ(probe("card 0 0"), -1) << num;
+        EXPECT_EQ(probe("hand 0"), 0) << num;
+        EXPECT_EQ(B_d::stock(), Value::array()) << num;
+    }
 }
 
 TEST(SpellEdges, TheTakenMonsterAnswersToItsNewOwnersTouch) {
