@@ -558,8 +558,12 @@ bool drawing_case(Ability& a, Ability_step& s) {
                     return true;
                 default:
                     if (choice_steps(a, s)) return true;
-                    if (cells.empty() || !s.A.is_array() || s.A.size() < 4 || !s.A[3].is_number_integer())
-                        return a.next_play(), true;
+                    // Only an offered card comes back: a pick that was not offered (a bad record or
+                    // message) takes the default, the smallest offered card, the same on every device.
+                    const std::vector<int>& offer = B_d::choice_A();
+                    if (cells.empty() || offer.empty()) return a.next_play(), true;
+                    if (!arg_is_int(s, 3) || std::find(offer.begin(), offer.end(), s.a(3)) == offer.end())
+                        set_arg(3, *std::min_element(offer.begin(), offer.end()));
                     summon_on(a, s.a(3), side, cells[static_cast<std::size_t>(a.next_int(static_cast<int>(cells.size())))]);
                     a.summon_monster();
                     return true;
@@ -624,11 +628,11 @@ bool drawing_case(Ability& a, Ability_step& s) {
             B_d::use_mana(P, 3);
             const std::vector<int> cells = empty_cells(side);
             if (cells.empty()) return a.next_play(), true;
+            // With the source on its cell the two empty cells are the other two, so the draw picks
+            // cell 0 or 2 from the centre, 1 or 2 from cell 0 and 0 or 1 from cell 2; taking it over
+            // the empty cells themselves keeps a summon off a unit when the source has left its cell.
             int to = cells.front();
-            if (cells.size() == 2) {
-                const int r = a.next_int(2);
-                to = cell == 1 ? r * 2 : (cell == 0 ? r + 1 : r);
-            }
+            if (cells.size() == 2) to = cells[static_cast<std::size_t>(a.next_int(2))];
             summon_on(a, 95, P, to);
             a.summon_monster();
             return true;

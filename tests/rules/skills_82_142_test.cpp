@@ -275,6 +275,40 @@ TEST(Skills_82_142_family, DestroyedCheapMonsterComesBack) {
     EXPECT_GE(s.trace_of("draw").size(), 1u);
 }
 
+// A pick that was not offered (a bad record or message) brings back the default, the smallest
+// offered card, the same on every device; with nothing offered nothing comes back.
+TEST(Skills_82_142_family, UnofferedPickTakesTheDefault) {
+    for (const int pick : {4, 9999}) {
+        SCOPED_TRACE(pick);
+        Scenario s(R"({"sides": [{"cells": [{"card": 0}, {"card": 0}]}, {}]})");
+        B_d::choice_A({2, 0});
+        ASSERT_TRUE(s.run_entries(Value::parse("[[108, 0, false, [0, 0, 0, " + std::to_string(pick) + "], 4]]")));
+        ASSERT_NE(B_d::monster(0, 2), nullptr);
+        EXPECT_EQ(B_d::monster(0, 2)->card_number, 0);
+    }
+    Scenario s(R"({"sides": [{"cells": [{"card": 0}, {"card": 0}]}, {}]})");
+    B_d::choice_A({});
+    ASSERT_TRUE(s.run_entries(Value::parse("[[108, 0, false, [0, 0, 0, 4], 4]]")));
+    EXPECT_EQ(B_d::monster(0, 2), nullptr);
+}
+
+// 130 never summons over a unit: with its own cell empty too (the source has left it), the one
+// draw picks between the two empty cells, not between the cells beside the source's number.
+TEST(Skills_82_142_family, SummonGoesOnlyOnAnEmptyCell) {
+    for (int seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::string seeded = R"("seed": )" + std::to_string(seed) + ", ";
+        Scenario s(test::skill_board(cards, R"([{"mana": 5, "cells": [null, null, {"card": 4}]}, {}])", seeded.c_str()));
+        ASSERT_TRUE(s.run_entries(Value::parse("[[130, 0, false, [0, 1], 0]]")));
+        ASSERT_NE(B_d::monster(0, 2), nullptr);
+        EXPECT_EQ(B_d::monster(0, 2)->card_number, 4);
+        const Monster_sprite* m0 = B_d::monster(0, 0);
+        const Monster_sprite* m1 = B_d::monster(0, 1);
+        EXPECT_EQ((m0 && m0->card_number == 95) + (m1 && m1->card_number == 95), 1);
+        EXPECT_EQ(s.trace_of("draw").size(), 1u);
+    }
+}
+
 // 112 draws the cell first and the card second (also in a dry run), and hits the avatar of the
 // side to move by the card's cost.
 TEST(Skills_82_142_family, RandomSummonChargesItsCost) {
