@@ -376,7 +376,9 @@ inline void hit_one_of(Ability& a, const Ability_step& s, const std::vector<std:
 }
 
 // The choose-one steps after the offer: lay out the cards (1), ask (2), mark the pick (3). True
-// when the step was one of them or a dry run; the caller learns from the pick from step 4 on.
+// when the step was one of them or a dry run; the caller learns from the pick from step 4 on. By
+// then the pick in A[3] is an offered card: one that was not offered (a bad record or message)
+// becomes the default, the smallest offered card, the same on every device.
 inline bool choice_steps(Ability& a, Ability_step& s) {
     if (s.step < 1) return false;
     if (dry(s)) return true;
@@ -392,8 +394,12 @@ inline bool choice_steps(Ability& a, Ability_step& s) {
             a.push_step(s, 4);
             a.card_choice_3(s.a(3));
             return true;
-        default:
+        default: {
+            const std::vector<int>& offer = B_d::choice_A();
+            if (!offer.empty() && (!arg_is_int(s, 3) || std::find(offer.begin(), offer.end(), s.a(3)) == offer.end()))
+                set_arg(s, 3, *std::min_element(offer.begin(), offer.end()));
             return false;
+        }
     }
 }
 

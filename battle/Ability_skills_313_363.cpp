@@ -127,12 +127,8 @@ bool choice_case(Ability& a, Ability_step& s) {
     switch (s.step) {
         case 0: a.choice_ability(s, s.num == 340 ? 0 : 1); return true;
         default: {
+            // Only an offered card can be learned from (choice_steps has made the pick one).
             if (choice_steps(a, s)) return true;
-            // Only an offered card can be learned from: a pick that was not offered (a bad message or
-            // record) takes the default, the smallest offered card, the same on every device.
-            const std::vector<int>& offer = B_d::choice_A();
-            if (!offer.empty() && (!arg_is_int(s, 3) || std::find(offer.begin(), offer.end(), s.a(3)) == offer.end()))
-                set_arg(s, 3, *std::min_element(offer.begin(), offer.end()));
             const Value& row = Board_env::card_row(s.a(3));
             const bool readable = arg_is_int(s, 3) && row.is_array() && row.size() > card_column::skills &&
                                   row[card_column::skills].is_array() && !row[card_column::skills].empty() &&

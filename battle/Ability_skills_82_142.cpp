@@ -558,12 +558,8 @@ bool drawing_case(Ability& a, Ability_step& s) {
                     return true;
                 default:
                     if (choice_steps(a, s)) return true;
-                    // Only an offered card comes back: a pick that was not offered (a bad record or
-                    // message) takes the default, the smallest offered card, the same on every device.
-                    const std::vector<int>& offer = B_d::choice_A();
-                    if (cells.empty() || offer.empty()) return a.next_play(), true;
-                    if (!arg_is_int(s, 3) || std::find(offer.begin(), offer.end(), s.a(3)) == offer.end())
-                        set_arg(3, *std::min_element(offer.begin(), offer.end()));
+                    // Only an offered card comes back (choice_steps has made the pick one).
+                    if (cells.empty() || B_d::choice_A().empty()) return a.next_play(), true;
                     summon_on(a, s.a(3), side, cells[static_cast<std::size_t>(a.next_int(static_cast<int>(cells.size())))]);
                     a.summon_monster();
                     return true;
