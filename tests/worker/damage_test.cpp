@@ -2,8 +2,6 @@
 // their nested hits (splash, overflow), board reactions, healing reactions and the dying mark.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "planner_fixture.h"
 
 namespace kolvex::worker {
@@ -15,12 +13,9 @@ using testing::put;
 
 constexpr int kHealReactor = 480;  // a skill row with timing 32 (reacts when a monster is healed)
 
-struct DamageRow {
-    const char* name;
-    std::function<void(Main&)> build;
-    std::function<void(Main&)> act;
-    std::function<void(const Main&)> check;
-};
+using DamageRow = testing::BoardCase;
+using testing::at;
+using testing::id_at;
 
 class Damage : public ::testing::TestWithParam<DamageRow> {};
 
@@ -33,8 +28,6 @@ TEST_P(Damage, Resolves) {
     r.check(*m);
 }
 
-int id_at(const Main& m, int s, int c) { return m.now_field.at(s, c).unit_id; }
-const Cell& at(const Main& m, int s, int c) { return m.now_field.at(s, c); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Damage,

@@ -2,6 +2,7 @@
 // Small boards for the planner's tests: a planner with neutral tables (every skill row zero, so a
 // skill does only what the model's rules give it), monsters built from attack, health and skills,
 // and the avatars at 30 health.
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -67,6 +68,18 @@ inline Cell& put(Main& m, int side, int cell, const Cell& record) {
     m.buff_update(m.now_field);
     return m.now_field.at(side, cell);
 }
+
+// A named case on a board: build it, act on it, check the outcome.
+struct BoardCase {
+    const char* name;
+    std::function<void(Main&)> build;
+    std::function<void(Main&)> act;
+    std::function<void(const Main&)> check;
+    int cpu_side = 0;
+};
+
+inline const Cell& at(const Main& m, int s, int c) { return m.now_field.at(s, c); }
+inline int id_at(const Main& m, int s, int c) { return m.now_field.at(s, c).unit_id; }
 
 // Printable row names for parameterised tables.
 template <class Row>
