@@ -15,13 +15,7 @@ using testing::put;
 
 class Board_model : public ::testing::TestWithParam<BoardCase> {};
 
-TEST_P(Board_model, Resolves) {
-    const BoardCase& r = GetParam();
-    auto m = planner(r.cpu_side);
-    r.build(*m);
-    r.act(*m);
-    r.check(*m);
-}
+TEST_P(Board_model, Resolves) { testing::run(GetParam()); }
 
 void recompute(Main& m) { m.buff_update(m.now_field); }
 

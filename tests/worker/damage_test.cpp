@@ -19,13 +19,9 @@ using testing::id_at;
 
 class Damage : public ::testing::TestWithParam<DamageRow> {};
 
+// The CPU is side 0 and moves now (turn 0).
 TEST_P(Damage, Resolves) {
-    const DamageRow& r = GetParam();
-    auto m = planner(0);  // the CPU is side 0 and moves now (turn 0)
-    m->tables.skills[kHealReactor].timing = 32;
-    r.build(*m);
-    r.act(*m);
-    r.check(*m);
+    testing::run(GetParam(), [](Main& m) { m.tables.skills[kHealReactor].timing = 32; });
 }
 
 

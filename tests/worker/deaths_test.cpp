@@ -15,13 +15,7 @@ using testing::planner;
 
 class Deaths : public ::testing::TestWithParam<BoardCase> {};
 
-TEST_P(Deaths, Resolve) {
-    const BoardCase& r = GetParam();
-    auto m = planner(r.cpu_side);
-    r.build(*m);
-    r.act(*m);
-    r.check(*m);
-}
+TEST_P(Deaths, Resolve) { testing::run(GetParam()); }
 
 void check(Main& m) { m.death_check(); }
 

@@ -78,6 +78,15 @@ struct BoardCase {
     int cpu_side = 0;
 };
 
+// Runs one case on a fresh planner; `prepare` adjusts the tables first.
+inline void run(const BoardCase& r, const std::function<void(Main&)>& prepare = {}) {
+    auto m = planner(r.cpu_side);
+    if (prepare) prepare(*m);
+    r.build(*m);
+    r.act(*m);
+    r.check(*m);
+}
+
 inline const Cell& at(const Main& m, int s, int c) { return m.now_field.at(s, c); }
 inline int id_at(const Main& m, int s, int c) { return m.now_field.at(s, c).unit_id; }
 

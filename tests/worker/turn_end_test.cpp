@@ -14,13 +14,7 @@ using testing::planner;
 
 class Turn_end : public ::testing::TestWithParam<BoardCase> {};
 
-TEST_P(Turn_end, Applies) {
-    const BoardCase& r = GetParam();
-    auto m = planner(r.cpu_side);
-    r.build(*m);
-    r.act(*m);
-    r.check(*m);
-}
+TEST_P(Turn_end, Applies) { testing::run(GetParam()); }
 
 void end_turn(Main& m) { m.turn_end_effect(); }
 
