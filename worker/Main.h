@@ -96,6 +96,8 @@ public:
     // 100 / (cards in the CPU's hand + 4), cut toward zero.
     int draw_weight() const;
 
+    // ---- turn planner, search, choices, on-play and spell models (each in its own file) ---------
+
     // ---- state, in the order the planner declares it ---------------------------------------------
     std::shared_ptr<platform::MessageChannel> toChild;
     std::shared_ptr<platform::MessageChannel> toMain;
