@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <ctime>
 #include <thread>
@@ -130,6 +132,7 @@ struct RateCase {
     int own, opponent;
     int win, loss;
 };
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.own << " against " << c.opponent; }
 
 class RateCalc : public ::testing::TestWithParam<RateCase> {};
 

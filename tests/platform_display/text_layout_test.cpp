@@ -2,6 +2,8 @@
 // a text field on the real font.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <SDL_ttf.h>
 
 #include "platform/display/FontRegistry.h"
@@ -19,6 +21,7 @@ struct BreakCase {
     double width;
     std::vector<std::string> lines;
 };
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << "\"" << c.text << "\" in " << c.width; }
 class LineBreaking : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(LineBreaking, BreaksAsExpected) {

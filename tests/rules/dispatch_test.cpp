@@ -4,6 +4,8 @@
 // and the engine steps that need no card flow.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
 #include "rules/harness/Scenario.h"
@@ -135,6 +137,7 @@ struct Chooser_case {
     int mover;  // side to move (the local side is 0)
     const char* asked;  // "local", "cpu", "peer" or "nobody"
 };
+void PrintTo(const Chooser_case& c, std::ostream* os) { *os << c.name; }
 
 class TargetChoice : public ::testing::TestWithParam<Chooser_case> {};
 
