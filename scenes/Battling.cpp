@@ -41,7 +41,7 @@ Battling::Battling(Title& owner) : title(owner) {
     using namespace tab_placeholder;
     name = "Battling";
     S_d::replay(false);
-    add_word(*this, "b_cpu_battle", 240, 150, 1);
+    add_word(*this, "b_cpu_battle", 240, 150, 0.6);
     add_button(*this, "w_to_cpu", "cpu_button_0", 240, 330, [this] { start_cpu(0, 1); });
     const Value puzzle = S_d::load_data("tumemasu");
     if (puzzle.is_array() ? !puzzle.empty() : (puzzle.is_string() && !puzzle.get<std::string>().empty())) {
@@ -49,14 +49,14 @@ Battling::Battling(Title& owner) : title(owner) {
         if (archive_slot(10) == 1) button->to_dark();
     }
     if (archive_slot(tutorial_slot) == 0) {
-        auto window = open_first_visit(*this, "w_tutorial_0");
+        auto window = open_first_visit(*this, "");
         const double cx = window->pivot_x;
         auto go = std::make_shared<New_button>("w_tutorial_0");
         go->name = "tutorial_start";
-        go->set_position(cx - 80, 160);
+        go->set_position(cx - 80, 130);
         auto later = std::make_shared<New_button>("w_tutorial_2");
         later->name = "tutorial_later";
-        later->set_position(cx + 80, 160);
+        later->set_position(cx + 80, 130);
         for (auto& b : {go, later}) {
             New_button* raw = b.get();
             b->add_touch_listener([this, raw](platform::TouchEvent& event) {

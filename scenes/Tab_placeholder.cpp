@@ -74,10 +74,10 @@ std::shared_ptr<New_window> open_first_visit(New_Sprite& scene, const std::strin
     window->set_scale(0);
     scene.add_child(window);
     scene.window_A.push_back(window);
-    if (platform::AssetStore* s = Toolkit::store("asset_manager_1")) {
+    if (platform::AssetStore* s = text.empty() ? nullptr : Toolkit::store("asset_manager_1")) {
         auto line = std::make_shared<platform::Image>(s->texture(text));
         line->set_center();
-        line->setting(window->pivot_x, 50, 0.8);
+        line->setting(window->pivot_x, 50, 0.5);
         window->add_child(line);
     }
     New_window* raw = window.get();

@@ -30,7 +30,7 @@ std::shared_ptr<New_button> add_button(New_Sprite& scene, const std::string& lab
                                        double x, double y, std::function<void()> on_tap);
 
 // Opens the first-visit window on `scene` (registered as "first_visit" with the backdrop "back_black").
-// The window is 380 x 260 with `text` on top; its buttons are added by the caller to the result.
+// The window is 380 x 260 with the message picture `text` on top (none when empty); its buttons are added by the caller to the result.
 std::shared_ptr<New_window> open_first_visit(New_Sprite& scene, const std::string& text);
 
 // Closes the first-visit window and its backdrop (after a tap on one of its buttons).
