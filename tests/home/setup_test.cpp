@@ -320,5 +320,24 @@ TEST_F(BattleSetUp, AReplayWithoutARecordGoesBackHome) {
     EXPECT_TRUE(quiet.contains("no replay record"));
 }
 
+
+// The start's deck repair pads a short deck list to sixteen but never grows a longer one; a
+// chosen deck number outside the list starts the battle with an empty deck, never a crash.
+TEST_F(BattleSetUp, ADeckListOfMoreThanSixteenStaysAndABadDeckNumberIsSafe) {
+    Value record = Save_record::first_record("x", "y", 1, static_cast<int>(S_d::card_data().size()));
+    record["deck"].push_back(Value::array({-1, Value::array(), ""}));
+    ASSERT_EQ(record["deck"].size(), 17u);
+    Save_record::repair(record, static_cast<int>(S_d::card_data().size()));
+    EXPECT_EQ(record["deck"].size(), 17u);
+
+    S_d::save_data({{"deck_number", 40}});
+    B_d::now_cpu(0);
+    B_d::now_lv(1);
+    start_and_build();
+    const auto own = static_cast<std::size_t>(B_d::player());
+    EXPECT_EQ(B_d::moto_deck()[own], std::vector<int>(S_d::card_data().size(), 0));
+    EXPECT_TRUE(quiet.contains("deck 40 is missing"));
+}
+
 }  // namespace
 }  // namespace kolvex::test
