@@ -30,10 +30,10 @@ Battle_button::Battle_button(const std::string& kind_) : kind(kind_) {
     const double half = back->width() / 2;
     add_child(battling::picture(l.icon, -half + 50, 0, 0.7));
     if (*l.label_2) {
-        add_child(battling::picture(l.label, 30, -14, 0.5));
-        add_child(battling::picture(l.label_2, 30, 16, 0.4));
+        add_child(battling::picture(l.label, 30, -16, 0.8));
+        add_child(battling::picture(l.label_2, 30, 18, 0.7));
     } else {
-        add_child(battling::picture(l.label, 30, 0, 0.55));
+        add_child(battling::picture(l.label, 30, 0, 0.9));
     }
     for (int i = 0; i < num_children(); ++i) child_at(i)->touchable = i == 0;
 }

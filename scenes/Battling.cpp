@@ -52,7 +52,7 @@ void Battling::Password_field::type(const std::string& typed) {
     }
 }
 
-Battling::Battling(Title* title_) : title(title_) {
+Battling::Battling(Title& title_) : title(title_) {
     name = "Battling";
     S_d::save_data({{"show_all", false}});
     S_d::replay(false);
@@ -92,7 +92,7 @@ void Battling::make_window() {
     // The online page.
     auto online = window("online", L::page_w, L::page_h, *this);
     online->set_position(L::page_x, L::page_y);
-    auto header = battling::picture("b_online_battle", L::page_cx, 30, 0.6);
+    auto header = battling::picture("b_online_battle", L::page_cx, 30, 0.42);
     header->name = "debug";
     image_A.push_back(header);
     online->add_child(header);
@@ -137,7 +137,6 @@ void Battling::make_window() {
     online->add_child(ban);
 
     decide_deck();
-    online->add_child(battling::picture("t_use_deck", L::page_cx, 410, 0.5));
     deck_area(online, "online", 470);
     auto to_cpu = std::make_shared<Battle_button>("cpu");
     to_cpu->name = "to_cpu";
@@ -227,21 +226,21 @@ void Battling::make_header() {
                              std::to_string(NumberText::value_to_int(S_d::load_data("rate"))) + "]";
     auto mozi = std::make_shared<Mozi>(text);
     mozi->name = "player_name";
-    mozi->setting(48, 16, 0.9, 0.9);
+    mozi->setting(46, 18, 0.7, 0.7);
     bar->add_child(mozi);
     const struct {
         const char* plate;
         const char* icon;
         const char* key;
         double x;
-    } counters[] = {{"apple_back", "icon_apple", "apple", 262}, {"money_back", "icon_money", "money", 380}};
+    } counters[] = {{"apple_back", "icon_apple", "apple", 258}, {"money_back", "icon_money", "money", 376}};
     for (const auto& c : counters) {
-        bar->add_child(battling::picture(c.plate, c.x + 52, 28, 0.7));
-        bar->add_child(battling::picture(c.icon, c.x + 6, 28, 0.6));
+        bar->add_child(battling::picture(c.plate, c.x + 48, 28, 0.6));
+        bar->add_child(battling::picture(c.icon, c.x + 6, 28, 0.55));
         auto n = std::make_shared<Right_number>(std::max(0, NumberText::value_to_int(S_d::load_data(c.key))),
                                                 "asset_manager_1");
         n->name = c.key;
-        n->set_position(c.x + 98, 18);
+        n->set_position(c.x + 88, 19);
         n->set_scale(0.5);
         right_number_A.push_back(n);
         bar->add_child(n);
@@ -285,17 +284,6 @@ void Battling::rating_prompt() {
     });
 }
 
-void Battling::close_tutorial() {
-    auto black = s_image("black_back");
-    auto win = s_window("tutorial");
-    platform::Juggler& clock = Toolkit::clock();
-    clock.tween(black.get(), 0.4, Transitions::linear).animate(black->alpha, 0);
-    clock.tween(win.get(), 0.4, Transitions::linear).animate(win->alpha, 0).on_complete([this, black, win] {
-        black->remove_from_parent();
-        win->remove_from_parent();
-        win->alpha = 1;
-        release();
-    });
-}
+void Battling::close_tutorial() { close_popup(s_window("tutorial"), false); }
 
 }  // namespace kolvex

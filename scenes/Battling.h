@@ -9,12 +9,14 @@
 // change or a battle start; every visit starts from the save record. Every piece that reacts to
 // touch is named and served by touch_event; one action runs at a time under S_d's input lock.
 //
-// Online battles are not conducted here: a chosen online kind that passes its checks and an
-// accepted room password are handed to `online_start`, the one hook the online matcher attaches.
+// Online battles are not conducted here: every online step (a chosen kind that passed its checks,
+// an accepted room password, a cancel of the waiting window) goes to `online_start`, the one hook
+// the online matcher attaches.
 //
 // Routines by file: Battling.cpp (construction, header bar, prompts), Battling_deck.cpp (deck areas
 // and chooser), Battling_cpu.cpp (CPU page and level page), Battling_input.cpp (touch handling).
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@ class Pixels;
 
 class Battling : public New_Sprite {
 public:
-    explicit Battling(Title* title);
+    explicit Battling(Title& title);
     ~Battling() override;
 
     // The room password field: at most 6 characters of a-z and 0-9 (others are dropped as typed).
@@ -41,7 +43,7 @@ public:
         void type(const std::string& typed);
     };
 
-    Title* title;
+    Title& title;
     int deck_kosu = 0;
     std::string mode;
     int now_lv = 1;
@@ -56,10 +58,12 @@ public:
     std::vector<std::shared_ptr<Cpu_button>> cpu_A;
     std::vector<std::shared_ptr<Deck_button>> deck_tiles;  // the chooser's sixteen, in slot order
 
-    // The online start: the kind ("rate", "free", "friend") once its window would open, and
-    // again with "friend" once a room password is accepted (battle_password is set). Until the
-    // online matcher attaches it, the lock is released and nothing else happens.
-    std::function<void(const std::string& kind)> online_start;
+    // The online steps, by the name of the piece that asked: "battle_rate", "battle_free" or
+    // "battle_friend" once the kind may open its waiting window (battle_mode is -2), "friend_kettei"
+    // once a room password is accepted (battle_password set, count 1), "net_cancel" or
+    // "net_ryokai" to leave the waiting window. The input lock is set and the hook owns it; with
+    // no hook attached it is released and nothing else happens.
+    std::function<void(const std::string& piece)> online_start;
 
     // Whether the automatic deck choice moved the current deck at construction.
     bool deck_changed() const { return deck_changed_; }
@@ -94,6 +98,7 @@ private:
     // Battling_input.cpp
     void act(platform::DisplayObject& piece);
     void online_kind(const std::string& kind);
+    void online_step(const std::string& piece);
     void friend_kettei();
     void count_unlock_tap();
     void start_battle();
@@ -109,6 +114,7 @@ private:
     bool deck_changed_ = false;
     int deck_number_ = 0;
     int deck_page_ = 1;
+    std::map<const platform::DisplayObject*, std::pair<double, double>> press_scale_;
 };
 
 }  // namespace kolvex

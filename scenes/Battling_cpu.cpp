@@ -1,4 +1,7 @@
 // Battling: the CPU page (opponents and the puzzle) and the level page of one opponent.
+#include <algorithm>
+#include <tuple>
+
 #include "battle/B_d.h"
 #include "core/NumberText.h"
 #include "core/S_d.h"
@@ -26,11 +29,8 @@ constexpr double level_step = 0.4;
 constexpr double slide = 30;
 constexpr double figure_y = 122;
 
-// The full-width digits 1 to 5 of the level figure's key.
-std::string level_key(int level) {
-    static const char* digits[] = {"\xEF\xBC\x91", "\xEF\xBC\x92", "\xEF\xBC\x93", "\xEF\xBC\x94", "\xEF\xBC\x95"};
-    return std::string("w_") + digits[std::clamp(level, 1, battling::top_level) - 1];
-}
+// The level figure's key: "w_1" to "w_5" (drawn as full-width digits).
+std::string level_key(int level) { return "w_" + std::to_string(std::clamp(level, 1, battling::top_level)); }
 
 // The codes of a level as listed in the CPU row ("1.3.7", a single number, or empty).
 std::vector<int> bonus_codes(int cpu, int level) {
@@ -64,7 +64,7 @@ void Battling::make_cpu_page() {
     page->name = "cpu";
     page->set_position(L::page_x, L::page_y);
     window_A.push_back(page);
-    page->add_child(battling::picture("b_cpu_battle", L::page_cx, 30, 0.6));
+    page->add_child(battling::picture("b_cpu_battle", L::page_cx, 30, 0.42));
     page->add_child(battling::picture("t_choose_cpu", L::page_cx, 62, 0.45));
     auto to_online = std::make_shared<Battle_button>("online");
     to_online->name = "to_online";
@@ -107,7 +107,7 @@ void Battling::make_level_page() {
     for (const auto& b : buttons) {
         auto button = std::make_shared<New_button>(b.label);
         button->name = b.name;
-        button->set_scale(0.8);
+        button->set_scale(0.65);
         button_A.push_back(button);
     }
     for (const auto& [n, label, arrow] :
@@ -160,8 +160,8 @@ void Battling::choose_cpu(int number) {
     kettei->set_position(cx - 75, 312);
     cancel->set_position(cx + 75, 312);
     kettei->alpha = cancel->alpha = 1;
-    kettei->set_scale(0.8);
-    cancel->set_scale(0.8);
+    kettei->set_scale(0.65);
+    cancel->set_scale(0.65);
     win->add_child(kettei);
     win->add_child(cancel);
     auto face = std::make_shared<Cpu_button>(number, win_cpu_);

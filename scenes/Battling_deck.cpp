@@ -33,7 +33,8 @@ void Battling::decide_deck() {
 }
 
 void Battling::deck_area(const std::shared_ptr<New_window>& page, const std::string& suffix, double y) {
-    auto note = battling::picture("t_enable_deck", L::page_cx, y - 82, 0.45);
+    page->add_child(battling::picture("t_use_deck", L::page_cx, y - 56, 0.5));
+    auto note = battling::picture("t_enable_deck", L::page_cx, y - 80, 0.45);
     note->name = suffix + "_enable_deck";
     note->alpha = 0;
     note->touchable = false;
@@ -64,7 +65,7 @@ void Battling::make_deck_chooser() {
     win->set_position(240, 380);
     window_A.push_back(win);
     const double cx = win->width() / 2;
-    win->add_child(battling::picture("b_deck_choose", cx, 32, 0.6));
+    win->add_child(battling::picture("b_deck_choose", cx, 32, 0.42));
     win->add_child(battling::picture("t_choose_deck", cx, 72, 0.45));
     auto panel = std::make_shared<New_window>(500, 460, "asset_manager_1", false, "scroll_back2_");
     panel->set_position(cx, L::container_y + L::container_h / 2);
@@ -91,10 +92,10 @@ void Battling::make_deck_chooser() {
 
     auto down = std::make_shared<Level_button>("w_mae", "lv_down");
     down->name = "deck_down";
-    down->set_position(L::container_x - 28, L::container_y + L::container_h / 2);
+    down->set_position(L::container_x - 24, L::container_y + L::container_h / 2);
     auto up = std::make_shared<Level_button>("w_tugi", "lv_up");
     up->name = "deck_up";
-    up->set_position(L::container_x + L::container_w + 28, L::container_y + L::container_h / 2);
+    up->set_position(L::container_x + Deck_button::width + L::tile_across + 24, L::container_y + L::container_h / 2);
     button_A.push_back(down);
     button_A.push_back(up);
     win->add_child(down);
@@ -112,20 +113,7 @@ void Battling::make_deck_chooser() {
 
 void Battling::open_deck_chooser() {
     for (const auto& tile : deck_tiles) tile->make(tile->number, false);
-    auto black = s_image("black_back");
-    auto win = s_window("deck");
-    back_->add_child(black);
-    back_->add_child(win);
-    black->alpha = 0;
-    win->alpha = 1;
-    win->scale_x = win->scale_y = 0;
-    platform::Juggler& clock = Toolkit::clock();
-    clock.tween(black.get(), 0.2, Transitions::linear).animate(black->alpha, 0.5);
-    clock.tween(win.get(), 0.4, Transitions::ease_out)
-        .delay(0.2)
-        .animate(win->scale_x, 1)
-        .animate(win->scale_y, 1)
-        .on_complete([this] { release(); });
+    open_popup(s_window("deck"), true);
 }
 
 void Battling::choose_deck(int slot) {
@@ -134,15 +122,7 @@ void Battling::choose_deck(int slot) {
     deck_number_ = slot;
     for (const char* n : {"deck_change_online", "deck_change_cpu"})
         if (auto tile = std::dynamic_pointer_cast<Deck_button>(s_sprite(n))) tile->make(slot, true);
-    auto black = s_image("black_back");
-    auto win = s_window("deck");
-    platform::Juggler& clock = Toolkit::clock();
-    clock.tween(black.get(), 0.4, Transitions::linear).animate(black->alpha, 0);
-    clock.tween(win.get(), 0.4, Transitions::linear).animate(win->alpha, 0).on_complete([this, black, win] {
-        black->remove_from_parent();
-        win->remove_from_parent();
-        release();
-    });
+    close_popup(s_window("deck"), false);
 }
 
 void Battling::turn_deck_page(int page) {

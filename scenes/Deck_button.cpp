@@ -35,7 +35,6 @@ void add_band(platform::MeshBatch& batch, const std::string& key, platform::Colo
 
 Deck_button::Deck_button(int slot, bool now_) {
     batch_ = std::make_shared<platform::MeshBatch>();
-    batch_->touchable = false;
     add_child(batch_);
     pivot_x = width / 2;
     pivot_y = height / 2;
