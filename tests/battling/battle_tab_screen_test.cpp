@@ -1,0 +1,195 @@
+// The battle tab's screen from different save records, by taps: the automatic deck choice and its
+// notes, the chooser's first page, the first-visit prompts, the check box and the online kinds'
+// guards (no deck, barred accounts) with the one online hook.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/B_d.h"
+#include "battling/battle_tab_fixture.h"
+#include "core/S_d.h"
+#include "scenes/Battling.h"
+#include "scenes/Deck_button.h"
+#include "scenes/Title.h"
+#include "utls/Menu_button.h"
+#include "utls/New_button.h"
+#include "utls/New_window.h"
+
+namespace kolvex {
+namespace {
+
+class BattleTabScreen : public BattleTabFixture {
+protected:
+    Value incomplete() { return Value::array({-1, record["deck"][0][1], "NOJEWEL"}); }
+};
+
+TEST_F(BattleTabScreen, OneCompleteDeckIsShownSelectedAndIsNoButton) {
+    for (auto& deck : record["deck"]) deck = incomplete();
+    record["deck"][10] = Value::array({1, record["deck"][0][1], "TEN"});
+    record["deck"][10][1] = Save_record::starter_counts(static_cast<int>(S_d::card_data().size()));
+    record["deck_number"] = 10;
+    open_home();
+    Battling& t = tab();
+    EXPECT_EQ(t.deck_kosu, 1);
+    EXPECT_FALSE(t.deck_changed());
+    EXPECT_EQ(saved("deck_number"), Value(10));
+    EXPECT_FALSE(t.s_sprite("deck_change_online"));
+    EXPECT_FALSE(t.s_sprite("deck_change_cpu"));
+    EXPECT_EQ(t.s_image("online_enable_deck")->alpha, 0);
+}
+
+TEST_F(BattleTabScreen, AnIncompleteCurrentDeckMovesToTheFirstCompleteAndBothNotesBlink) {
+    const Value starter = record["deck"][0];
+    for (auto& deck : record["deck"]) deck = incomplete();
+    record["deck"][3] = starter;
+    record["deck"][12] = starter;
+    record["deck_number"] = 7;
+    open_home();
+    Battling& t = tab();
+    EXPECT_TRUE(t.deck_changed());
+    EXPECT_EQ(saved("deck_number"), Value(3));
+    for (const char* n : {"deck_change_online", "deck_change_cpu"}) {
+        auto tile = std::dynamic_pointer_cast<Deck_button>(t.s_sprite(n));
+        ASSERT_TRUE(tile) << n;
+        EXPECT_EQ(tile->number, 3);
+        EXPECT_TRUE(tile->now);
+    }
+    // The notes blink twice from 0.6 s after the screen was built (0.4 s each way).
+    double highest = 0;
+    for (int f = 0; f < 100; ++f) {
+        frames(1);
+        highest = std::max(highest, t.s_image("cpu_enable_deck")->alpha);
+    }
+    EXPECT_GT(highest, 0.9);
+    EXPECT_EQ(t.s_image("online_enable_deck")->alpha, 0);
+    // In the chooser, a deck of 25 cards without a Jewel is dark and takes no touches.
+    EXPECT_FALSE(t.deck_tiles.at(5)->complete);
+    EXPECT_FALSE(t.deck_tiles.at(5)->touchable);
+    tap(*t.s_sprite("deck_change_online"));
+    tap(*t.deck_tiles.at(5));
+    EXPECT_EQ(saved("deck_number"), Value(3));
+    EXPECT_TRUE(t.s_window("deck")->parent()) << "the chooser stays open";
+    EXPECT_TRUE(t.deck_tiles.at(3)->selected) << "the current deck carries the selected mark";
+}
+
+TEST_F(BattleTabScreen, ACurrentDeckOnPageTwoOpensTheChooserThereWithTheUpArrowHidden) {
+    record["deck"][9] = record["deck"][0];
+    record["deck_number"] = 9;
+    open_home();
+    Battling& t = tab();
+    EXPECT_EQ(t.deck_page(), 2);
+    EXPECT_EQ(t.s_button("deck_up")->alpha, 0);
+    EXPECT_FALSE(t.s_button("deck_up")->touchable);
+    EXPECT_EQ(t.s_button("deck_down")->alpha, 1);
+    tap(*t.s_sprite("deck_change_online"));
+    tap(*t.s_button("deck_down"));
+    EXPECT_EQ(t.deck_page(), 1);
+    EXPECT_EQ(t.s_button("deck_down")->alpha, 0);
+    EXPECT_EQ(t.s_button("deck_up")->alpha, 1);
+}
+
+TEST_F(BattleTabScreen, TheTutorialPromptHoldsTheLockUntilOpenAndNoNeedIsRemembered) {
+    record["archive"][3] = 0;
+    S_d::write_record(record);
+    app->start([this](platform::Application&) {
+        auto root = std::make_shared<platform::Sprite>();
+        title = std::make_shared<Title>();
+        root->add_child(title);
+        title->start();
+        return root;
+    });
+    frames(30);
+    EXPECT_TRUE(S_d::exe()) << "nothing can be touched before the prompt stands";
+    frames(60);
+    ASSERT_FALSE(S_d::exe());
+    Battling& t = tab();
+    ASSERT_TRUE(t.s_window("tutorial")->parent());
+    tap(*t.s_button("tutorial_1"), 40);
+    EXPECT_FALSE(t.s_window("tutorial")->parent());
+    EXPECT_EQ(saved("archive")[3], Value(1));
+    EXPECT_FALSE(S_d::exe());
+}
+
+TEST_F(BattleTabScreen, LaterClosesThePromptWithoutSavingAndStartStartsTheTutorial) {
+    record["archive"][3] = 0;
+    record["deck"][0][0] = -1;  // the tutorial needs no deck
+    S_d::write_record(record);
+    app->start([this](platform::Application&) {
+        auto root = std::make_shared<platform::Sprite>();
+        title = std::make_shared<Title>();
+        root->add_child(title);
+        title->start();
+        return root;
+    });
+    frames(90);
+    tap(*tab().s_button("tutorial_2"), 40);
+    EXPECT_FALSE(tab().s_window("tutorial")->parent());
+    EXPECT_EQ(saved("archive")[3], Value(0));
+    // Back on the tab later, the prompt comes again; its start runs the tutorial.
+    tap(*title->s_menu_button("menu_deck"), 120);
+    tap(*title->s_menu_button("menu_battle"), 120);
+    ASSERT_TRUE(tab().s_window("tutorial")->parent());
+    tap(*tab().s_button("tutorial_0"), 2);
+    EXPECT_TRUE(S_d::tutorial());
+    EXPECT_EQ(B_d::now_cpu(), 1);
+    EXPECT_EQ(B_d::now_lv(), 1);
+    for (int i = 0; i < 200 && !title->battle; ++i) frames(1);
+    EXPECT_TRUE(title->battle) << "the hub built the tutorial battle";
+}
+
+TEST_F(BattleTabScreen, TheRatingPromptIsMarkedShownOnAPlatformWithoutOne) {
+    record["archive"][9] = 0;
+    record["win_cpu"][0] = 5;
+    open_home();
+    EXPECT_EQ(saved("archive")[9], Value(1));
+    EXPECT_FALSE(S_d::exe());
+}
+
+TEST_F(BattleTabScreen, TheCheckBoxFlipsBothKindsForTheRun) {
+    S_d::both_battle(false);
+    open_home();
+    tap(*tab().s_image("check_1"), 5);
+    EXPECT_TRUE(S_d::both_battle());
+    EXPECT_FALSE(S_d::exe()) << "the check box releases the lock at once";
+    tap(*tab().s_image("check_1"), 5);
+    EXPECT_FALSE(S_d::both_battle());
+}
+
+struct Online_case {
+    const char* name;
+    Value ban;
+    bool complete_deck;
+    std::vector<std::string> hook;  // what reached the online hook
+    int battle_mode;
+};
+class OnlineKinds : public BattleTabFixture, public ::testing::WithParamInterface<Online_case> {};
+TEST_P(OnlineKinds, ReachTheHookOnlyWithADeckAndWhenNotBarred) {
+    const Online_case& c = GetParam();
+    if (c.ban.is_null()) record.erase("ban");
+    else record["ban"] = c.ban;
+    if (!c.complete_deck)
+        for (auto& deck : record["deck"]) deck[0] = -1;
+    S_d::battle_mode(-5);
+    open_home();
+    std::vector<std::string> reached;
+    tab().online_start = [&reached](const std::string& piece) {
+        reached.push_back(piece);
+        S_d::exe(false);
+    };
+    tap(*tab().s_sprite("battle_rate"), 80);
+    EXPECT_EQ(reached, c.hook);
+    EXPECT_EQ(S_d::battle_mode(), c.battle_mode);
+    EXPECT_FALSE(S_d::exe());
+    S_d::battle_mode(-2);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OnlineKinds,
+    ::testing::Values(Online_case{"allowed", false, true, {"battle_rate"}, -2},
+                      Online_case{"barred_only_blinks", true, true, {}, -5},
+                      Online_case{"ban_missing_counts_as_barred", Value(), true, {}, -5},
+                      Online_case{"no_deck_only_blinks", false, false, {}, -5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kolvex
