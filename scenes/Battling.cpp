@@ -86,6 +86,7 @@ void Battling::make_window() {
 
     back_ = std::make_shared<New_Sprite>();
     back_->name = "back";
+    sprite_A.push_back(back_);
     add_child(back_);
     make_header();
 

@@ -108,7 +108,7 @@ private:
     void restore_page();
     void release();
 
-    std::shared_ptr<platform::Sprite> back_;
+    std::shared_ptr<New_Sprite> back_;
     std::shared_ptr<platform::Sprite> pages_[2];  // the chooser's two pages of tiles
     Value win_cpu_;
     bool deck_changed_ = false;

@@ -191,5 +191,61 @@ INSTANTIATE_TEST_SUITE_P(
                       Online_case{"no_deck_only_blinks", false, false, {}, -5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The room window is the online matcher's; here the hook stands in for it and opens it with its OK.
+TEST_F(BattleTabScreen, RoomPasswordsAreRefusedEraseTheLeagueOrStartTheSearch) {
+    const Value first = Value::array({"match1", "AAAAAA"});
+    const Value second = Value::array({"match2", "BBBBBB"});
+    record["league"] = Value::array({first, "stale", second});
+    open_home();
+    Battling& t = tab();
+    std::vector<std::string> reached;
+    t.online_start = [&](const std::string& piece) {
+        reached.push_back(piece);
+        if (piece == "battle_friend") {
+            auto room = t.s_window("friend_battle");
+            auto ok = t.s_button("friend_kettei");
+            ok->set_position(room->width() / 2, 300);
+            room->add_child(ok);
+            t.s_sprite("back")->add_child(room);
+        }
+        S_d::exe(false);
+    };
+    tap(*t.s_sprite("battle_friend"));
+    ASSERT_EQ(reached, std::vector<std::string>{"battle_friend"});
+    auto ok = t.s_button("friend_kettei");
+
+    t.text_input.text.clear();
+    t.text_input.type("abcde");
+    tap(*ok, 5);
+    EXPECT_FALSE(S_d::exe());
+    EXPECT_GT(t.s_image("friend_password")->alpha, 0) << "the rule blinks";
+    EXPECT_EQ(saved("league").size(), 3u) << "a refused password changes nothing";
+    EXPECT_EQ(t.text_input.text, "abcde") << "the field keeps its text";
+
+    t.text_input.type("0");
+    EXPECT_EQ(t.text_input.text, "abcde0");
+    t.text_input.type("zz");
+    EXPECT_EQ(t.text_input.text, "abcde0") << "the field holds 6 characters";
+    tap(*ok, 5);
+    EXPECT_EQ(saved("league"), Value::array({first, second})) << "stale entries go, lists keep their order";
+    EXPECT_EQ(S_d::battle_password(), "abcde0");
+    EXPECT_EQ(t.count, 1);
+    EXPECT_FALSE(t.text_input.takes_touches);
+    EXPECT_FALSE(t.s_button("net_cancel")->touchable);
+    EXPECT_FALSE(ok->parent()) << "the OK leaves the room window";
+    EXPECT_EQ(reached.back(), "friend_kettei");
+
+    t.s_window("friend_battle")->add_child(ok);
+    t.text_input.text.clear();
+    t.text_input.type("DEL-delete");
+    EXPECT_EQ(t.text_input.text, "delete") << "only a-z and 0-9 are taken";
+    const std::size_t calls = reached.size();
+    tap(*ok, 5);
+    EXPECT_EQ(saved("league"), Value::array());
+    EXPECT_EQ(t.text_input.text, "");
+    EXPECT_EQ(reached.size(), calls) << "no search starts";
+    EXPECT_FALSE(S_d::exe());
+}
+
 }  // namespace
 }  // namespace kolvex
