@@ -107,7 +107,7 @@ void Battling::make_level_page() {
     for (const auto& b : buttons) {
         auto button = std::make_shared<New_button>(b.label);
         button->name = b.name;
-        button->set_scale(0.65);
+        button->set_scale(0.75);
         button_A.push_back(button);
     }
     for (const auto& [n, label, arrow] :
@@ -160,8 +160,8 @@ void Battling::choose_cpu(int number) {
     kettei->set_position(cx - 75, 312);
     cancel->set_position(cx + 75, 312);
     kettei->alpha = cancel->alpha = 1;
-    kettei->set_scale(0.65);
-    cancel->set_scale(0.65);
+    kettei->set_scale(0.75);
+    cancel->set_scale(0.75);
     win->add_child(kettei);
     win->add_child(cancel);
     auto face = std::make_shared<Cpu_button>(number, win_cpu_);

@@ -139,7 +139,7 @@ void Battling::turn_deck_page(int page) {
         // Tiles fade as they leave the container's width; a page fully out is not drawn.
         for (const auto& p : pages_) {
             const double offset = p->x + scroll_container->x - L::container_x;
-            p->alpha = std::clamp(1 - std::fabs(offset) / (L::page_scroll / 2), 0.0, 1.0);
+            p->alpha = std::clamp(1 - std::fabs(offset) / (L::page_scroll / 4), 0.0, 1.0);
             p->visible = p->alpha > 0;
         }
     };

@@ -2,7 +2,8 @@
 // decks (two colours, one colour, a soul card's colour first), the first opponents beaten at a few
 // levels and a puzzle waiting: "battle_tab" (the online page), "battle_tab_cpu" (the CPU page),
 // "battle_tab_decks" (the deck chooser open on page 1), "battle_tab_level" (the level page of
-// opponent 1). The pop-ups are opened by taps, as a player would.
+// opponent 1, beaten at level 3). The pop-ups are opened by a tap at frame 50, as a player would;
+// give 100 frames or more.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -69,11 +70,13 @@ void prepare_record() {
     S_d::write_record(record);
 }
 
-shot::GalleryScene tab_scene(const char* page) {
-    return [page](platform::Application& app) {
+// `tap_x`, `tap_y`: a tap at frame 50 (after the home has shown), or none when negative.
+shot::GalleryScene tab_scene(const char* page, double tap_x = -1, double tap_y = -1) {
+    return [page, tap_x, tap_y](platform::Application& app) {
         shot::setup_toolkit_world(app);
         prepare_record();
         S_d::battling_battle_mode(page);
+        if (tap_x >= 0) app.tap(tap_x, tap_y, 50);
         app.start([](platform::Application&) {
             auto root = std::make_shared<platform::Sprite>();
             auto title = std::make_shared<Title>();
@@ -86,5 +89,8 @@ shot::GalleryScene tab_scene(const char* page) {
 
 const shot::GalleryEntry online_entry("battle_tab", tab_scene("online"));
 const shot::GalleryEntry cpu_entry("battle_tab_cpu", tab_scene("cpu"));
+// The current deck's tile on the online page, and opponent 1 on the CPU page.
+const shot::GalleryEntry decks_entry("battle_tab_decks", tab_scene("online", 240, 528));
+const shot::GalleryEntry level_entry("battle_tab_level", tab_scene("cpu", 189, 170));
 
 }  // namespace
