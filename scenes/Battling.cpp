@@ -24,17 +24,6 @@ namespace {
 using platform::Transitions;
 namespace L = battling_layout;
 
-constexpr std::size_t archive_size = 35;
-constexpr std::size_t tutorial_slot = 3;
-constexpr std::size_t rating_slot = 9;
-
-Value archive() {
-    Value a = S_d::load_data("archive");
-    if (!a.is_array()) a = Value::array();
-    while (a.size() < archive_size) a.push_back(0);
-    return a;
-}
-
 std::shared_ptr<New_window> window(const std::string& name, int w, int h, New_Sprite& owner,
                                    const std::string& prefix = "com_window_") {
     auto win = std::make_shared<New_window>(w, h, "asset_manager_1", false, prefix);
@@ -59,9 +48,9 @@ Battling::Battling(Title& title_) : title(title_) {
     mode = S_d::battling_battle_mode() == "cpu" ? "cpu" : "online";
     text_input.text = S_d::friend_room();
     make_window();
-    const Value a = archive();
-    if (NumberText::value_to_int(a[tutorial_slot]) == 0) tutorial_prompt();
-    if (NumberText::value_to_int(a[rating_slot]) == 0 && battling::wins_of(win_cpu_, 0) == battling::top_level)
+    const Value a = battling::padded_archive(S_d::load_data("archive"));
+    if (NumberText::value_to_int(a[battling::tutorial_slot]) == 0) tutorial_prompt();
+    if (NumberText::value_to_int(a[battling::rating_slot]) == 0 && battling::wins_of(win_cpu_, 0) == battling::top_level)
         rating_prompt();
     if (platform::Services* services = platform::Services::current()) services->analytics().screen_view("Battling");
 }
@@ -268,11 +257,7 @@ void Battling::tutorial_prompt() {
 
 void Battling::rating_prompt() {
     platform::Services* services = platform::Services::current();
-    auto mark_shown = [] {
-        Value a = archive();
-        a[rating_slot] = 1;
-        S_d::save_data({{"archive", a}});
-    };
+    auto mark_shown = [] { mark_archive(battling::rating_slot); };
     if (!services || !services->rating().supported()) {
         mark_shown();
         S_d::exe(false);
@@ -283,6 +268,12 @@ void Battling::rating_prompt() {
         mark_shown();
         S_d::exe(false);
     });
+}
+
+void Battling::mark_archive(std::size_t slot) {
+    Value a = battling::padded_archive(S_d::load_data("archive"));
+    a[slot] = 1;
+    S_d::save_data({{"archive", a}});
 }
 
 void Battling::close_tutorial() { close_popup(s_window("tutorial"), false); }

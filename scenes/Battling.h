@@ -15,6 +15,7 @@
 //
 // Routines by file: Battling.cpp (construction, header bar, prompts), Battling_deck.cpp (deck areas
 // and chooser), Battling_cpu.cpp (CPU page and level page), Battling_input.cpp (touch handling).
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -84,6 +85,8 @@ private:
     void tutorial_prompt();
     void rating_prompt();
     void close_tutorial();
+    // Sets one archive flag to 1 and saves it.
+    static void mark_archive(std::size_t slot);
     // Battling_deck.cpp
     void decide_deck();
     void deck_area(const std::shared_ptr<New_window>& page, const std::string& suffix, double y);

@@ -23,7 +23,6 @@ namespace {
 using platform::Transitions;
 namespace L = battling_layout;
 
-constexpr std::size_t puzzle_slot = 10;
 constexpr std::size_t bonus_column = 3;  // + level: the special ability codes of that level
 constexpr double level_step = 0.4;
 constexpr double slide = 30;
@@ -82,9 +81,8 @@ void Battling::make_cpu_page() {
         page->add_child(b);
     }
     // The puzzle sits beside the header; it is hidden without a record and grey once solved.
-    const Value archive = S_d::load_data("archive");
     const bool solved =
-        archive.is_array() && archive.size() > puzzle_slot && NumberText::value_to_int(archive[puzzle_slot]) == 1;
+        NumberText::value_to_int(battling::padded_archive(S_d::load_data("archive"))[battling::puzzle_slot]) == 1;
     auto puzzle = std::make_shared<Cpu_button>(-1, win_cpu_, solved);
     puzzle->name = "tumemasu";
     puzzle->set_scale(0.25);

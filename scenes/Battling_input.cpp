@@ -23,8 +23,6 @@ namespace {
 using platform::Transitions;
 namespace L = battling_layout;
 
-constexpr std::size_t archive_size = 35;
-constexpr std::size_t tutorial_slot = 3;
 constexpr double press = 0.2;
 constexpr double slide_step = 0.5;
 constexpr double slide_offset = 200;
@@ -143,11 +141,7 @@ void Battling::act(platform::DisplayObject& piece) {
         return start_battle();
     }
     if (n == "tutorial_1") {
-        Value archive = S_d::load_data("archive");
-        if (!archive.is_array()) archive = Value::array();
-        while (archive.size() < archive_size) archive.push_back(0);
-        archive[tutorial_slot] = 1;
-        S_d::save_data({{"archive", archive}});
+        mark_archive(battling::tutorial_slot);
         return close_tutorial();
     }
     if (n == "tutorial_2") return close_tutorial();

@@ -137,6 +137,12 @@ Unlock hidden_unlock(const Value& card_data, const Value& card, const Value& win
     return out;
 }
 
+Value padded_archive(const Value& archive) {
+    Value out = archive.is_array() ? archive : Value::array();
+    while (out.size() < archive_size) out.push_back(0);
+    return out;
+}
+
 bool is_tap(platform::Point start, platform::Point end) {
     const double dx = end.x - start.x;
     const double dy = end.y - start.y;

@@ -4,6 +4,7 @@
 // league list rules, the hidden unlock, and the tap test. The screen (Battling*) calls them; the
 // save record and the tables come in as values, so bad or short records read safely (a missing
 // element is 0, a deck that is not a well-formed record is not complete).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,14 @@ struct Unlock {
 Unlock hidden_unlock(const Value& card_data, const Value& card, const Value& win_cpu);
 // Taps counted on the header before the unlock fires.
 constexpr int unlock_taps = 10;
+
+// The save key "archive": 35 flags; the tab reads slot 3 (battle tutorial answered or done), 9
+// (store-rating prompt shown) and 10 (puzzle solved). A short or missing list reads as zeros.
+constexpr std::size_t archive_size = 35;
+constexpr std::size_t tutorial_slot = 3;
+constexpr std::size_t rating_slot = 9;
+constexpr std::size_t puzzle_slot = 10;
+Value padded_archive(const Value& archive);
 
 // A touch is a tap when it ends at a squared distance of at most 200 from where it began.
 bool is_tap(platform::Point start, platform::Point end);

@@ -68,7 +68,8 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    void open_home() {
+    // The home screen with the record as it stands, before its first frame.
+    void start_home() {
         S_d::write_record(record);
         app->start([this](platform::Application&) {
             auto root = std::make_shared<platform::Sprite>();
@@ -77,6 +78,11 @@ protected:
             title->start();
             return root;
         });
+    }
+
+    // The home screen shown and free to touch.
+    void open_home() {
+        start_home();
         frames(60);
         ASSERT_FALSE(S_d::exe()) << "the home screen should be free to touch";
     }

@@ -91,14 +91,7 @@ TEST_F(BattleTabScreen, ACurrentDeckOnPageTwoOpensTheChooserThereWithTheUpArrowH
 
 TEST_F(BattleTabScreen, TheTutorialPromptHoldsTheLockUntilOpenAndNoNeedIsRemembered) {
     record["archive"][3] = 0;
-    S_d::write_record(record);
-    app->start([this](platform::Application&) {
-        auto root = std::make_shared<platform::Sprite>();
-        title = std::make_shared<Title>();
-        root->add_child(title);
-        title->start();
-        return root;
-    });
+    start_home();
     frames(30);
     EXPECT_TRUE(S_d::exe()) << "nothing can be touched before the prompt stands";
     frames(60);
@@ -114,14 +107,7 @@ TEST_F(BattleTabScreen, TheTutorialPromptHoldsTheLockUntilOpenAndNoNeedIsRemembe
 TEST_F(BattleTabScreen, LaterClosesThePromptWithoutSavingAndStartStartsTheTutorial) {
     record["archive"][3] = 0;
     record["deck"][0][0] = -1;  // the tutorial needs no deck
-    S_d::write_record(record);
-    app->start([this](platform::Application&) {
-        auto root = std::make_shared<platform::Sprite>();
-        title = std::make_shared<Title>();
-        root->add_child(title);
-        title->start();
-        return root;
-    });
+    start_home();
     frames(90);
     tap(*tab().s_button("tutorial_2"), 40);
     EXPECT_FALSE(tab().s_window("tutorial")->parent());
