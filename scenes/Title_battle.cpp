@@ -81,7 +81,7 @@ void fade(const std::string& sound_name, double volume, double seconds) {
 }  // namespace
 
 void Title::battle_start() {
-    if (battle_busy_ || battle) {
+    if (battle_busy_ || battle || ending_) {
         platform::Log::warning("Title: battle_start while a battle is being set up or running; ignored");
         return;
     }
@@ -229,6 +229,7 @@ void Title::make_battle() {
 }
 
 void Title::load_ready() {
+    if (ending_) return;
     count = 1;
     attach_frame(reveal_id_, [this] { load_ready_2(); });
 }
