@@ -117,6 +117,17 @@ TEST_F(BattleTabFlow, ChooseDeckOpponentAndLevelByTapsWinTheCpuBattleAndSeeTheNe
     EXPECT_EQ(B_d::now_lv(), 1);
     EXPECT_EQ(tab().s_button("lv_up")->alpha, 1);
     EXPECT_EQ(tab().s_button("lv_down")->alpha, 0);
+
+    // Cancelled, the page closes onto the CPU page; the next opponent's page is built anew.
+    tap(*tab().s_button("cpu_cancel"));
+    EXPECT_FALSE(tab().s_window("cpu_battle")->parent());
+    EXPECT_TRUE(tab().s_window("cpu")->parent());
+    tap(*tab().cpu_A.at(1));
+    EXPECT_EQ(B_d::now_cpu(), 1);
+    EXPECT_EQ(B_d::now_lv(), 1);
+    EXPECT_EQ(tab().s_button("lv_up")->alpha, 0);
+    EXPECT_EQ(tab().s_button("lv_down")->alpha, 0);
+    EXPECT_TRUE(tab().s_button("cpu_kettei")->parent()) << "the page keeps its buttons";
 }
 
 TEST_F(BattleTabFlow, DragsHiddenPiecesAndTheLockLeaveEverythingAsItWas) {

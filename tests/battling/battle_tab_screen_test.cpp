@@ -10,6 +10,7 @@
 #include "battling/battle_tab_fixture.h"
 #include "core/S_d.h"
 #include "scenes/Battling.h"
+#include "scenes/Cpu_button.h"
 #include "scenes/Deck_button.h"
 #include "scenes/Title.h"
 #include "utls/Menu_button.h"
@@ -140,6 +141,26 @@ TEST_F(BattleTabScreen, TheCheckBoxFlipsBothKindsForTheRun) {
     EXPECT_FALSE(S_d::exe()) << "the check box releases the lock at once";
     tap(*tab().s_image("check_1"), 5);
     EXPECT_FALSE(S_d::both_battle());
+}
+
+TEST_F(BattleTabScreen, ASolvedPuzzleIsGreyAndStillStartsWithoutADeck) {
+    record["tumemasu"] = Value::array({1, "puzzle"});
+    record["archive"][10] = 1;
+    for (auto& deck : record["deck"]) deck[0] = -1;
+    S_d::battling_battle_mode("cpu");
+    open_home();
+    auto puzzle = tab().cpu_A.back();
+    ASSERT_EQ(puzzle->name, "tumemasu");
+    EXPECT_EQ(puzzle->alpha, 1);
+    ASSERT_GT(puzzle->num_entries(), 0);
+    EXPECT_EQ(puzzle->entries().front().corners[0].color, 0x999999u) << "solved: grey";
+    tap(*puzzle, 2);
+    EXPECT_TRUE(S_d::tumemasu());
+    EXPECT_TRUE(S_d::ai());
+    EXPECT_EQ(B_d::now_cpu(), 1);
+    EXPECT_EQ(B_d::now_lv(), 1);
+    for (int i = 0; i < 200 && !title->battle; ++i) frames(1);
+    EXPECT_TRUE(title->battle) << "the hub built the puzzle battle";
 }
 
 struct Online_case {
