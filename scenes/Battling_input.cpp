@@ -254,13 +254,17 @@ void Battling::close_popup(const std::shared_ptr<platform::DisplayObject>& windo
     auto black = s_image("black_back");
     platform::Juggler& clock = Toolkit::clock();
     clock.tween(black.get(), 0.4, Transitions::linear).animate(black->alpha, 0);
-    clock.tween(window.get(), 0.4, Transitions::linear).animate(window->alpha, 0).on_complete([this, black, window, restore] {
+    // Plain pointers: the pieces live as long as the screen, and the clock drops the callback with
+    // its target.
+    platform::DisplayObject* dim = black.get();
+    platform::DisplayObject* win = window.get();
+    clock.tween(win, 0.4, Transitions::linear).animate(win->alpha, 0).on_complete([this, dim, win, restore] {
         release();
         if (restore) {
             restore_page();
         } else {
-            black->remove_from_parent();
-            window->remove_from_parent();
+            dim->remove_from_parent();
+            win->remove_from_parent();
         }
     });
 }

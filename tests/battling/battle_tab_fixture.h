@@ -38,6 +38,8 @@ protected:
         Asset_list::enqueue(*m2, Asset_list::card_stage());
         m1->load_now();
         m2->load_now();
+        ASSERT_TRUE(m1->has_texture("menu_button") && m2->has_texture("battle_background"))
+            << "the built atlases are missing from " << KOLVEX_ASSET_DIR << ": build the assets first";
         G_d::asset_manager(m0);
         G_d::asset_manager_1(m1);
         G_d::asset_manager_2(m2);
