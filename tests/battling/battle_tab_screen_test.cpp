@@ -3,6 +3,7 @@
 // guards (no deck, barred accounts) with the one online hook.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,7 @@ struct Online_case {
     std::vector<std::string> hook;  // what reached the online hook
     int battle_mode;
 };
+void PrintTo(const Online_case& c, std::ostream* os) { *os << c.name; }
 class OnlineKinds : public BattleTabFixture, public ::testing::WithParamInterface<Online_case> {};
 TEST_P(OnlineKinds, ReachTheHookOnlyWithADeckAndWhenNotBarred) {
     const Online_case& c = GetParam();

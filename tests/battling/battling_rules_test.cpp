@@ -2,6 +2,7 @@
 // opponents and levels, the room password and league list, the hidden unlock and the tap test.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct Deck_case {
     Value deck;
     bool complete;
 };
+void PrintTo(const Deck_case& c, std::ostream* os) { *os << c.name; }
 class DeckCheck : public ::testing::TestWithParam<Deck_case> {};
 TEST_P(DeckCheck, CompleteOnlyWithJewelAndExactly25) { EXPECT_EQ(deck_check(GetParam().deck), GetParam().complete); }
 INSTANTIATE_TEST_SUITE_P(
@@ -51,6 +53,7 @@ struct Choice_case {
     Value deck_number;
     Deck_choice want;
 };
+void PrintTo(const Choice_case& c, std::ostream* os) { *os << c.name; }
 class AutomaticChoice : public ::testing::TestWithParam<Choice_case> {};
 TEST_P(AutomaticChoice, CountsAndPicksTheFirstCompleteWhenTheCurrentIsNot) {
     const Deck_choice got = choose_deck(GetParam().decks, GetParam().deck_number);
@@ -91,6 +94,7 @@ struct Colour_case {
     std::vector<int> counts;
     std::vector<std::string> want;
 };
+void PrintTo(const Colour_case& c, std::ostream* os) { *os << c.name; }
 class ColourList : public ::testing::TestWithParam<Colour_case> {};
 TEST_P(ColourList, SoulColourFirst) {
     Value counts = Value::array();
@@ -133,6 +137,7 @@ struct Open_case {
     Value win_cpu;
     std::vector<bool> open;  // opponents 0-11
 };
+void PrintTo(const Open_case& c, std::ostream* os) { *os << c.name; }
 class OpeningOrder : public ::testing::TestWithParam<Open_case> {};
 TEST_P(OpeningOrder, OneOpensWhenTheOneBeforeIsBeaten) {
     for (int n = 0; n < cpu_count; ++n)
@@ -171,6 +176,7 @@ struct Level_case {
     std::vector<int> steps;  // +1 up, -1 down, each allowed only while its arrow shows
     Level_arrows want;
 };
+void PrintTo(const Level_case& c, std::ostream* os) { *os << c.name; }
 class LevelPage : public ::testing::TestWithParam<Level_case> {};
 TEST_P(LevelPage, OpensAtTheHighestOpenLevelAndStepsWithinRange) {
     const Level_case& c = GetParam();
@@ -204,6 +210,7 @@ struct Password_case {
     std::string text;
     Password want;
 };
+void PrintTo(const Password_case& c, std::ostream* os) { *os << c.name; }
 class RoomPassword : public ::testing::TestWithParam<Password_case> {};
 TEST_P(RoomPassword, SixCharactersWithoutFiveZeros) { EXPECT_EQ(password_check(GetParam().text), GetParam().want); }
 INSTANTIATE_TEST_SUITE_P(
