@@ -6,6 +6,8 @@
 
 #include "home_fixture.h"
 #include "platform/backend/RecordingBackendClient.h"
+#include "platform/services/FakeServices.h"
+#include "platform/services/Services.h"
 #include "platform/sound/NullSoundDevice.h"
 #include "scenes/Battle.h"
 #include "utls/SoundManagerS.h"
@@ -67,12 +69,19 @@ struct Rating_case {
     int wins_against_0;
     bool from_options;
     bool locked_after_the_cover;
+    bool rating_prompt_offered = false;  // the platform has a store-rating prompt
 };
 
 class RatingLock : public BattleReturn, public ::testing::WithParamInterface<Rating_case> {};
 
 TEST_P(RatingLock, HoldsInputOnlyWhileTheBattleTabsPromptIsDueAndNeverForEver) {
     const Rating_case& c = GetParam();
+    platform::FakeServices services;
+    services.fake_rating().supported_ = c.rating_prompt_offered;
+    platform::Services::install(&services);
+    struct Uninstall {
+        ~Uninstall() { platform::Services::install(nullptr); }
+    } uninstall;
     if (c.from_options) {
         tap_tab("option");
         ASSERT_TRUE(run_until([&] { return !title->switching(); }, 100));
@@ -100,7 +109,8 @@ TEST_P(RatingLock, HoldsInputOnlyWhileTheBattleTabsPromptIsDueAndNeverForEver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, RatingLock,
-    ::testing::Values(Rating_case{"prompt_due_on_the_battle_tab", 0, 5, false, true},
+    ::testing::Values(Rating_case{"prompt_due_on_the_battle_tab", 0, 5, false, true, true},
+                      Rating_case{"prompt_due_but_the_platform_has_none", 0, 5, false, false},
                       Rating_case{"prompt_already_shown", 1, 5, false, false},
                       Rating_case{"opponent_0_not_beaten_at_level_5", 0, 4, false, false},
                       Rating_case{"after_a_replay_watched_from_the_options", 0, 5, true, false}),
