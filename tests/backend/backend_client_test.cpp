@@ -1,0 +1,158 @@
+// The WebSocket backend client against the real service: availability reports, replies, pushes,
+// the queue while the link is down, the reply time-out and the reopen after the service restarts.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/backend/WebSocketBackendClient.h"
+#include "support/backend_server.h"
+
+namespace kolvex::test {
+namespace {
+
+using ms = std::chrono::milliseconds;
+using platform::WebSocketBackendClient;
+
+// A client with short delays so the tests stay quick (the game uses the 5 s defaults).
+struct Device {
+    explicit Device(const Backend_server& server, ms reopen = ms(300), ms timeout = ms(1500))
+        : client(WebSocketBackendClient::Options{timeout, reopen, 1000}) {
+        client.set_endpoint(server.endpoint());
+        client.set_api_secret(server.api_secret());
+        client.set_availability_callback([this](bool up) { reports.push_back(up); });
+    }
+    bool poll_until(const std::function<bool()>& done, ms limit = ms(5000)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            client.poll();
+            std::this_thread::sleep_for(ms(1));
+        }
+        return true;
+    }
+    // Connects, registers and logs in; true when every step succeeded.
+    bool login(const std::string& user) {
+        client.connect();
+        if (!poll_until([&] { return client.available(); })) return false;
+        int done = 0;
+        bool ok = true;
+        client.register_account(user, "secret-" + user, "vornel_player", [&](const Value&) { ++done; });
+        client.authenticate(user, "secret-" + user, [&](const Value& r) {
+            ok = !platform::has_errors(r);
+            ++done;
+        });
+        return poll_until([&] { return done == 2; }) && ok;
+    }
+
+    WebSocketBackendClient client;
+    std::vector<bool> reports;
+};
+
+TEST(BackendClient, FirstFailedAttemptReportsDownOnceAndQueuedRequestsTimeOut) {
+    Backend_server server;
+    ASSERT_TRUE(server.start());
+    server.stop();  // the port is known, nothing listens on it
+    Device d(server, ms(200), ms(400));
+    d.client.connect();
+    Value reply;
+    d.client.find_challenges("PUBLIC", "rate", "", [&](const Value& r) { reply = r; });
+    ASSERT_TRUE(d.poll_until([&] { return !reply.is_null(); }));
+    EXPECT_TRUE(platform::has_errors(reply));
+    EXPECT_EQ(reply.value("reason", ""), "timeout");
+    d.poll_until([] { return false; }, ms(500));  // several reopen attempts fail meanwhile
+    EXPECT_EQ(d.reports, std::vector<bool>{false}) << "down is reported once, never twice";
+}
+
+TEST(BackendClient, MatchBetweenTwoClientsDeliversRepliesAndPushesInOrder) {
+    Backend_server server;
+    ASSERT_TRUE(server.start());
+    Device host(server), guest(server);
+    ASSERT_TRUE(host.login("HOSTA1"));
+    ASSERT_TRUE(guest.login("GUESTA1"));
+    std::vector<std::string> host_events;
+    std::string id;
+    host.client.set_challenge_started_handler([&](const Value& p) { host_events.push_back("started " + p.value("challenge_id", "")); });
+    host.client.set_script_message_handler([&](const Value& p) { host_events.push_back(p["data"].value("mess", "")); });
+    platform::ChallengeRequest req;
+    req.short_code = "rate";
+    req.message = "notdebug_HOSTA1_1500_3200_nothing_1";
+    host.client.create_challenge(req, [&](const Value& r) {
+        id = r.value("challenge_id", "");
+        host_events.push_back("created");
+    });
+    ASSERT_TRUE(host.poll_until([&] { return !id.empty(); }));
+    Value found;
+    guest.client.find_challenges("PUBLIC", "rate", "", [&](const Value& r) { found = r; });
+    ASSERT_TRUE(guest.poll_until([&] { return !found.is_null(); }));
+    ASSERT_EQ(found["challenges"].size(), 1u);
+    EXPECT_EQ(found["challenges"][0].value("message", ""), req.message);
+    bool joined = false;
+    guest.client.join_challenge(id, "", [&](const Value& r) { joined = r.value("joined", false); });
+    ASSERT_TRUE(guest.poll_until([&] { return joined; }));
+    platform::BackendRequestBuilder(guest.client).log_event("message_opponent").set_attribute("str", id + "_*_check2").send();
+    ASSERT_TRUE(host.poll_until([&] { return host_events.size() == 3; }));
+    EXPECT_EQ(host_events, (std::vector<std::string>{"created", "started " + id, id + "_*_check2"}));
+}
+
+TEST(BackendClient, QueuesWhileDownAndReopensAfterTheServiceRestarts) {
+    Backend_server server;
+    ASSERT_TRUE(server.start());
+    Device host(server), guest(server);
+    ASSERT_TRUE(host.login("HOSTB1"));
+    ASSERT_TRUE(guest.login("GUESTB1"));
+    std::vector<std::string> heard;
+    host.client.set_script_message_handler([&](const Value& p) { heard.push_back(p["data"].value("mess", "")); });
+    std::string id;
+    platform::ChallengeRequest req;
+    req.short_code = "rate";
+    req.message = "m";
+    host.client.create_challenge(req, [&](const Value& r) { id = r.value("challenge_id", ""); });
+    ASSERT_TRUE(host.poll_until([&] { return !id.empty(); }));
+    bool joined = false;
+    guest.client.join_challenge(id, "", [&](const Value& r) { joined = r.value("joined", false); });
+    ASSERT_TRUE(guest.poll_until([&] { return joined; }));
+
+    server.kill();
+    ASSERT_TRUE(guest.poll_until([&] { return !guest.client.available(); }));
+    ASSERT_TRUE(host.poll_until([&] { return !host.client.available(); }));
+    platform::BackendRequestBuilder builder(guest.client);
+    for (const char* text : {"_*_execution_*_1", "_*_execution_*_2", "_*_execution_*_3"})
+        builder.log_event("message_opponent").set_attribute("str", id + text).send();
+    EXPECT_EQ(guest.client.queued(), 3u);
+
+    ASSERT_TRUE(server.restart());
+    // Both reopen by themselves, log in again first, then send what waited, in order.
+    ASSERT_TRUE(host.poll_until([&] { return host.client.available(); }));
+    ASSERT_TRUE(guest.poll_until([&] { return guest.client.available() && guest.client.queued() == 0; }));
+    ASSERT_TRUE(host.poll_until([&] { return heard.size() == 3; }));
+    EXPECT_EQ(heard, (std::vector<std::string>{id + "_*_execution_*_1", id + "_*_execution_*_2", id + "_*_execution_*_3"}));
+    EXPECT_EQ(guest.reports, (std::vector<bool>{true, false, true}));
+}
+
+TEST(BackendClient, DefaultReopenWaitsFiveSeconds) {
+    Backend_server server;
+    ASSERT_TRUE(server.start());
+    WebSocketBackendClient client;
+    bool up = false;
+    client.set_endpoint(server.endpoint());
+    client.set_api_secret(server.api_secret());
+    client.set_availability_callback([&](bool u) { up = u; });
+    client.connect();
+    const auto poll_for = [&](ms t, const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + t;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            client.poll();
+            std::this_thread::sleep_for(ms(2));
+        }
+        return done();
+    };
+    ASSERT_TRUE(poll_for(ms(3000), [&] { return up; }));
+    server.kill();
+    ASSERT_TRUE(poll_for(ms(3000), [&] { return !up; }));
+    ASSERT_TRUE(server.restart());
+    EXPECT_FALSE(poll_for(ms(3500), [&] { return up; })) << "no reopen before the delay";
+    EXPECT_TRUE(poll_for(ms(4000), [&] { return up; }));
+}
+
+}  // namespace
+}  // namespace kolvex::test
