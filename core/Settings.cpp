@@ -33,6 +33,7 @@ const Field kFields[] = {
     {"backend_api_secret", &Settings::backend_api_secret},
     {"backend_password", &Settings::backend_password},
     {"backend_disconnect_grace_ms", &Settings::backend_disconnect_grace_ms},
+    {"backend_client", &Settings::backend_client},
     {"crypt_key", &Settings::crypt_key},
     {"crypt_marker", &Settings::crypt_marker},
     {"notification_id", &Settings::notification_id},

@@ -28,6 +28,8 @@ public:
     // How long the backend service waits after a participant's link ended before it tells the other
     // one ("0": at once); a reconnect within it cancels the notice. Milliseconds, as digits.
     std::string backend_disconnect_grace_ms = "10000";
+    // Which backend client the game makes: "websocket" (the service) or "recording" (no network).
+    std::string backend_client = "websocket";
     std::string crypt_key = "k7Vx2Qm9pL";
     std::string crypt_marker = "kvx";
     std::string notification_id = "kolvex-local";

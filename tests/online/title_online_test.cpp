@@ -7,9 +7,11 @@
 #include <random>
 
 #include "battle/B_d.h"
+#include "core/Backend_setup.h"
 #include "core/S_d.h"
 #include "core/Settings.h"
 #include "platform/backend/RecordingBackendClient.h"
+#include "platform/backend/WebSocketBackendClient.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Title_online.h"
 
@@ -255,6 +257,21 @@ TEST_F(TitleOnline, BattleScreenIsBuilt20FramesAfterTheAppIsInTheForeground) {
     EXPECT_EQ(hub_.builds, 1);
     for (int i = 0; i < 30; ++i) online_.frame();
     EXPECT_EQ(hub_.builds, 1);
+}
+
+}  // namespace
+}  // namespace kolvex
+
+namespace kolvex {
+namespace {
+
+TEST(BackendSetup, SettingsChooseTheClient) {
+    Settings s;
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::WebSocketBackendClient>(make_backend_client(s)));
+    s.backend_client = "recording";
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::RecordingBackendClient>(make_backend_client(s)));
+    s.backend_client = "carrier-pigeon";
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::WebSocketBackendClient>(make_backend_client(s)));
 }
 
 }  // namespace
