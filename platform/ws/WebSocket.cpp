@@ -126,6 +126,8 @@ public:
             beast::get_lowest_layer(self->ws_).async_connect(
                 results, [self](const error_code& ec2, const tcp::endpoint& ep) {
                     if (ec2) return self->finish("connect: " + ec2.message());
+                    error_code ignored;
+                    beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true), ignored);
                     self->peer_ = ep.address().to_string() + ":" + std::to_string(ep.port());
                     self->client_handshake();
                 });

@@ -1,9 +1,11 @@
 // kolvex-backend [--port P] [--db FILE]: the local stand-in of the game-backend service on loopback.
-// The port defaults to the one of the backend endpoint in the settings; 0 picks a free one. Prints
-// "listening on 127.0.0.1:P" once it accepts connections.
+// The port defaults to the one of the backend endpoint in the settings; 0 picks a free one. The
+// database defaults to backend.sqlite3 in the user's data folder. Prints "listening on 127.0.0.1:P"
+// once it accepts connections.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "core/Settings.h"
@@ -23,6 +25,19 @@ int port_of(const std::string& url) {
     return std::atoi(rest.c_str() + colon + 1);
 }
 
+std::string default_database() {
+    std::filesystem::path folder;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        folder = std::filesystem::path(xdg) / "kolvex";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        folder = std::filesystem::path(home) / ".local" / "share" / "kolvex";
+    else
+        return "backend.sqlite3";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return (folder / "backend.sqlite3").string();
+}
+
 int usage() {
     std::fprintf(stderr, "usage: kolvex-backend [--port P] [--db FILE]\n");
     return 2;
@@ -35,7 +50,7 @@ int main(int argc, char** argv) {
     try {
         const kolvex::Settings& settings = kolvex::Settings::current();
         int port = port_of(settings.backend_endpoint);
-        std::string db = "kolvex-backend.sqlite3";
+        std::string db;
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
             if (arg == "--port" && i + 1 < argc) {
@@ -49,6 +64,7 @@ int main(int argc, char** argv) {
                 return usage();
             }
         }
+        if (db.empty()) db = default_database();
         kolvex::backend::Backend_service::Options options;
         options.api_key = settings.backend_api_key();
         options.api_secret = settings.backend_api_secret;

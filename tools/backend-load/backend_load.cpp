@@ -181,9 +181,12 @@ int main(int argc, char** argv) {
     const auto end = start + secs(seconds);
     while (Clock::now() < end && load.closed == 0) {
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        const auto due = static_cast<std::int64_t>(elapsed * rate) + 1;
-        for (int i = 0; i < rooms * 2; ++i)
+        // Each side has its own phase, so the texts are spread over the second, not sent in bursts.
+        for (int i = 0; i < rooms * 2; ++i) {
+            const double phase = static_cast<double>(i) / (rooms * 2);
+            const auto due = static_cast<std::int64_t>(elapsed * rate + phase) + 1;
             while (load.at(i).sent < due) load.send_text(load.at(i));
+        }
         if (load.loop.poll() == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     const double sending = std::chrono::duration<double>(Clock::now() - start).count();
