@@ -10,7 +10,9 @@ std::shared_ptr<platform::BackendClient> make_backend_client(const Settings& set
     if (settings.backend_client == "recording") return std::make_shared<platform::RecordingBackendClient>();
     if (settings.backend_client != "websocket")
         platform::Log::warning("settings", "backend_client is neither \"websocket\" nor \"recording\"; using the WebSocket client");
-    return std::make_shared<platform::WebSocketBackendClient>();
+    platform::WebSocketBackendClient::Options options;
+    options.tls_ca_file = settings.backend_tls_ca;
+    return std::make_shared<platform::WebSocketBackendClient>(options);
 }
 
 }  // namespace kolvex

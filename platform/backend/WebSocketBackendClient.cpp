@@ -32,6 +32,7 @@ void WebSocketBackendClient::open_link() {
     ws::ClientOptions options;
     options.url = endpoint_;
     options.headers = {{"X-Api-Secret", api_secret_}};
+    options.tls_ca_file = options_.tls_ca_file;
     ws::Handlers h;
     h.opened = [this, generation] { opened(generation); };
     h.message = [this, generation](std::string text) {

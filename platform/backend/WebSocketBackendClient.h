@@ -32,6 +32,7 @@ public:
         std::chrono::milliseconds reply_timeout{5000};
         std::chrono::milliseconds reopen_delay{5000};
         std::size_t queue_limit = 1000;
+        std::string tls_ca_file;  // wss: an extra trusted certificate ("" for the system's only)
     };
     using Clock = std::chrono::steady_clock;
 

@@ -6,12 +6,17 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 #include <algorithm>
 #include <cctype>
 #include <deque>
 #include <map>
 #include <optional>
+#include <type_traits>
 
 namespace kolvex::platform::ws {
 
@@ -21,6 +26,7 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using error_code = beast::error_code;
+namespace ssl = asio::ssl;
 
 struct Loop::Impl {
     asio::io_context io;
@@ -77,11 +83,56 @@ std::string UpgradeRequest::header(const std::string& name) const {
 
 namespace {
 
-// One WebSocket, either side. Lives while an operation is pending on it.
-class Session : public Socket, public std::enable_shared_from_this<Session> {
+struct Address {
+    bool tls = false;
+    std::string host, port, path;
+};
+
+// ws://host[:port]/path or wss://host[:port]/path.
+bool parse_url(const std::string& url, Address& out) {
+    std::string rest;
+    if (url.rfind("ws://", 0) == 0) {
+        rest = url.substr(5);
+    } else if (url.rfind("wss://", 0) == 0) {
+        rest = url.substr(6);
+        out.tls = true;
+    } else {
+        return false;
+    }
+    const auto slash = rest.find('/');
+    out.path = slash == std::string::npos ? "/" : rest.substr(slash);
+    rest = rest.substr(0, slash);
+    const auto colon = rest.rfind(':');
+    const auto bracket = rest.rfind(']');
+    if (colon == std::string::npos || (bracket != std::string::npos && colon < bracket)) {
+        out.host = rest;
+        out.port = out.tls ? "443" : "80";
+    } else {
+        out.host = rest.substr(0, colon);
+        out.port = rest.substr(colon + 1);
+    }
+    if (!out.host.empty() && out.host.front() == '[' && out.host.back() == ']') out.host = out.host.substr(1, out.host.size() - 2);
+    return !out.host.empty() && !out.port.empty();
+}
+
+template <bool Tls>
+using Stream = std::conditional_t<Tls, websocket::stream<beast::ssl_stream<beast::tcp_stream>>,
+                                  websocket::stream<beast::tcp_stream>>;
+
+// One WebSocket, either side, over TCP or TLS. Lives while an operation is pending on it.
+template <bool Tls>
+class Session : public Socket, public std::enable_shared_from_this<Session<Tls>> {
 public:
-    explicit Session(tcp::socket socket) : ws_(std::move(socket)) {}
-    explicit Session(asio::io_context& io) : ws_(io.get_executor()) { resolver_.emplace(io); }
+    Session(tcp::socket socket, std::shared_ptr<ssl::context>) requires(!Tls) : ws_(std::move(socket)) {}
+    Session(tcp::socket socket, std::shared_ptr<ssl::context> ctx) requires(Tls)
+        : ctx_(std::move(ctx)), ws_(std::move(socket), *ctx_) {}
+    Session(asio::io_context& io, std::shared_ptr<ssl::context>) requires(!Tls) : ws_(io.get_executor()) {
+        resolver_.emplace(io);
+    }
+    Session(asio::io_context& io, std::shared_ptr<ssl::context> ctx) requires(Tls)
+        : ctx_(std::move(ctx)), ws_(io.get_executor(), *ctx_) {
+        resolver_.emplace(io);
+    }
 
     void set_handlers(Handlers handlers) { handlers_ = std::move(handlers); }
 
@@ -108,19 +159,15 @@ public:
     std::string peer() const override { return peer_; }
 
     // --- client side ---
-    void start_client(const ClientOptions& options) {
-        std::string host, port, path;
-        if (!parse_url(options.url, host, port, path)) {
-            defer_finish("unsupported address (ws://host:port/path expected)");
-            return;
-        }
+    void start_client(const ClientOptions& options, const Address& address) {
+        const std::string host = address.host, port = address.port;
         host_ = host;
-        path_ = path;
+        path_ = address.path;
         headers_ = options.headers;
         ws_.read_message_max(options.max_message);
         idle_ = options.idle_timeout;
         beast::get_lowest_layer(ws_).expires_after(options.open_timeout);
-        auto self = shared_from_this();
+        auto self = self_ptr();
         resolver_->async_resolve(host, port, [self](const error_code& ec, tcp::resolver::results_type results) {
             if (ec) return self->finish("resolve: " + ec.message());
             beast::get_lowest_layer(self->ws_).async_connect(
@@ -129,7 +176,7 @@ public:
                     error_code ignored;
                     beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true), ignored);
                     self->peer_ = ep.address().to_string() + ":" + std::to_string(ep.port());
-                    self->client_handshake();
+                    self->client_tls();
                 });
         });
     }
@@ -142,32 +189,50 @@ public:
         ws_.read_message_max(options.max_message);
         idle_ = options.idle_timeout;
         beast::get_lowest_layer(ws_).expires_after(options.handshake_timeout);
-        auto self = shared_from_this();
-        http::async_read(beast::get_lowest_layer(ws_), buffer_, request_,
-                         [self, accept = std::move(accept), opened = std::move(opened)](const error_code& ec2, std::size_t) {
-                             if (ec2) return self->finish("upgrade request: " + ec2.message());
-                             self->server_accept(accept, opened);
-                         });
+        auto self = self_ptr();
+        auto read_request = [self, accept = std::move(accept), opened = std::move(opened)] {
+            http::async_read(self->ws_.next_layer(), self->buffer_, self->request_,
+                             [self, accept, opened](const error_code& ec2, std::size_t) {
+                                 if (ec2) return self->finish("upgrade request: " + ec2.message());
+                                 self->server_accept(accept, opened);
+                             });
+        };
+        if constexpr (Tls) {
+            ws_.next_layer().async_handshake(ssl::stream_base::server, [self, read_request](const error_code& ec2) {
+                if (ec2) return self->finish("tls: " + ec2.message());
+                read_request();
+            });
+        } else {
+            read_request();
+        }
     }
 
 private:
-    static bool parse_url(const std::string& url, std::string& host, std::string& port, std::string& path) {
-        const std::string scheme = "ws://";
-        if (url.rfind(scheme, 0) != 0) return false;
-        std::string rest = url.substr(scheme.size());
-        const auto slash = rest.find('/');
-        path = slash == std::string::npos ? "/" : rest.substr(slash);
-        rest = rest.substr(0, slash);
-        const auto colon = rest.rfind(':');
-        if (colon == std::string::npos) {
-            host = rest;
-            port = "80";
+    std::shared_ptr<Session> self_ptr() { return this->shared_from_this(); }
+
+    // TLS: the server's name (SNI), then the certificate checked against the trusted ones and
+    // against the host name or address.
+    void client_tls() {
+        if constexpr (Tls) {
+            auto& tls = ws_.next_layer();
+            SSL* ssl_handle = tls.native_handle();
+            error_code ec;
+            const auto ip = asio::ip::make_address(host_, ec);
+            if (ec) {
+                SSL_set_tlsext_host_name(ssl_handle, host_.c_str());
+                SSL_set1_host(ssl_handle, host_.c_str());
+            } else {
+                X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_handle), ip.to_string().c_str());
+            }
+            tls.set_verify_mode(ssl::verify_peer);
+            auto self = self_ptr();
+            tls.async_handshake(ssl::stream_base::client, [self](const error_code& ec2) {
+                if (ec2) return self->finish("tls: " + ec2.message());
+                self->client_handshake();
+            });
         } else {
-            host = rest.substr(0, colon);
-            port = rest.substr(colon + 1);
+            client_handshake();
         }
-        if (!host.empty() && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-        return !host.empty() && !port.empty();
     }
 
     void client_handshake() {
@@ -180,7 +245,7 @@ private:
         ws_.set_option(websocket::stream_base::decorator([headers](websocket::request_type& req) {
             for (const auto& [n, v] : headers) req.set(n, v);
         }));
-        auto self = shared_from_this();
+        auto self = self_ptr();
         ws_.async_handshake(host_, path_, [self](const error_code& ec) {
             if (ec) return self->finish("handshake: " + ec.message());
             self->open_ = true;
@@ -193,13 +258,13 @@ private:
         UpgradeRequest up;
         up.target = std::string(request_.target());
         for (const auto& field : request_) up.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-        auto self = shared_from_this();
+        auto self = self_ptr();
         if (!websocket::is_upgrade(request_) || !accept(up)) {
             auto res = std::make_shared<http::response<http::string_body>>(http::status::forbidden, request_.version());
             res->set(http::field::content_type, "text/plain");
             res->body() = "refused\n";
             res->prepare_payload();
-            http::async_write(beast::get_lowest_layer(ws_), *res, [self, res](const error_code&, std::size_t) {
+            http::async_write(ws_.next_layer(), *res, [self, res](const error_code&, std::size_t) {
                 error_code ignored;
                 beast::get_lowest_layer(self->ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
                 self->finish("upgrade refused");
@@ -220,7 +285,7 @@ private:
     }
 
     void read_next() {
-        auto self = shared_from_this();
+        auto self = self_ptr();
         ws_.async_read(read_buffer_, [self](const error_code& ec, std::size_t) {
             if (ec) return self->finish(ec == websocket::error::closed ? "closed by peer" : "read: " + ec.message());
             std::string text = beast::buffers_to_string(self->read_buffer_.data());
@@ -231,7 +296,7 @@ private:
     }
 
     void write_next() {
-        auto self = shared_from_this();
+        auto self = self_ptr();
         ws_.text(true);
         ws_.async_write(asio::buffer(queue_.front()), [self](const error_code& ec, std::size_t) {
             if (ec) return self->finish("write: " + ec.message());
@@ -242,13 +307,8 @@ private:
     }
 
     void start_close() {
-        auto self = shared_from_this();
+        auto self = self_ptr();
         ws_.async_close(websocket::close_code::normal, [self](const error_code&) { self->finish("closed"); });
-    }
-
-    void defer_finish(std::string reason) {
-        auto self = shared_from_this();
-        asio::post(ws_.get_executor(), [self, reason = std::move(reason)] { self->finish(reason); });
     }
 
     void finish(const std::string& reason) {
@@ -263,7 +323,8 @@ private:
         if (closed) closed(reason);
     }
 
-    websocket::stream<beast::tcp_stream> ws_;
+    std::shared_ptr<ssl::context> ctx_;  // before ws_, which keeps a reference
+    Stream<Tls> ws_;
     std::optional<tcp::resolver> resolver_;
     beast::flat_buffer buffer_;
     beast::flat_buffer read_buffer_;
@@ -285,6 +346,17 @@ public:
 
     bool open(const std::string& address, std::uint16_t port, std::string* error) {
         error_code ec;
+        if (!options_.tls_cert_file.empty() || !options_.tls_key_file.empty()) {
+            ctx_ = std::make_shared<ssl::context>(ssl::context::tls_server);
+            ctx_->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                              ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+            ctx_->use_certificate_chain_file(options_.tls_cert_file, ec);
+            if (!ec) ctx_->use_private_key_file(options_.tls_key_file, ssl::context::pem, ec);
+            if (ec) {
+                if (error) *error = "TLS certificate or key: " + ec.message();
+                return false;
+            }
+        }
         const auto addr = asio::ip::make_address(address, ec);
         if (!ec) acceptor_.open(tcp::endpoint(addr, port).protocol(), ec);
         if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
@@ -312,7 +384,10 @@ private:
             if (!ec) {
                 error_code ignored;
                 socket.set_option(tcp::no_delay(true), ignored);
-                std::make_shared<Session>(std::move(socket))->start_server(options_, accept_, opened_);
+                if (ctx_)
+                    std::make_shared<Session<true>>(std::move(socket), ctx_)->start_server(options_, accept_, opened_);
+                else
+                    std::make_shared<Session<false>>(std::move(socket), nullptr)->start_server(options_, accept_, opened_);
             }
             accept_next();
         });
@@ -323,16 +398,46 @@ private:
     ServerOptions options_;
     Accept accept_;
     Opened opened_;
+    std::shared_ptr<ssl::context> ctx_;  // set when the listener speaks TLS
     std::uint16_t port_ = 0;
 };
 
 }  // namespace
 
-std::shared_ptr<Socket> connect(Loop& loop, ClientOptions options, Handlers handlers) {
-    auto session = std::make_shared<Session>(loop.impl().io);
+namespace {
+
+template <bool Tls>
+std::shared_ptr<Socket> start_client(Loop& loop, const ClientOptions& options, const Address& address,
+                                     std::shared_ptr<ssl::context> ctx, Handlers handlers) {
+    auto session = std::make_shared<Session<Tls>>(loop.impl().io, std::move(ctx));
     session->set_handlers(std::move(handlers));
-    session->start_client(options);
+    session->start_client(options, address);
     return session;
+}
+
+// A session that never opens, for an address it cannot use: its closed handler runs from the loop.
+std::shared_ptr<Socket> refuse(Loop& loop, Handlers handlers, std::string reason) {
+    auto session = std::make_shared<Session<false>>(loop.impl().io, nullptr);
+    auto closed = std::move(handlers.closed);
+    asio::post(loop.impl().io, [session, closed = std::move(closed), reason = std::move(reason)] {
+        session->close();
+        if (closed) closed(reason);
+    });
+    return session;
+}
+
+}  // namespace
+
+std::shared_ptr<Socket> connect(Loop& loop, ClientOptions options, Handlers handlers) {
+    Address address;
+    if (!parse_url(options.url, address)) return refuse(loop, std::move(handlers), "unsupported address (ws:// or wss:// expected)");
+    if (!address.tls) return start_client<false>(loop, options, address, nullptr, std::move(handlers));
+    auto ctx = std::make_shared<ssl::context>(ssl::context::tls_client);
+    error_code ec;
+    ctx->set_default_verify_paths(ec);
+    if (!options.tls_ca_file.empty()) ctx->load_verify_file(options.tls_ca_file, ec);
+    if (ec) return refuse(loop, std::move(handlers), "TLS trust file: " + ec.message());
+    return start_client<true>(loop, options, address, std::move(ctx), std::move(handlers));
 }
 
 std::unique_ptr<Listener> Listener::listen(Loop& loop, const std::string& address, std::uint16_t port,

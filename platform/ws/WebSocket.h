@@ -1,5 +1,5 @@
 #pragma once
-// A small WebSocket layer: text messages over plain TCP (ws://), client and server side, driven by
+// A small WebSocket layer: text messages over TCP (ws://) or TLS (wss://), client and server side, driven by
 // an event loop that its owner runs or polls. Everything network-facing of the game's backend link
 // and of the local backend service goes through this header; its one implementation file is the only
 // place that includes the networking library (it compiles slowly, so nothing else should).
@@ -63,7 +63,10 @@ struct Handlers {
 };
 
 struct ClientOptions {
-    std::string url;                                              // ws://host:port/path
+    std::string url;                                              // ws:// or wss://host:port/path
+    // wss: the server's certificate must chain to the system's trusted ones or to this file (a
+    // LAN's or a test's own), and name the host (or its address).
+    std::string tls_ca_file;
     std::vector<std::pair<std::string, std::string>> headers;     // sent with the upgrade request
     std::size_t max_message = 1024 * 1024;                        // longer messages close the link
     std::chrono::milliseconds open_timeout = std::chrono::seconds(10);
@@ -81,6 +84,8 @@ struct UpgradeRequest {
 };
 
 struct ServerOptions {
+    // Both set: the listener speaks TLS only (PEM certificate chain and private key).
+    std::string tls_cert_file, tls_key_file;
     std::size_t max_message = 64 * 1024;
     std::chrono::milliseconds handshake_timeout = std::chrono::seconds(10);
     std::chrono::milliseconds idle_timeout = std::chrono::seconds(60);

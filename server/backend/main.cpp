@@ -1,4 +1,5 @@
-// kolvex-backend [--port P] [--db FILE]: the local stand-in of the game-backend service on loopback.
+// kolvex-backend [--port P] [--db FILE]: the local stand-in of the game-backend service on loopback,
+// over TLS when the settings name a certificate and key.
 // The port defaults to the one of the backend endpoint in the settings; 0 picks a free one. The
 // database defaults to backend.sqlite3 in the user's data folder. Prints "listening on 127.0.0.1:P"
 // once it accepts connections.
@@ -75,8 +76,11 @@ int main(int argc, char** argv) {
         kolvex::platform::ws::Loop loop;
         kolvex::backend::Backend_service service(loop, store, options);
         std::string error;
+        kolvex::platform::ws::ServerOptions server_options;
+        server_options.tls_cert_file = settings.backend_tls_cert;
+        server_options.tls_key_file = settings.backend_tls_key;
         const auto listener = kolvex::platform::ws::Listener::listen(
-            loop, "127.0.0.1", static_cast<std::uint16_t>(port), {},
+            loop, "127.0.0.1", static_cast<std::uint16_t>(port), server_options,
             [&service](const kolvex::platform::ws::UpgradeRequest& r) { return service.accept(r); },
             [&service](const std::shared_ptr<kolvex::platform::ws::Socket>& s) { return service.open(s); }, &error);
         if (!listener) {

@@ -2,6 +2,10 @@
 // the queue while the link is down, the reply time-out and the reopen after the service restarts.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/backend/WebSocketBackendClient.h"
@@ -16,7 +20,7 @@ using platform::WebSocketBackendClient;
 // A client with short delays so the tests stay quick (the game uses the 5 s defaults).
 struct Device {
     explicit Device(const Backend_server& server, ms reopen = ms(300), ms timeout = ms(1500))
-        : client(WebSocketBackendClient::Options{timeout, reopen, 1000}) {
+        : client(WebSocketBackendClient::Options{timeout, reopen, 1000, ""}) {
         client.set_endpoint(server.endpoint());
         client.set_api_secret(server.api_secret());
         client.set_availability_callback([this](bool up) { reports.push_back(up); });
@@ -153,6 +157,76 @@ TEST(BackendClient, DefaultReopenWaitsFiveSeconds) {
     EXPECT_FALSE(poll_for(ms(3500), [&] { return up; })) << "no reopen before the delay";
     EXPECT_TRUE(poll_for(ms(4000), [&] { return up; }));
 }
+
+}  // namespace
+}  // namespace kolvex::test
+
+namespace kolvex::test {
+namespace {
+
+// A self-signed certificate for localhost and 127.0.0.1, made once per test program.
+struct Test_certificate {
+    Test_certificate() {
+        dir = std::filesystem::temp_directory_path() / ("kolvex-tls-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        const std::string cmd = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout '" +
+                                (dir / "key.pem").string() + "' -out '" + (dir / "cert.pem").string() +
+                                "' -days 30 -subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 "
+                                ">/dev/null 2>&1";
+        ok = std::system(cmd.c_str()) == 0;
+    }
+    ~Test_certificate() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+    bool ok = false;
+};
+
+struct Tls_case {
+    const char* name;
+    const char* host;
+    bool trusted;
+};
+
+class BackendClientTls : public ::testing::TestWithParam<Tls_case> {};
+
+TEST_P(BackendClientTls, ConnectsOnlyToATrustedCertificateForItsHost) {
+    static Test_certificate cert;
+    ASSERT_TRUE(cert.ok) << "openssl could not make a test certificate";
+    Backend_server server;
+    server.tls_cert = (cert.dir / "cert.pem").string();
+    server.tls_key = (cert.dir / "key.pem").string();
+    server.tls_host = GetParam().host;
+    ASSERT_TRUE(server.start());
+    WebSocketBackendClient::Options options{ms(1500), ms(300), 1000, GetParam().trusted ? server.tls_cert : ""};
+    WebSocketBackendClient client(options);
+    std::vector<bool> reports;
+    client.set_endpoint(server.endpoint());
+    client.set_api_secret(server.api_secret());
+    client.set_availability_callback([&](bool up) { reports.push_back(up); });
+    client.connect();
+    Value reply;
+    client.register_account("TLS1", "secret-tls-1", "vornel_player", [&](const Value& r) { reply = r; });
+    const auto end = std::chrono::steady_clock::now() + ms(3000);
+    while (reply.is_null() && std::chrono::steady_clock::now() < end) {
+        client.poll();
+        std::this_thread::sleep_for(ms(2));
+    }
+    if (GetParam().trusted) {
+        EXPECT_FALSE(platform::has_errors(reply));
+        EXPECT_EQ(reports, std::vector<bool>{true});
+    } else {
+        EXPECT_EQ(reply.value("reason", ""), "timeout");
+        EXPECT_EQ(reports, std::vector<bool>{false});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Certificates, BackendClientTls,
+                         ::testing::Values(Tls_case{"trusted_name", "localhost", true},
+                                           Tls_case{"trusted_address", "127.0.0.1", true},
+                                           Tls_case{"untrusted", "localhost", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kolvex::test

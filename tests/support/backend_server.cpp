@@ -36,6 +36,7 @@ Backend_server::~Backend_server() {
 }
 
 std::string Backend_server::endpoint() const {
+    if (!tls_cert.empty()) return "wss://" + tls_host + ":" + std::to_string(port_) + "/kolvex/" + kApiKey;
     return "ws://127.0.0.1:" + std::to_string(port_) + "/kolvex/" + kApiKey;
 }
 
@@ -47,7 +48,7 @@ bool Backend_server::start() {
         std::ofstream out(settings_);
         out << "{\"backend_endpoint\": \"" << (port_ ? endpoint() : "ws://127.0.0.1:0/kolvex/" + kApiKey)
             << "\", \"backend_api_secret\": \"" << kApiSecret << "\", \"backend_disconnect_grace_ms\": \"" << grace_ms
-            << "\"}\n";
+            << "\", \"backend_tls_cert\": \"" << tls_cert << "\", \"backend_tls_key\": \"" << tls_key << "\"}\n";
     }
     int pipe_fd[2];
     if (pipe(pipe_fd) != 0) return false;

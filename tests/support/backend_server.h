@@ -28,6 +28,9 @@ public:
     Backend_server& operator=(const Backend_server&) = delete;
 
     int grace_ms = 10000;  // read at start()
+    // Both set: the service speaks wss only, with this PEM certificate chain and key; endpoint()
+    // then gives the wss address for the given host ("localhost" or "127.0.0.1").
+    std::string tls_cert, tls_key, tls_host = "localhost";
 
     // Starts on a free port (or, after a first start, on the same port); false when the program
     // is missing or did not report within a few seconds.
