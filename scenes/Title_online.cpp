@@ -6,7 +6,7 @@
 #include "core/S_d.h"
 #include "core/Settings.h"
 #include "platform/backend/BackendClient.h"
-#include "platform/http/HttpClient.h"
+#include "platform/services/Reachability.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -31,13 +31,9 @@ bool room_set() {
 Title_online::Title_online(Hub& hub, platform::BackendClient& client, Probe probe)
     : hub_(hub), client_(client), probe_(std::move(probe)) {}
 
-Title_online::Probe Title_online::http_probe(platform::HttpClient& http, std::string url) {
-    return [&http, url = std::move(url)](std::function<void(bool)> report) {
-        http.post_form(url, {}, [report](const platform::HttpReply&) { report(true); },
-                       [report](const std::string& reason) {
-                           Log::warning("online", "the web site did not answer: " + reason);
-                           report(false);
-                       });
+Title_online::Probe Title_online::reachability_probe(platform::Reachability& reachability, std::string url) {
+    return [&reachability, url = std::move(url)](std::function<void(bool)> report) {
+        reachability.probe(url, std::move(report));
     };
 }
 

@@ -17,7 +17,7 @@ namespace kolvex {
 
 namespace platform {
 class BackendClient;
-class HttpClient;
+class Reachability;
 }  // namespace platform
 
 class Title_online {
@@ -39,8 +39,8 @@ public:
 
     Title_online(Hub& hub, platform::BackendClient& client, Probe probe);
 
-    // A probe that posts to the address and counts any answer as reachable.
-    static Probe http_probe(platform::HttpClient& http, std::string url);
+    // A probe through the platform's reachability service, for the given address.
+    static Probe reachability_probe(platform::Reachability& reachability, std::string url);
     // The device's backend secret: read from the local store, made (and stored) when missing.
     static std::string backend_secret();
 
