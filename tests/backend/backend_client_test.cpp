@@ -48,6 +48,26 @@ struct Device {
         return poll_until([&] { return done == 2; }) && ok;
     }
 
+    // Creates a ranked challenge with the message; its id ("" when refused).
+    std::string create(const std::string& message) {
+        platform::ChallengeRequest req;
+        req.short_code = "rate";
+        req.message = message;
+        std::string id;
+        bool done = false;
+        client.create_challenge(req, [&](const Value& r) {
+            id = r.value("challenge_id", "");
+            done = true;
+        });
+        poll_until([&] { return done; });
+        return id;
+    }
+    bool join(const std::string& id) {
+        bool joined = false;
+        client.join_challenge(id, "", [&](const Value& r) { joined = r.value("joined", false); });
+        return poll_until([&] { return joined; });
+    }
+
     WebSocketBackendClient client;
     std::vector<bool> reports;
 };
@@ -90,9 +110,7 @@ TEST(BackendClient, MatchBetweenTwoClientsDeliversRepliesAndPushesInOrder) {
     ASSERT_TRUE(guest.poll_until([&] { return !found.is_null(); }));
     ASSERT_EQ(found["challenges"].size(), 1u);
     EXPECT_EQ(found["challenges"][0].value("message", ""), req.message);
-    bool joined = false;
-    guest.client.join_challenge(id, "", [&](const Value& r) { joined = r.value("joined", false); });
-    ASSERT_TRUE(guest.poll_until([&] { return joined; }));
+    ASSERT_TRUE(guest.join(id));
     platform::BackendRequestBuilder(guest.client).log_event("message_opponent").set_attribute("str", id + "_*_check2").send();
     ASSERT_TRUE(host.poll_until([&] { return host_events.size() == 3; }));
     EXPECT_EQ(host_events, (std::vector<std::string>{"created", "started " + id, id + "_*_check2"}));
@@ -106,15 +124,9 @@ TEST(BackendClient, QueuesWhileDownAndReopensAfterTheServiceRestarts) {
     ASSERT_TRUE(guest.login("GUESTB1"));
     std::vector<std::string> heard;
     host.client.set_script_message_handler([&](const Value& p) { heard.push_back(p["data"].value("mess", "")); });
-    std::string id;
-    platform::ChallengeRequest req;
-    req.short_code = "rate";
-    req.message = "m";
-    host.client.create_challenge(req, [&](const Value& r) { id = r.value("challenge_id", ""); });
-    ASSERT_TRUE(host.poll_until([&] { return !id.empty(); }));
-    bool joined = false;
-    guest.client.join_challenge(id, "", [&](const Value& r) { joined = r.value("joined", false); });
-    ASSERT_TRUE(guest.poll_until([&] { return joined; }));
+    const std::string id = host.create("m");
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(guest.join(id));
 
     server.kill();
     ASSERT_TRUE(guest.poll_until([&] { return !guest.client.available(); }));
