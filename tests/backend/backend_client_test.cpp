@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/backend/WebSocketBackendClient.h"
+#include "platform/ws/WebSocket.h"
 #include "support/backend_server.h"
 
 namespace kolvex::test {
@@ -239,6 +240,51 @@ INSTANTIATE_TEST_SUITE_P(Certificates, BackendClientTls,
                                            Tls_case{"trusted_address", "127.0.0.1", true},
                                            Tls_case{"untrusted", "localhost", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kolvex::test
+
+namespace kolvex::test {
+namespace {
+
+// A stand-in service that answers the first request with junk around the real reply.
+TEST(BackendClient, BadFramesFromTheServiceAreIgnored) {
+    platform::ws::Loop server_loop;
+    std::shared_ptr<platform::ws::Socket> peer;
+    std::string error;
+    auto listener = platform::ws::Listener::listen(
+        server_loop, "127.0.0.1", 0, {}, [](const platform::ws::UpgradeRequest&) { return true; },
+        [&](const std::shared_ptr<platform::ws::Socket>& s) {
+            peer = s;
+            platform::ws::Handlers h;
+            h.message = [&](std::string text) {
+                const Value request = Value::parse(text, nullptr, false);
+                for (const char* junk : {"not json", "[1,2]", R"({"push":"fireworks"})", R"({"id":999,"error":false})",
+                                         R"({"id":"x"})", R"({"push":"script_message"})"})
+                    peer->send(junk);
+                peer->send(Value{{"id", request["id"]}, {"error", false}, {"challenges", Value::array()}}.dump());
+            };
+            return h;
+        },
+        &error);
+    ASSERT_TRUE(listener) << error;
+    WebSocketBackendClient client;
+    client.set_endpoint("ws://127.0.0.1:" + std::to_string(listener->port()) + "/kolvex/key");
+    client.connect();
+    Value reply;
+    int scripts = 0;
+    client.set_script_message_handler([&](const Value&) { ++scripts; });
+    client.find_challenges("PUBLIC", "rate", "", [&](const Value& r) { reply = r; });
+    const auto end = std::chrono::steady_clock::now() + ms(3000);
+    while (reply.is_null() && std::chrono::steady_clock::now() < end) {
+        server_loop.poll();
+        client.poll();
+        std::this_thread::sleep_for(ms(1));
+    }
+    EXPECT_FALSE(platform::has_errors(reply));
+    EXPECT_TRUE(reply["challenges"].is_array());
+    EXPECT_EQ(scripts, 1) << "a push without data still reaches its handler, which checks it";
+}
 
 }  // namespace
 }  // namespace kolvex::test

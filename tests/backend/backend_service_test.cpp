@@ -162,6 +162,26 @@ TEST_F(BackendService, RoomPasswordIsCheckedAtJoinAndNeverPublishedOrStored) {
     }
 }
 
+TEST_F(BackendService, AcknowledgedWritesSurviveAKill) {
+    start();
+    std::unique_ptr<Script_client> host, guest;
+    const std::string started = match(host, guest);
+    const std::string open = create(*host, "still open");
+    server_.kill();
+    ASSERT_TRUE(server_.restart());
+    Script_client h2, g2, other;
+    for (auto* c : {&h2, &g2, &other}) ASSERT_TRUE(c->open(server_.endpoint(), server_.api_secret()));
+    for (auto [c, user] : {std::pair{&h2, "host1"}, std::pair{&g2, "guest1"}})
+        ASSERT_EQ(c->call({{"op", "authenticate"}, {"user", user}, {"password", std::string("secret-of-") + user}})
+                      .value("error", true),
+                  false);
+    other.call({{"op", "register"}, {"user", "Y1"}, {"password", "secret-of-Y1"}, {"display_name", "p"}});
+    other.call({{"op", "authenticate"}, {"user", "Y1"}, {"password", "secret-of-Y1"}});
+    EXPECT_EQ(find(other), (std::vector<std::string>{"still open"}));
+    EXPECT_EQ(say(g2, started + "_*_execution_*_after").value("error", true), false) << "the started room relays again";
+    EXPECT_TRUE(h2.wait_until([&] { return h2.messages().size() == 1; }));
+}
+
 TEST_F(BackendService, OpenChallengeLapsesAtItsExpiry) {
     start();
     auto host = client("H4");
@@ -249,6 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"id":1,"op":"log_event","key":"message_opponent","attributes":{"str":"surrender"}})", false},
         Bad_frame{"watch_foreign_challenge",
                   R"({"id":1,"op":"log_event","key":"challenge_set","attributes":{"challenge_id":"$ID","player_id":"Z9"}})", false},
+        Bad_frame{"win_foreign_challenge",
+                  R"({"id":1,"op":"log_event","key":"challenge_win","attributes":{"challenge_id":"$ID"}})", false},
+        Bad_frame{"withdraw_foreign_challenge", R"({"id":1,"op":"withdraw","challenge_id":"$ID"})", false},
         Bad_frame{"delete_foreign_challenge",
                   R"({"id":1,"op":"log_event","key":"challenge_delete","attributes":{"challenge_id":"$ID"}})", false},
         Bad_frame{"join_started_challenge", R"({"id":1,"op":"join","challenge_id":"$ID"})", false},
