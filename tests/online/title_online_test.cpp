@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "platform/backend/RecordingBackendClient.h"
 #include "platform/backend/WebSocketBackendClient.h"
+#include "platform/services/FakeServices.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Title_online.h"
 
@@ -272,6 +273,26 @@ TEST(BackendSetup, SettingsChooseTheClient) {
     EXPECT_TRUE(std::dynamic_pointer_cast<platform::RecordingBackendClient>(make_backend_client(s)));
     s.backend_client = "carrier-pigeon";
     EXPECT_TRUE(std::dynamic_pointer_cast<platform::WebSocketBackendClient>(make_backend_client(s)));
+}
+
+}  // namespace
+}  // namespace kolvex
+
+namespace kolvex {
+namespace {
+
+TEST_F(TitleOnline, ReachabilityServiceDrivesTheProbe) {
+    platform::FakeServices services;
+    Title_online online(hub_, client_,
+                        Title_online::reachability_probe(services.fake_reachability(), "http://127.0.0.1:18080/kolvex/"));
+    online.battle_connection();
+    online.battle_connection();  // a second tap while the probe runs starts no second probe
+    EXPECT_EQ(client_.connects(), 0);
+    ASSERT_TRUE(services.fake_reachability().answer(true));
+    services.frames(1);
+    EXPECT_FALSE(services.fake_reachability().answer(true)) << "one probe only";
+    EXPECT_EQ(S_d::battle_mode(), -1);
+    EXPECT_EQ(client_.connects(), 1);
 }
 
 }  // namespace
