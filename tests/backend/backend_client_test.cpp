@@ -21,7 +21,7 @@ using platform::WebSocketBackendClient;
 // A client with short delays so the tests stay quick (the game uses the 5 s defaults).
 struct Device {
     explicit Device(const Backend_server& server, ms reopen = ms(300), ms timeout = ms(1500))
-        : client(WebSocketBackendClient::Options{timeout, reopen, 1000, ""}) {
+        : server(server), client(WebSocketBackendClient::Options{timeout, reopen, 1000, ""}) {
         client.set_endpoint(server.endpoint());
         client.set_api_secret(server.api_secret());
         client.set_availability_callback([this](bool up) { reports.push_back(up); });
@@ -37,6 +37,7 @@ struct Device {
     }
     // Connects, registers and logs in; true when every step succeeded.
     bool login(const std::string& user) {
+        client.set_endpoint(server.endpoint());  // the server may have started after this device
         client.connect();
         if (!poll_until([&] { return client.available(); })) return false;
         int done = 0;
@@ -69,6 +70,7 @@ struct Device {
         return poll_until([&] { return joined; });
     }
 
+    const Backend_server& server;
     WebSocketBackendClient client;
     std::vector<bool> reports;
 };
@@ -88,19 +90,26 @@ TEST(BackendClient, FirstFailedAttemptReportsDownOnceAndQueuedRequestsTimeOut) {
     EXPECT_EQ(d.reports, std::vector<bool>{false}) << "down is reported once, never twice";
 }
 
-TEST(BackendClient, MatchBetweenTwoClientsDeliversRepliesAndPushesInOrder) {
+// A service and two devices logged in to it.
+class BackendClientPair : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(host.login("HOST1"));
+        ASSERT_TRUE(guest.login("GUEST1"));
+    }
     Backend_server server;
-    ASSERT_TRUE(server.start());
-    Device host(server), guest(server);
-    ASSERT_TRUE(host.login("HOSTA1"));
-    ASSERT_TRUE(guest.login("GUESTA1"));
+    Device host{server}, guest{server};
+};
+
+TEST_F(BackendClientPair, MatchDeliversRepliesAndPushesInOrder) {
     std::vector<std::string> host_events;
     std::string id;
     host.client.set_challenge_started_handler([&](const Value& p) { host_events.push_back("started " + p.value("challenge_id", "")); });
     host.client.set_script_message_handler([&](const Value& p) { host_events.push_back(p["data"].value("mess", "")); });
     platform::ChallengeRequest req;
     req.short_code = "rate";
-    req.message = "notdebug_HOSTA1_1500_3200_nothing_1";
+    req.message = "notdebug_HOST1_1500_3200_nothing_1";
     host.client.create_challenge(req, [&](const Value& r) {
         id = r.value("challenge_id", "");
         host_events.push_back("created");
@@ -117,12 +126,7 @@ TEST(BackendClient, MatchBetweenTwoClientsDeliversRepliesAndPushesInOrder) {
     EXPECT_EQ(host_events, (std::vector<std::string>{"created", "started " + id, id + "_*_check2"}));
 }
 
-TEST(BackendClient, QueuesWhileDownAndReopensAfterTheServiceRestarts) {
-    Backend_server server;
-    ASSERT_TRUE(server.start());
-    Device host(server), guest(server);
-    ASSERT_TRUE(host.login("HOSTB1"));
-    ASSERT_TRUE(guest.login("GUESTB1"));
+TEST_F(BackendClientPair, QueuesWhileDownAndReopensAfterTheServiceRestarts) {
     std::vector<std::string> heard;
     host.client.set_script_message_handler([&](const Value& p) { heard.push_back(p["data"].value("mess", "")); });
     const std::string id = host.create("m");
