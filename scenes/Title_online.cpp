@@ -104,6 +104,10 @@ void Title_online::availabilityCallback(bool isAvailable) {
             B_d::disconnect(false);
             reconnect_ = true;
             break;
+        case 2:
+        case 12:
+            if (handover_count_ == 0) handover_count_ = kHandoverFrames;
+            break;
         default:
             break;
     }
@@ -119,7 +123,10 @@ void Title_online::handleAuthenticationResponse(const Value& reply) {
         return;
     }
     if (S_d::load_data("gs_registed") == Value(true)) {
-        if (S_d::battle_mode() != 20) hub_.network_error();
+        if (S_d::battle_mode() != 20)
+            hub_.network_error();
+        else
+            reconnect_ = B_d::net_disconnect();  // the battle is lost when the balance runs out
         return;
     }
     client_.register_account(saved_id(), backend_secret(), kDisplayName,
@@ -151,6 +158,7 @@ void Title_online::making_game() {
 void Title_online::frame() {
     client_.poll();
     if (reconnect_) battle_reconnect();
+    if (handover_count_ > 0) handover_wait();
     if (wait_foreground_) ios_wait();
     else if (ios_count_ > 0) ios_wait_2();
 }
@@ -162,6 +170,19 @@ void Title_online::battle_reconnect() {
         reconnect_ = false;
         hub_.disconnect_lose();
     }
+}
+
+void Title_online::handover_wait() {
+    const int mode = S_d::battle_mode();
+    if (mode != 2 && mode != 12) {
+        handover_count_ = 0;  // the battle started, or the match ended otherwise
+        return;
+    }
+    if (--handover_count_ > 0) return;
+    Log::warning("online", "the link was lost while the battle was being prepared; the match ends");
+    S_d::room_id("");
+    S_d::battle_mode(-2);
+    hub_.network_error();
 }
 
 void Title_online::ios_wait() {

@@ -4,6 +4,11 @@
 // the reaction to the link going down or coming back in every online stage, the cancel of a search
 // and the wait before the online battle screen is built in the background.
 //
+// No stage waits for ever on a lost link: a link lost while the matched battle is being prepared
+// (stages 2 and 12) ends the online match in the failure window unless the battle has started
+// within kHandoverFrames; a refused new login during a battle keeps the disconnection watch, so the
+// battle is lost once the disconnection balance runs out.
+//
 // The hub owns one for the run and calls frame() every frame (it polls the backend client and runs
 // the per-frame steps). Everything runs on the device's thread. The account's password is this
 // device's own random secret, made once and kept in the local store beside the save record; the
@@ -56,14 +61,17 @@ public:
 
     bool reconnect_attached() const { return reconnect_; }
     bool building_battle() const { return wait_foreground_ || ios_count_ > 0; }
+    bool handover_watched() const { return handover_count_ > 0; }
 
     static constexpr const char* kDisplayName = "vornel_player";
     static constexpr const char* kSecretProperty = "gs_secret";
     static constexpr int kLoseBelow = -700;
     static constexpr int kBuildDelayFrames = 20;
+    static constexpr int kHandoverFrames = 500;
 
 private:
     void battle_reconnect();
+    void handover_wait();
     void ios_wait();
     void ios_wait_2();
     void connect_client();
@@ -75,6 +83,7 @@ private:
     bool reconnect_ = false;
     bool wait_foreground_ = false;
     int ios_count_ = 0;
+    int handover_count_ = 0;
 };
 
 }  // namespace kolvex

@@ -197,6 +197,52 @@ INSTANTIATE_TEST_SUITE_P(Stages, TitleOnlineLinkLoss,
                                            Link_loss{"idle", -2, false}, Link_loss{"battle", 20, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TitleOnline, LinkLostWhileTheBattleIsPreparedEndsTheMatchAfterTheHandoverTime) {
+    for (const int mode : {2, 12}) {
+        search();
+        S_d::battle_mode(mode);
+        S_d::room_id("R1");
+        client_.set_available(false);
+        for (int i = 1; i < Title_online::kHandoverFrames; ++i) online_.frame();
+        EXPECT_EQ(S_d::battle_mode(), mode) << "still inside the hand-over time";
+        EXPECT_EQ(hub_.errors, 0);
+        online_.frame();
+        EXPECT_EQ(S_d::battle_mode(), -2);
+        EXPECT_EQ(S_d::room_id(), Value(""));
+        EXPECT_EQ(hub_.errors, 1);
+        hub_.errors = 0;
+    }
+}
+
+TEST_F(TitleOnline, BattleThatStartsInsideTheHandoverTimeIsLeftAlone) {
+    search();
+    S_d::battle_mode(12);
+    client_.set_available(false);
+    for (int i = 0; i < 100; ++i) online_.frame();
+    client_.set_available(true);
+    S_d::battle_mode(20);
+    for (int i = 0; i < Title_online::kHandoverFrames; ++i) online_.frame();
+    EXPECT_FALSE(online_.handover_watched());
+    EXPECT_EQ(S_d::battle_mode(), 20);
+    EXPECT_EQ(hub_.errors, 0);
+}
+
+TEST_F(TitleOnline, RefusedLoginAfterTheLinkCameBackInABattleStillLosesItInTime) {
+    S_d::save_data({{"gs_registed", true}});
+    search();
+    client_.answer(*client_.last("authenticate"), true);
+    S_d::battle_mode(20);
+    client_.set_available(false);
+    client_.set_available(true);
+    ASSERT_FALSE(online_.reconnect_attached());
+    client_.answer(*client_.last("authenticate"), false);
+    EXPECT_EQ(hub_.errors, 0);
+    EXPECT_TRUE(online_.reconnect_attached()) << "the own link still counts as down";
+    B_d::net_disconnect_count(Title_online::kLoseBelow - 1);
+    online_.frame();
+    EXPECT_EQ(hub_.losses, 1);
+}
+
 TEST_F(TitleOnline, BattleIsLostWhenTheBalanceFallsBelowMinus700) {
     search();
     client_.answer(*client_.last("authenticate"), true);
