@@ -308,7 +308,27 @@ TEST_F(BackendService, DisconnectNoticeWithoutGraceComesAtOnce) {
     EXPECT_EQ(host->messages()[0], id + "_*_disconnect");
 }
 
-TEST_F(BackendService, DisconnectNoticeWaitsForTheGraceAndOnlyForTheWatcher) {
+TEST_F(BackendService, OnlyAParticipantThatRegisteredHearsOfTheOthersDrop) {
+    start(0);
+    std::unique_ptr<Script_client> host, guest;
+    match(host, guest);
+    host->close();  // the guest never sent challenge_set
+    guest->idle(ms(200));
+    EXPECT_TRUE(guest->messages().empty());
+}
+
+TEST_F(BackendService, NoDisconnectNoticeAfterTheChallengeIsWon) {
+    start(0);
+    std::unique_ptr<Script_client> host, guest;
+    const std::string id = match(host, guest);
+    event(*host, "challenge_set", {{"challenge_id", id}, {"player_id", "host1"}});
+    event(*guest, "challenge_win", {{"challenge_id", id}});
+    guest->close();
+    host->idle(ms(200));
+    EXPECT_TRUE(host->messages().empty());
+}
+
+TEST_F(BackendService, DisconnectNoticeWaitsForTheGrace) {
     start(300);
     std::unique_ptr<Script_client> host, guest;
     const std::string id = match(host, guest);
