@@ -25,6 +25,16 @@ public:
     std::string backend_endpoint = "ws://127.0.0.1:18081/kolvex/local0apikey";
     std::string backend_api_secret = "local0stand0in0api0secret0000000";
     std::string backend_password = "local-stand-in";
+    // How long the backend service waits after a participant's link ended before it tells the other
+    // one ("0": at once); a reconnect within it cancels the notice. Milliseconds, as digits.
+    std::string backend_disconnect_grace_ms = "10000";
+    // TLS of the backend: the service's PEM certificate chain and key (both set: it speaks wss
+    // only), and an extra certificate the client trusts (a LAN's or a test's own; "" for none).
+    std::string backend_tls_cert = "";
+    std::string backend_tls_key = "";
+    std::string backend_tls_ca = "";
+    // Which backend client the game makes: "websocket" (the service) or "recording" (no network).
+    std::string backend_client = "websocket";
     std::string crypt_key = "k7Vx2Qm9pL";
     std::string crypt_marker = "kvx";
     std::string notification_id = "kolvex-local";

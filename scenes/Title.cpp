@@ -67,8 +67,7 @@ void Title::start() {
     started_ = true;
     S_d::get_time();
     card_sort();
-    // The reachability probe, the backend client and the matchmaker belong to the online
-    // connection, which makes them when it first connects.
+    start_online();
     SoundManagerS* sound = Toolkit::sound();
     platform::AssetStore* title_store = G_d::asset_manager().get();
     if (sound && title_store) {

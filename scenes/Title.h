@@ -24,6 +24,7 @@
 
 #include "platform/display/Quad.h"
 #include "platform/value.h"
+#include "scenes/Title_online.h"
 #include "utls/New_Sprite.h"
 
 namespace kolvex {
@@ -106,6 +107,15 @@ public:
     // ---- battle end (Title_return.cpp) --------------------------------------------------------
     void battle_end();
 
+    // ---- online connection (Title_online_hub.cpp; the routines are Title_online's) -------------
+    // The reachability probe of the web site; the root scene sets it. Without one the site counts
+    // as reachable and the backend link itself tells whether the service answers.
+    Title_online::Probe probe;
+    std::unique_ptr<Title_online> online;  // made by start()
+    void battle_connection();
+    void battle_cancel();
+    void making_game();
+
 private:
     // Title_tabs.cpp
     void build_tab(const std::string& new_mode);
@@ -126,6 +136,11 @@ private:
     void battle_end_4();
     // Steps 6 to 9 of the return: the home scene, the menu bar and the menu music, then the reveal.
     void home_again();
+
+    // Title_online_hub.cpp: the backend client, its request builder and the online connection.
+    void start_online();
+    std::unique_ptr<Title_online::Hub> online_hub_;
+    platform::ListenerId online_id_ = 0;
 
     void attach_frame(platform::ListenerId& id, std::function<void()> fn);
     void detach_frame(platform::ListenerId& id);

@@ -4,6 +4,12 @@
 
 namespace kolvex::platform {
 
+bool has_errors(const Value& reply) {
+    if (!reply.is_object()) return true;
+    const auto it = reply.find("error");
+    return it == reply.end() || !it->is_boolean() || it->get<bool>();
+}
+
 const Value* LogEvent::attribute(const std::string& name) const {
     for (const auto& [n, v] : attributes)
         if (n == name) return &v;

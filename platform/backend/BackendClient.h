@@ -1,8 +1,12 @@
 #pragma once
-// The game-backend client as the game sees it: script events ("log events") with named attributes,
-// each sent at most once, optionally with a reply handler. Replies and pushed messages arrive on the
-// device's thread. The WebSocket implementation comes with the online play; tests use
-// RecordingBackendClient.
+// The game-backend client as the game sees it: accounts, public two-player challenges, pushes and
+// script events ("log events") with named attributes, each sent at most once, optionally with a
+// reply handler. Replies, pushes and availability reports arrive on the device's thread, from
+// poll(), which the owner calls once per frame. WebSocketBackendClient speaks to the service; tests
+// use RecordingBackendClient.
+//
+// A reply is an object with "error" (false, or true with a "reason"); has_errors() reads it. A
+// request the service does not answer within the client's time-out comes back as an error reply.
 #include <functional>
 #include <string>
 #include <utility>
@@ -21,13 +25,60 @@ struct LogEvent {
     const Value* attribute(const std::string& name) const;
 };
 
+// True unless the reply is an object whose "error" is false.
+bool has_errors(const Value& reply);
+
+// A new public two-player challenge.
+struct ChallengeRequest {
+    std::string access = "PUBLIC";
+    std::string short_code;         // "rate" or "friend"
+    std::string message;            // the room descriptor
+    std::string password;           // a room password: checked by the service at join, kept hashed,
+                                    // and shown only to finders who give the same password
+    int min_players = 2;
+    int max_players = 2;
+    bool auto_start = true;         // starts (and pushes the start to the creator) when full
+    int expiry_minutes = 30;        // an open challenge lapses then
+    int end_minutes = 120;          // the relay stops then
+};
+
 class BackendClient {
 public:
     using ReplyHandler = std::function<void(const Value& reply)>;
+    using PushHandler = std::function<void(const Value& push)>;
+    using AvailabilityCallback = std::function<void(bool available)>;
     virtual ~BackendClient() = default;
 
+    // Link set-up. The callback hears every change between up and down, never the same value
+    // twice; a first attempt that fails reports down. connect() while a link is opening replaces
+    // that attempt; while it is up it does nothing. Once asked, the client reopens a closed link by
+    // itself after its reopen delay.
+    virtual void set_availability_callback(AvailabilityCallback callback) = 0;
+    virtual void set_endpoint(std::string url) = 0;
+    virtual void set_api_secret(std::string secret) = 0;
+    virtual void connect() = 0;
+    // Delivers what has arrived and what has timed out; called once per frame.
+    virtual void poll() = 0;
+
+    // Requests. While the link is down they wait in order and go out when it is up again.
+    virtual void authenticate(const std::string& user, const std::string& password, ReplyHandler handler) = 0;
+    virtual void register_account(const std::string& user, const std::string& password,
+                                  const std::string& display_name, ReplyHandler handler) = 0;
+    // Reply "challenges": [{id, message}], open ones the caller may join, oldest first.
+    virtual void find_challenges(const std::string& access, const std::string& short_code,
+                                 const std::string& password, ReplyHandler handler) = 0;
+    // Reply "challenge_id".
+    virtual void create_challenge(const ChallengeRequest& request, ReplyHandler handler) = 0;
+    // Reply "joined": true only for the one player that got the second place.
+    virtual void join_challenge(const std::string& challenge_id, const std::string& password, ReplyHandler handler) = 0;
+    virtual void withdraw_challenge(const std::string& challenge_id, ReplyHandler handler) = 0;
     // Sends one event; a handler that is empty means nobody waits for the reply.
     virtual void send_log_event(const LogEvent& event, ReplyHandler handler) = 0;
+
+    // One handler per push kind; a new one replaces the old. The started push holds
+    // "challenge_id"; the script message push holds "data" with the relayed text in "mess".
+    virtual void set_challenge_started_handler(PushHandler handler) = 0;
+    virtual void set_script_message_handler(PushHandler handler) = 0;
 };
 
 // A log-event request under construction (the request builder's form of one event).
