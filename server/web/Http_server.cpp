@@ -32,6 +32,8 @@ Http_server::Http_server(Web_service& service, Server_options options)
     const int threads = options_.threads;
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     server_->set_payload_max_length(kMaxBody);
+    server_->set_tcp_nodelay(true);
+    server_->set_keep_alive_max_count(1000);
     route();
 }
 
