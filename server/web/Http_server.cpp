@@ -34,6 +34,7 @@ Http_server::Http_server(Web_service& service, Server_options options)
     server_->set_payload_max_length(4 * kMaxBody);
     server_->set_tcp_nodelay(true);
     server_->set_keep_alive_max_count(1000);
+    server_->set_keep_alive_timeout(1);  // idle connections do not hold up a stop for long
     route();
 }
 
