@@ -59,6 +59,8 @@ struct Bad_upload {
     const char* name;
     std::string summary, id, player_name;
 };
+void PrintTo(const Bad_upload& row, std::ostream* out) { *out << row.name; }
+
 
 class Malformed_upload : public Account, public ::testing::WithParamInterface<Bad_upload> {};
 
@@ -108,6 +110,8 @@ struct Refused_move {
     std::string text;
     const char* answer;
 };
+void PrintTo(const Refused_move& row, std::ostream* out) { *out << row.name; }
+
 
 class Refused_transfer : public Account, public ::testing::WithParamInterface<Refused_move> {};
 

@@ -177,6 +177,8 @@ struct Bad_login {
     std::string all;  // the plain text, scrambled by the test unless raw
     bool raw = false;
 };
+void PrintTo(const Bad_login& row, std::ostream* out) { *out << row.name; }
+
 
 class Malformed_login : public Web_test, public ::testing::WithParamInterface<Bad_login> {};
 

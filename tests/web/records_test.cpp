@@ -62,6 +62,8 @@ struct Bad_record {
     const char* name;
     std::string field, value;  // value "-" removes the field
 };
+void PrintTo(const Bad_record& row, std::ostream* out) { *out << row.name; }
+
 
 class Refused_record : public Records, public ::testing::WithParamInterface<Bad_record> {};
 

@@ -22,6 +22,8 @@ struct Bad_field {
     const char* name;
     std::string field;
 };
+void PrintTo(const Bad_field& row, std::ostream* out) { *out << row.name; }
+
 
 class Refused_field : public ::testing::TestWithParam<Bad_field> {};
 
