@@ -170,8 +170,12 @@ TEST_F(Web_test, PicturesAndBrowserPages) {
     for (const char* missing : {"/kolvex/news/n2.jpg", "/kolvex/../kolvex/news/n1.jpg", "/kolvex/nothing.php"})
         EXPECT_EQ(client->Get(missing)->status, 404) << missing;
     EXPECT_EQ(client->Post("/kolvex/nothing.php", "", "application/x-www-form-urlencoded")->status, 404);
+    // The usual names, and the paths this installation's settings name (the server reads the same).
     const Settings s = server.settings();
-    for (const std::string& url : {s.terms_page, s.rules_page, s.league_page, s.seller_page, s.store_page_other}) {
+    const Settings& here = Settings::current();
+    for (const std::string& url : {s.terms_page, s.rules_page, s.league_page, s.seller_page, s.store_page_other,
+                                   here.terms_page, here.seller_page, here.store_page_android}) {
+        if (!Settings::is_loopback_url(url)) continue;
         const std::string path = url.substr(url.find('/', 8));
         auto page = client->Get(path.c_str());
         ASSERT_TRUE(page) << path;
