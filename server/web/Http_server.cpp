@@ -33,6 +33,13 @@ Http_server::Http_server(Web_service& service, Server_options options)
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     server_->set_payload_max_length(4 * kMaxBody);
     server_->set_tcp_nodelay(true);
+    // Address reuse lets a restarted server take its port back at once; the library's default also
+    // shares the port with any other process (SO_REUSEPORT), which would split the requests
+    // between two databases.
+    server_->set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server_->set_keep_alive_max_count(1000);
     server_->set_keep_alive_timeout(1);  // idle connections do not hold up a stop for long
     route();

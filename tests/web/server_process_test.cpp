@@ -22,6 +22,16 @@ TEST_F(Server_process, KillAndRestartKeepEveryAcknowledgedWrite) {
     EXPECT_EQ(rows(login("QWERTY", 1, "111"), "player")[0]["money"], "9");
 }
 
+TEST_F(Server_process, ASecondServerDoesNotShareThePort) {
+    const auto db = server.db_file().parent_path() / "second.sqlite";
+    // Under a time limit: a server that did bind would run until stopped.
+    const std::string command = "timeout 10 " + Local_web_server::binary().string() + " --port " + std::to_string(server.port()) +
+                                " --db " + db.string() + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
 TEST(Server_options, OutsideLoopbackWithoutTlsItRefusesToStart) {
     const std::string command = Local_web_server::binary().string() +
                                 " --host 0.0.0.0 --port 0 --db /nonexistent/web.sqlite >/dev/null 2>&1";
