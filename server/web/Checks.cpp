@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/outside_json.h"
 #include "platform/utf8.h"
 #include "platform/value.h"
 
@@ -23,17 +24,21 @@ std::optional<std::int64_t> to_int(std::string_view text, std::int64_t lo, std::
     return value;
 }
 
+std::optional<Value> parse_json(std::string_view text) {
+    return platform::parse_outside_json(text, platform::Json_limits{kMaxField, kMaxJsonDepth});
+}
+
 bool is_json_list(std::string_view text) {
     if (text.empty() || text.front() != '[') return false;
-    const Value v = Value::parse(text, nullptr, false);
-    return !v.is_discarded() && v.is_array();
+    const auto v = parse_json(text);
+    return v && v->is_array();
 }
 
 bool is_int_list(std::string_view text) {
     if (text.empty() || text.front() != '[') return false;
-    const Value v = Value::parse(text, nullptr, false);
-    if (v.is_discarded() || !v.is_array()) return false;
-    for (const auto& e : v)
+    const auto v = parse_json(text);
+    if (!v || !v->is_array()) return false;
+    for (const auto& e : *v)
         if (!e.is_number_integer()) return false;
     return true;
 }

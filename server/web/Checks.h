@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/value.h"
+
 namespace kolvex::web {
 
 // The game's id alphabet (player ids, the replay id's four characters).
@@ -15,11 +17,16 @@ inline constexpr std::string_view kIdAlphabet = "123456789QWERTYUPASDFGHJKLZXCVB
 inline constexpr std::size_t kMaxField = 64 * 1024;
 inline constexpr std::size_t kMaxShort = 64;
 
+// Records the game reads back nest a few levels at most.
+inline constexpr int kMaxJsonDepth = 16;
+
 bool is_player_id(std::string_view text);
 // A decimal integer (optional leading minus) within [lo, hi].
 std::optional<std::int64_t> to_int(std::string_view text, std::int64_t lo, std::int64_t hi);
 // A JSON list of integers, as the save summary and the decks write them.
 bool is_int_list(std::string_view text);
+// JSON from a request, within kMaxField bytes and kMaxJsonDepth levels.
+std::optional<Value> parse_json(std::string_view text);
 // Any JSON list (action logs).
 bool is_json_list(std::string_view text);
 // Valid UTF-8 with no control characters, at most max bytes.

@@ -74,7 +74,7 @@ bool field_ok(const Replay_field& f, const std::string& v) {
         case Kind::integer: return to_int(v, f.lo, f.hi).has_value();
         case Kind::int_list: return is_int_list(v);
         case Kind::list: return is_json_list(v);
-        case Kind::json: return !Value::parse(v, nullptr, false).is_discarded();
+        case Kind::json: return parse_json(v).has_value();
         case Kind::plain: return is_plain_text(v, 200);
         case Kind::id: return is_player_id(v);
     }

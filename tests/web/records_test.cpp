@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad_record{"phase_cut", "phase", "[[3,5],[1"}, Bad_record{"seed_too_big", "seed", "10000"},
                       Bad_record{"win_three", "win", "3"}, Bad_record{"deck_not_numbers", "p1_deck", "[\"x\"]"},
                       Bad_record{"jewel_five", "p0_jewel", "5"}, Bad_record{"bad_player_id", "p1_id", "ASDFG"},
-                      Bad_record{"no_p0_name", "p0_name", "-"}, Bad_record{"catch_not_json", "network_catch", "[1,"}),
+                      Bad_record{"no_p0_name", "p0_name", "-"}, Bad_record{"catch_not_json", "network_catch", "[1,"},
+                      Bad_record{"phase_nested_too_deep", "phase", std::string(40, '[') + std::string(40, ']')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Records, MalformedReplayFetchGetsNoRows) {
