@@ -54,7 +54,7 @@ int spawn(const std::vector<std::string>& argv, int out_fd, const std::filesyste
 
 std::filesystem::path Local_web_server::binary() { return std::filesystem::path(KOLVEX_BIN_DIR) / "kolvex-web"; }
 
-Local_web_server::Local_web_server() {
+Local_web_server::Local_web_server(const Value& extra_settings) {
     dir_ = make_temp_dir();
     if (dir_.empty()) return;
     db_ = dir_ / "web.sqlite";
@@ -64,6 +64,7 @@ Local_web_server::Local_web_server() {
     Value file = Value::object();
     file["crypt_key"] = s.crypt_key;
     file["crypt_marker"] = s.crypt_marker;
+    if (extra_settings.is_object()) file.update(extra_settings);
     std::ofstream(settings_file_) << file.dump();
     start();
 }

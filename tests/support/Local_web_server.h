@@ -18,12 +18,15 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "platform/value.h"
 
 namespace kolvex::test {
 
 class Local_web_server {
 public:
-    Local_web_server();
+    Local_web_server() : Local_web_server(Value::object()) {}
+    // extra_settings: further keys of the server's settings file (web_tls_cert, web_tls_key).
+    explicit Local_web_server(const Value& extra_settings);
     ~Local_web_server();
     Local_web_server(const Local_web_server&) = delete;
     Local_web_server& operator=(const Local_web_server&) = delete;

@@ -2,7 +2,10 @@
 // needs TLS.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "web_fixture.h"
 
@@ -39,6 +42,32 @@ TEST(Server_options, OutsideLoopbackWithoutTlsItRefusesToStart) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(WEXITSTATUS(std::system((Local_web_server::binary().string() + " --port >/dev/null 2>&1").c_str())), 2);
+}
+
+TEST(Server_tls, WithCertificateAndKeyInTheSettingsItServesHttps) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kolvex-web-tls-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+    const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + key +
+                             " -out " + cert + " -days 2 -subj /CN=localhost >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) {
+        std::filesystem::remove_all(dir);
+        GTEST_SKIP() << "no openssl command to make a test certificate";
+    }
+    {
+        Local_web_server server(Value{{"web_tls_cert", cert}, {"web_tls_key", key}});
+        ASSERT_TRUE(server.running()) << server.log_text();
+        httplib::SSLClient tls("127.0.0.1", server.port());
+        tls.enable_server_certificate_verification(false);
+        auto res = tls.Post("/kolvex/ranking.php", "", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->body, "ranking=no_result");
+        httplib::Client plain("127.0.0.1", server.port());
+        plain.set_read_timeout(2, 0);
+        auto refused = plain.Post("/kolvex/ranking.php", "", "application/x-www-form-urlencoded");
+        EXPECT_TRUE(!refused || refused->body != "ranking=no_result");
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
