@@ -47,6 +47,8 @@ const Field kFields[] = {
     {"rules_page", &Settings::rules_page},
     {"league_page", &Settings::league_page},
     {"seller_page", &Settings::seller_page},
+    {"web_tls_cert", &Settings::web_tls_cert},
+    {"web_tls_key", &Settings::web_tls_key},
 };
 
 std::string host_of(const std::string& url) {

@@ -44,6 +44,10 @@ public:
     std::string rules_page = "http://127.0.0.1:18080/kolvex/rule_all.html";
     std::string league_page = "http://127.0.0.1:18080/kolvex/board/menutop.html";
     std::string seller_page = "http://127.0.0.1:18080/kolvex/seller.html";
+    // The local web server's TLS certificate and private key (PEM files); empty: plain HTTP, which
+    // it serves on loopback only.
+    std::string web_tls_cert;
+    std::string web_tls_key;
 
     // The settings of this process (loaded on first use).
     static const Settings& current();
