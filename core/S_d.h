@@ -218,6 +218,8 @@ public:
     static void save_data(const SavePairs& pairs);
     // The stored value of a key, a copy; null when the key (or the record) is absent.
     static Value load_data(const std::string& key);
+    // The whole stored record, a copy; null when there is none.
+    static Value load_record();
     static void change_money(int change);
     static void change_apple(int change);
     static void set_rate(int value);

@@ -79,6 +79,11 @@ Value S_d::load_data(const std::string& key) {
     return it == record.end() ? Value() : *it;
 }
 
+Value S_d::load_record() {
+    Value record;
+    return read_record(record) ? record : Value();
+}
+
 void S_d::change_money(int change) {
     save_data({{"money", static_cast<std::int64_t>(NumberText::value_to_int(load_data("money"))) + change}});
 }

@@ -41,6 +41,9 @@ const Field kFields[] = {
     {"rules_page", &Settings::rules_page},
     {"league_page", &Settings::league_page},
     {"seller_page", &Settings::seller_page},
+    {"support_mail", &Settings::support_mail},
+    {"login_password", &Settings::login_password},
+    {"login_token", &Settings::login_token},
 };
 
 std::string host_of(const std::string& url) {

@@ -1,0 +1,16 @@
+#pragma once
+// The home hub as the root scene builds and starts it: make_home at the tap to start (or when the
+// registration-done window is confirmed), start_home once the assets are loaded. The hub asks the
+// root scene to erace the start screens two frames after its start.
+#include <memory>
+
+#include "platform/display/Sprite.h"
+
+namespace kolvex {
+
+class Top;
+
+std::shared_ptr<platform::Sprite> make_home(Top& top);
+void start_home(platform::Sprite& home);
+
+}  // namespace kolvex
