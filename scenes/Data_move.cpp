@@ -42,6 +42,10 @@ platform::HttpClient::Fields Data_move::request(const std::string& id, const std
             {"token", Base645::encrypts(token, key, marker)}};
 }
 
+std::string Data_move::zenbu_of(const std::string& summary, const std::string& key, const std::string& filler) {
+    return Base645::encode(Base645::add_key(Base645::to_utf16(filler.substr(0, 3) + summary), Base645::to_utf16(key), 1));
+}
+
 Data_move_result Data_move::apply(const Value& record, const platform::UrlVariables& reply, const std::string& key) {
     Data_move_result result;
     if (set_and_not_empty(reply, "not_match")) {

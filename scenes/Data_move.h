@@ -39,6 +39,9 @@ public:
     static platform::HttpClient::Fields request(const std::string& id, const std::string& password,
                                                 const std::string& token, const std::string& key,
                                                 const std::string& marker);
+    // The `zenbu` form of a save summary: three filler characters and the summary, key-shifted and
+    // Base64-encoded (what decrypt of Base645 undoes). For the local server and the tests.
+    static std::string zenbu_of(const std::string& summary, const std::string& key, const std::string& filler = "zzz");
     // The reply applied to the stored record.
     static Data_move_result apply(const Value& record, const platform::UrlVariables& reply, const std::string& key);
 };

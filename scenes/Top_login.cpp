@@ -160,7 +160,7 @@ void Top::update() {
     for (auto [picture, y] : {std::pair{"t_update_1", 40.0}, std::pair{"t_update_2", 72.0}}) {
         auto img = top_image(picture);
         img->set_center();
-        img->set_position(cx, y);
+        img->setting(cx, y, 0.5);
         img->touchable = false;
         update_window->add_child(img);
     }
@@ -186,7 +186,7 @@ void Top::cant_use() {
     window->name = "cant_use";
     auto text = top_image("t_no_touroku");
     text->set_center();
-    text->set_position(window->frame_width() / 2, window->frame_height() / 2);
+    text->setting(window->frame_width() / 2, window->frame_height() / 2, 0.5);
     text->touchable = false;
     window->add_child(text);
     window->set_position(240, 400);

@@ -29,6 +29,8 @@ void play(const std::string& name, double volume = 1) {
     if (SoundManagerS* sm = sound()) sm->playSound(name, volume);
 }
 
+// Text pictures inside the title windows are drawn at half size.
+constexpr double kWindowText = 0.5;
 constexpr const char* kPasswordCharacters = "0123456789qwertyuiopasdfghjklzxcvbnm";
 
 // "ver " and the version; a version without a fraction is shown with one (1 as "1.00"), then
@@ -237,7 +239,7 @@ void Top::build_registration() {
     auto text = [&](const char* picture, double y) {
         auto img = top_image(picture);
         img->set_center();
-        img->set_position(cx, y);
+        img->setting(cx, y, kWindowText);
         img->touchable = false;
         first->add_child(img);
     };
@@ -249,25 +251,25 @@ void Top::build_registration() {
     text_input1->set_position(cx - 140, 118);
     text_input1->on_change = [this] { change_1st(); };
     first->add_child(text_input1);
-    text("t_t4", 192);
-    text("t_t5", 220);
+    text("t_t4", 185);
+    text("t_t5", 210);
     text_input2 = std::make_shared<Text_input>(12, kPasswordCharacters);
     text_input2->name = "text_input2";
-    text_input2->set_position(cx - 140, 240);
+    text_input2->set_position(cx - 140, 228);
     text_input2->on_change = [this] { change_1st(); };
     first->add_child(text_input2);
-    first->add_child(message("asset_manager_2", "t_t7", cx, 305));
-    first->add_child(message("a2", "t_t13", cx, 300));
-    first->add_child(message("a3", "t_t14", cx, 322));
+    first->add_child(message("asset_manager_2", "t_t7", cx, 298, kWindowText));
+    first->add_child(message("a2", "t_t13", cx, 290, kWindowText));
+    first->add_child(message("a3", "t_t14", cx, 312, kWindowText));
     auto kettei = std::make_shared<New_button_top>("touroku");
     kettei->name = "1st_kettei";
-    kettei->set_position(cx + 90, 370);
+    kettei->set_position(cx + 90, 378);
     kettei->to_dark();
     button_top_A.push_back(kettei);
     first->add_child(kettei);
     attach(*kettei);
     auto read = std::make_shared<New_button_top>("read");
-    read->set_position(cx - 90, 370);
+    read->set_position(cx - 90, 378);
     if (S_d::english()) read->set_scale(0);
     button_top_A.push_back(read);
     first->add_child(read);
@@ -281,7 +283,7 @@ void Top::build_registration() {
     second->name = "2nd";
     auto done = top_image("t_t6");
     done->set_center();
-    done->set_position(second->frame_width() / 2, 48);
+    done->setting(second->frame_width() / 2, 48, kWindowText);
     done->touchable = false;
     second->add_child(done);
     auto ok = std::make_shared<New_button_top>("w_ryokai");

@@ -30,6 +30,7 @@ std::string config_value(int row) {
     return {};
 }
 
+constexpr double kWindowText = 0.5;  // text pictures inside the title windows
 constexpr double kBlinkSeconds = 1.6;  // four fades of 0.4 s
 
 }  // namespace
@@ -39,7 +40,7 @@ void Top::build_transfer() {
     done->name = "4th";
     auto finished = top_image("t_t11");
     finished->set_center();
-    finished->set_position(done->frame_width() / 2, done->frame_height() / 2);
+    finished->setting(done->frame_width() / 2, done->frame_height() / 2, kWindowText);
     finished->touchable = false;
     done->add_child(finished);
     done->set_position(240, 400);
@@ -53,29 +54,29 @@ void Top::build_transfer() {
     auto text = [&](const char* picture, double x, double y) {
         auto img = top_image(picture);
         img->set_center();
-        img->set_position(x, y);
+        img->setting(x, y, kWindowText);
         img->touchable = false;
         w->add_child(img);
         return img;
     };
     text("t_t8", cx, 40);
     text("t_t9", cx, 68)->visible = !S_d::english();
-    text("w_id", 58, 122)->set_scale(0.6);
+    text("w_id", 62, 122)->set_scale(0.45);
     text_input3 = std::make_shared<Text_input>(Login_request::kIdLength, S_d::random_str());
     text_input3->name = "text_input3";
-    text_input3->set_position(cx - 110, 99);
+    text_input3->set_position(cx - 100, 99);
     text_input3->on_change = [this] { change_2nd(); };
     w->add_child(text_input3);
-    text("w_password", 58, 192)->set_scale(0.6);
+    text("w_password", 62, 192)->set_scale(0.45);
     text_input4 = std::make_shared<Text_input>(12, "0123456789qwertyuiopasdfghjklzxcvbnm");
     text_input4->name = "text_input4";
-    text_input4->set_position(cx - 110, 169);
+    text_input4->set_position(cx - 100, 169);
     text_input4->on_change = [this] { change_2nd(); };
     w->add_child(text_input4);
-    w->add_child(message("a4", "t_t12", cx, 250));
-    w->add_child(message("a5", "t_t10", cx, 250));
-    w->add_child(message("a6", "t_t13", cx, 240));
-    w->add_child(message("a7", "t_t14", cx, 264));
+    w->add_child(message("a4", "t_t12", cx, 250, kWindowText));
+    w->add_child(message("a5", "t_t10", cx, 250, kWindowText));
+    w->add_child(message("a6", "t_t13", cx, 240, kWindowText));
+    w->add_child(message("a7", "t_t14", cx, 264, kWindowText));
     auto send = std::make_shared<New_button_top>("w_kettei");
     send->name = "3rd_kettei";
     send->set_position(cx + 90, 325);
