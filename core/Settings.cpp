@@ -44,6 +44,8 @@ const Field kFields[] = {
     {"support_mail", &Settings::support_mail},
     {"login_password", &Settings::login_password},
     {"login_token", &Settings::login_token},
+    {"web_tls_cert", &Settings::web_tls_cert},
+    {"web_tls_key", &Settings::web_tls_key},
 };
 
 std::string host_of(const std::string& url) {

@@ -39,6 +39,10 @@ public:
     // device kept its own login secret, as its device token (the web server knows them too).
     std::string login_password = "kvx";
     std::string login_token = "kvxt";
+    // The local web server's TLS certificate and private key (PEM files); empty: plain HTTP, which
+    // it serves on loopback only.
+    std::string web_tls_cert;
+    std::string web_tls_key;
 
     // The settings of this process (loaded on first use).
     static const Settings& current();
