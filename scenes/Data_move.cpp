@@ -38,8 +38,8 @@ std::optional<Value> number_list(const std::string& text) {
 platform::HttpClient::Fields Data_move::request(const std::string& id, const std::string& password,
                                                 const std::string& token, const std::string& key,
                                                 const std::string& marker) {
-    return {{"id", Base645::encrypts(id + " " + password, key, marker)},
-            {"token", Base645::encrypts(token, key, marker)}};
+    const std::string text = id + " " + password + (token.empty() ? std::string() : " " + token);
+    return {{"id", Base645::encrypts(text, key, marker)}};
 }
 
 std::string Data_move::zenbu_of(const std::string& summary, const std::string& key, const std::string& filler) {

@@ -34,8 +34,8 @@ struct Data_move_result {
 
 class Data_move {
 public:
-    // The form fields: `id`, the scrambled "<id> <password>", and `token`, the scrambled login
-    // secret of this device, to which the server binds the moved account.
+    // The form field `id`: the scrambled "<id> <password> <token>", the token being this device's
+    // login secret, to which the server binds the moved account (left out when there is none).
     static platform::HttpClient::Fields request(const std::string& id, const std::string& password,
                                                 const std::string& token, const std::string& key,
                                                 const std::string& marker);

@@ -13,6 +13,7 @@
 #include "platform/display/RenderTexture.h"
 #include "platform/log/Log.h"
 #include "platform/services/Services.h"
+#include "scenes/Title.h"
 #include "scenes/Top_home.h"
 #include "scenes/Top_widgets.h"
 #include "utls/Pixels.h"

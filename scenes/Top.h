@@ -30,6 +30,7 @@ class New_label;
 class New_window_top;
 class Pixels;
 class Text_input;
+class Title;
 
 namespace platform {
 class UrlVariables;
@@ -80,7 +81,7 @@ public:
     // The progress bar's displayed width in pixels, 0 before the loading screen exists.
     double bar_width() const;
 
-    std::shared_ptr<platform::Sprite> title;  // the home hub, from the tap to start on
+    std::shared_ptr<Title> title;  // the home hub, from the tap to start on
     std::shared_ptr<platform::Sprite> top_sprite;
     std::shared_ptr<platform::Image> touch_image;
     std::shared_ptr<platform::Image> top_start;

@@ -4,13 +4,12 @@
 // root scene to erace the start screens two frames after its start.
 #include <memory>
 
-#include "platform/display/Sprite.h"
-
 namespace kolvex {
 
 class Top;
+class Title;
 
-std::shared_ptr<platform::Sprite> make_home(Top& top);
-void start_home(platform::Sprite& home);
+std::shared_ptr<Title> make_home(Top& top);
+void start_home(Title& home);
 
 }  // namespace kolvex

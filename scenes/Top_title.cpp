@@ -11,6 +11,7 @@
 #include "platform/services/Services.h"
 #include "platform/utf8.h"
 #include "scenes/Top.h"
+#include "scenes/Title.h"
 #include "scenes/Top_home.h"
 #include "scenes/Top_widgets.h"
 #include "utls/New_label.h"
