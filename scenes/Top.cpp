@@ -59,20 +59,12 @@ void set_up_notice(const std::string& service_id) {
     (void)service_id;  // the desktop service has no registration id
 }
 
-std::string config_value(int row) {
-    const Value& rows = S_d::crypt_data();
-    if (rows.is_array() && static_cast<int>(rows.size()) > row && rows[row].is_array() && rows[row].size() > 1 &&
-        rows[row][1].is_string())
-        return rows[row][1].get<std::string>();
-    return {};
-}
-
 }  // namespace
 
 Top::Top() {
     name = "Top";
     S_d::save_place("0");
-    district_id = config_value(15);
+    district_id = S_d::config(15);
     set_up_notice(district_id);
     {
         std::random_device device;

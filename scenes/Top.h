@@ -128,6 +128,12 @@ private:
     void press(platform::DisplayObject& button);
     void open_window(New_window_top& window, double seconds, double delay = 0);
     void close_window(New_window_top& window, double seconds, double delay = 0);
+    // A title button: named, placed, registered in button_top_A, added to `parent` and given the
+    // touch handler.
+    std::shared_ptr<New_button_top> add_button(platform::Sprite& parent, const std::string& button_name,
+                                               const std::string& label, double x, double y, bool big = false);
+    std::shared_ptr<Text_input> add_input(platform::Sprite& parent, const std::string& input_name, int max_length,
+                                          const std::string& allowed, double x, double y, void (Top::*on_change)());
     // Top_login.cpp
     void start_2_a();
     void backdrop();

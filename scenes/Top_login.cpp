@@ -24,14 +24,6 @@ namespace {
 
 platform::Juggler& clock() { return Toolkit::clock(); }
 
-std::string config_value(int row) {
-    const Value& rows = S_d::crypt_data();
-    if (rows.is_array() && static_cast<int>(rows.size()) > row && rows[row].is_array() && rows[row].size() > 1 &&
-        rows[row][1].is_string())
-        return rows[row][1].get<std::string>();
-    return {};
-}
-
 long long int_value(const Value& v, long long fallback) {
     if (v.is_number_integer()) return v.get<long long>();
     if (v.is_number()) return static_cast<long long>(v.get<double>());
@@ -68,7 +60,7 @@ void Top::start_network() {
         login_token_ = Login_request::new_token();
         f.token = login_token_;
     }
-    const std::string key = config_value(7), marker = config_value(13);
+    const std::string key = S_d::config(7), marker = S_d::config(13);
     WebServer::post(
         "login.php", {{"all", Base645::encrypts(Login_request::text(f), key, marker)}},
         [this](const platform::UrlVariables& reply) { login_complete(reply); },
@@ -157,13 +149,8 @@ void Top::update() {
     update_window = std::make_shared<New_window_top>(450, 250);
     update_window->name = "update";
     const double cx = update_window->frame_width() / 2;
-    for (auto [picture, y] : {std::pair{"t_update_1", 40.0}, std::pair{"t_update_2", 72.0}}) {
-        auto img = top_image(picture);
-        img->set_center();
-        img->setting(cx, y, 0.5);
-        img->touchable = false;
-        update_window->add_child(img);
-    }
+    add_text(*update_window, "t_update_1", cx, 40);
+    add_text(*update_window, "t_update_2", cx, 72);
     auto store = std::make_shared<New_button_top>("w_store");
     store->name = "store";
     store->set_position(cx, 135);
@@ -171,7 +158,7 @@ void Top::update() {
         auto* target = e.current_target();
         if (!target || !e.get_touch(target, platform::TouchPhase::ended)) return;
         platform::Services* services = platform::Services::current();
-        if (services) services->browser().open(S_d::plathome() == "android" ? config_value(16) : config_value(22));
+        if (services) services->browser().open(S_d::plathome() == "android" ? S_d::config(16) : S_d::config(22));
     });
     button_top_A.push_back(store);
     update_window->add_child(store);
@@ -184,20 +171,11 @@ void Top::cant_use() {
     backdrop();
     auto window = std::make_shared<New_window_top>(450, 150);
     window->name = "cant_use";
-    auto text = top_image("t_no_touroku");
-    text->set_center();
-    text->setting(window->frame_width() / 2, window->frame_height() / 2, 0.5);
-    text->touchable = false;
-    window->add_child(text);
+    add_text(*window, "t_no_touroku", window->frame_width() / 2, window->frame_height() / 2);
     window->set_position(240, 400);
     window_top_A.push_back(window);
     add_child(window);
-    auto mail = std::make_shared<New_button_top>("w_mail", true);
-    mail->name = "mail";
-    mail->set_position(80, 755);
-    button_top_A.push_back(mail);
-    add_child(mail);
-    attach(*mail);
+    add_button(*this, "mail", "w_mail", 80, 755, true);
 }
 
 }  // namespace kolvex

@@ -196,20 +196,11 @@ void Top::start_1() {
         top_sprite->add_child(text_id);
     }
 
-    // The big buttons are named after their action and labelled after their pictures.
-    auto data_move = std::make_shared<New_button_top>("w_data_move", true);
-    data_move->name = "data_move";
-    auto mail = std::make_shared<New_button_top>("w_mail", true);
-    mail->name = "mail";
-    data_move->set_position(400, 755);
-    mail->set_position(80, 755);
-    button_top_A.push_back(data_move);
-    button_top_A.push_back(mail);
+    // The big buttons are named after their action and labelled after their pictures; a first
+    // run has neither.
     if (!S_d::none_save()) {
-        top_sprite->add_child(data_move);
-        top_sprite->add_child(mail);
-        attach(*data_move);
-        attach(*mail);
+        add_button(*top_sprite, "data_move", "w_data_move", 400, 755, true);
+        add_button(*top_sprite, "mail", "w_mail", 80, 755, true);
     }
     top_sprite->add_child(message("send_mail", "w_send_mail", 240, 755, 0.5));
 
@@ -233,48 +224,44 @@ void Top::show_start_prompt() {
     clock().tween(top_start.get(), 1).animate(top_start->alpha, 1).reverse().repeat_count(100);
 }
 
+std::shared_ptr<New_button_top> Top::add_button(platform::Sprite& parent, const std::string& button_name,
+                                                const std::string& label, double x, double y, bool big) {
+    auto b = std::make_shared<New_button_top>(label, big);
+    b->name = button_name;
+    b->set_position(x, y);
+    button_top_A.push_back(b);
+    parent.add_child(b);
+    attach(*b);
+    return b;
+}
+
+std::shared_ptr<Text_input> Top::add_input(platform::Sprite& parent, const std::string& input_name, int max_length,
+                                           const std::string& allowed, double x, double y, void (Top::*on_change)()) {
+    auto input = std::make_shared<Text_input>(max_length, allowed);
+    input->name = input_name;
+    input->set_position(x, y);
+    input->on_change = [this, on_change] { (this->*on_change)(); };
+    parent.add_child(input);
+    return input;
+}
+
 void Top::build_registration() {
     auto first = std::make_shared<New_window_top>(550, 550);
     first->name = "1st";
     const double cx = first->frame_width() / 2;
-    auto text = [&](const char* picture, double y) {
-        auto img = top_image(picture);
-        img->set_center();
-        img->setting(cx, y, kWindowText);
-        img->touchable = false;
-        first->add_child(img);
-    };
-    text("t_t1", 42);
-    text("t_t2", 72);
-    text("t_t3", 98);
-    text_input1 = std::make_shared<Text_input>(8, "");
-    text_input1->name = "text_input1";
-    text_input1->set_position(cx - 140, 118);
-    text_input1->on_change = [this] { change_1st(); };
-    first->add_child(text_input1);
-    text("t_t4", 185);
-    text("t_t5", 210);
-    text_input2 = std::make_shared<Text_input>(12, kPasswordCharacters);
-    text_input2->name = "text_input2";
-    text_input2->set_position(cx - 140, 228);
-    text_input2->on_change = [this] { change_1st(); };
-    first->add_child(text_input2);
+    add_text(*first, "t_t1", cx, 42);
+    add_text(*first, "t_t2", cx, 72);
+    add_text(*first, "t_t3", cx, 98);
+    text_input1 = add_input(*first, "text_input1", 8, "", cx - 140, 118, &Top::change_1st);
+    add_text(*first, "t_t4", cx, 185);
+    add_text(*first, "t_t5", cx, 210);
+    text_input2 = add_input(*first, "text_input2", 12, kPasswordCharacters, cx - 140, 228, &Top::change_1st);
     first->add_child(message("asset_manager_2", "t_t7", cx, 298, kWindowText));
     first->add_child(message("a2", "t_t13", cx, 290, kWindowText));
     first->add_child(message("a3", "t_t14", cx, 312, kWindowText));
-    auto kettei = std::make_shared<New_button_top>("touroku");
-    kettei->name = "1st_kettei";
-    kettei->set_position(cx + 90, 378);
-    kettei->to_dark();
-    button_top_A.push_back(kettei);
-    first->add_child(kettei);
-    attach(*kettei);
-    auto read = std::make_shared<New_button_top>("read");
-    read->set_position(cx - 90, 378);
+    add_button(*first, "1st_kettei", "touroku", cx + 90, 378)->to_dark();
+    auto read = add_button(*first, "read", "read", cx - 90, 378);
     if (S_d::english()) read->set_scale(0);
-    button_top_A.push_back(read);
-    first->add_child(read);
-    attach(*read);
     first->set_position(240, 400);
     first->set_scale(0);
     window_top_A.push_back(first);
@@ -282,17 +269,8 @@ void Top::build_registration() {
 
     auto second = std::make_shared<New_window_top>(450, 250);
     second->name = "2nd";
-    auto done = top_image("t_t6");
-    done->set_center();
-    done->setting(second->frame_width() / 2, 48, kWindowText);
-    done->touchable = false;
-    second->add_child(done);
-    auto ok = std::make_shared<New_button_top>("w_ryokai");
-    ok->name = "2nd_kettei";
-    ok->set_position(second->frame_width() / 2, 128);
-    button_top_A.push_back(ok);
-    second->add_child(ok);
-    attach(*ok);
+    add_text(*second, "t_t6", second->frame_width() / 2, 48);
+    add_button(*second, "2nd_kettei", "w_ryokai", second->frame_width() / 2, 128);
     second->set_position(240, 400);
     second->set_scale(0);
     window_top_A.push_back(second);

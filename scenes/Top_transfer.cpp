@@ -22,14 +22,6 @@ void play(const std::string& name) {
     if (SoundManagerS* sm = S_d::sound_managers().get()) sm->playSound(name);
 }
 
-std::string config_value(int row) {
-    const Value& rows = S_d::crypt_data();
-    if (rows.is_array() && static_cast<int>(rows.size()) > row && rows[row].is_array() && rows[row].size() > 1 &&
-        rows[row][1].is_string())
-        return rows[row][1].get<std::string>();
-    return {};
-}
-
 constexpr double kWindowText = 0.5;  // text pictures inside the title windows
 constexpr double kBlinkSeconds = 1.6;  // four fades of 0.4 s
 
@@ -38,11 +30,7 @@ constexpr double kBlinkSeconds = 1.6;  // four fades of 0.4 s
 void Top::build_transfer() {
     auto done = std::make_shared<New_window_top>(450, 150);
     done->name = "4th";
-    auto finished = top_image("t_t11");
-    finished->set_center();
-    finished->setting(done->frame_width() / 2, done->frame_height() / 2, kWindowText);
-    finished->touchable = false;
-    done->add_child(finished);
+    add_text(*done, "t_t11", done->frame_width() / 2, done->frame_height() / 2);
     done->set_position(240, 400);
     done->set_scale(0);
     window_top_A.push_back(done);
@@ -51,45 +39,20 @@ void Top::build_transfer() {
     auto w = std::make_shared<New_window_top>(550, 500);
     w->name = "3rd";
     const double cx = w->frame_width() / 2;
-    auto text = [&](const char* picture, double x, double y) {
-        auto img = top_image(picture);
-        img->set_center();
-        img->setting(x, y, kWindowText);
-        img->touchable = false;
-        w->add_child(img);
-        return img;
-    };
-    text("t_t8", cx, 40);
-    text("t_t9", cx, 68)->visible = !S_d::english();
-    text("w_id", 62, 122)->set_scale(0.45);
-    text_input3 = std::make_shared<Text_input>(Login_request::kIdLength, S_d::random_str());
-    text_input3->name = "text_input3";
-    text_input3->set_position(cx - 100, 99);
-    text_input3->on_change = [this] { change_2nd(); };
-    w->add_child(text_input3);
-    text("w_password", 62, 192)->set_scale(0.45);
-    text_input4 = std::make_shared<Text_input>(12, "0123456789qwertyuiopasdfghjklzxcvbnm");
-    text_input4->name = "text_input4";
-    text_input4->set_position(cx - 100, 169);
-    text_input4->on_change = [this] { change_2nd(); };
-    w->add_child(text_input4);
+    add_text(*w, "t_t8", cx, 40);
+    add_text(*w, "t_t9", cx, 68)->visible = !S_d::english();
+    add_text(*w, "w_id", 62, 122, 0.45);
+    text_input3 = add_input(*w, "text_input3", Login_request::kIdLength, S_d::random_str(), cx - 100, 99,
+                            &Top::change_2nd);
+    add_text(*w, "w_password", 62, 192, 0.45);
+    text_input4 = add_input(*w, "text_input4", 12, "0123456789qwertyuiopasdfghjklzxcvbnm", cx - 100, 169,
+                            &Top::change_2nd);
     w->add_child(message("a4", "t_t12", cx, 250, kWindowText));
     w->add_child(message("a5", "t_t10", cx, 250, kWindowText));
     w->add_child(message("a6", "t_t13", cx, 240, kWindowText));
     w->add_child(message("a7", "t_t14", cx, 264, kWindowText));
-    auto send = std::make_shared<New_button_top>("w_kettei");
-    send->name = "3rd_kettei";
-    send->set_position(cx + 90, 325);
-    send->to_dark();
-    button_top_A.push_back(send);
-    w->add_child(send);
-    attach(*send);
-    auto cancel = std::make_shared<New_button_top>("w_cancel");
-    cancel->name = "cancel";
-    cancel->set_position(cx - 90, 325);
-    button_top_A.push_back(cancel);
-    w->add_child(cancel);
-    attach(*cancel);
+    add_button(*w, "3rd_kettei", "w_kettei", cx + 90, 325)->to_dark();
+    add_button(*w, "cancel", "w_cancel", cx - 90, 325);
     w->set_position(240, 400);
     w->set_scale(0);
     window_top_A.push_back(w);
@@ -145,7 +108,7 @@ void Top::transfer_send() {
     const Value token = S_d::load_data(Login_merge::kLoginToken);
     const std::string secret = token.is_string() ? token.get<std::string>() : std::string();
     WebServer::post(
-        "data_move.php", Data_move::request(id, password, secret, config_value(7), config_value(13)),
+        "data_move.php", Data_move::request(id, password, secret, S_d::config(7), S_d::config(13)),
         [this](const platform::UrlVariables& reply) { data_move_complete(reply); },
         [this](const std::string& reason) {
             platform::Log::warning("transfer: the request failed (" + reason + ")");
@@ -154,7 +117,7 @@ void Top::transfer_send() {
 }
 
 void Top::data_move_complete(const platform::UrlVariables& reply) {
-    Data_move_result result = Data_move::apply(S_d::load_record(), reply, config_value(7));
+    Data_move_result result = Data_move::apply(S_d::load_record(), reply, S_d::config(7));
     switch (result.outcome) {
         case Data_move_outcome::not_match:
             blink("a4");

@@ -35,6 +35,16 @@ std::shared_ptr<platform::Image> top_image(const std::string& name) {
     return std::make_shared<platform::Image>(store ? store->texture(name) : nullptr);
 }
 
+std::shared_ptr<platform::Image> add_text(platform::Sprite& parent, const std::string& picture, double x, double y,
+                                          double scale) {
+    auto img = top_image(picture);
+    img->set_center();
+    img->setting(x, y, scale);
+    img->touchable = false;
+    parent.add_child(img);
+    return img;
+}
+
 New_window_top::New_window_top(int width, int height) : frame_(std::make_shared<platform::MeshBatch>()) {
     const int columns = width / 50, rows = height / 50;
     if (platform::AssetStore* store = Toolkit::store("asset_manager"))

@@ -45,5 +45,9 @@ private:
 
 // A picture of the start-screen store (null texture when it is missing: drawn as nothing).
 std::shared_ptr<platform::Image> top_image(const std::string& name);
+// A text picture of the start-screen store centred at (x, y) in `parent`, not touchable; text
+// inside the title windows is drawn at half size.
+std::shared_ptr<platform::Image> add_text(platform::Sprite& parent, const std::string& picture, double x, double y,
+                                          double scale = 0.5);
 
 }  // namespace kolvex

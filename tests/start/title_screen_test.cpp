@@ -127,6 +127,7 @@ TEST_F(FirstRun, AServerThatTakesNoIdIsTriedABoundedNumberOfTimes) {
 class Returning : public Start_fixture {
 protected:
     void register_device() {
+        if (S_d::card_data().empty()) S_d::parse_tables();  // the record's count lists follow the card table
         Value r = Save_record::first_record("Q7bK2d", "Kolvex", 1, static_cast<int>(S_d::card_data().size()));
         r[Login_merge::kLoginToken] = "555666777888999000111222";
         r["login"] = 4;
