@@ -197,10 +197,12 @@ void Top::start_1() {
     }
 
     // The big buttons are named after their action and labelled after their pictures; a first
-    // run has neither.
-    if (!S_d::none_save()) {
-        add_button(*top_sprite, "data_move", "w_data_move", 400, 755, true);
-        add_button(*top_sprite, "mail", "w_mail", 80, 755, true);
+    // run takes both away again.
+    for (auto b : {add_button(*top_sprite, "data_move", "w_data_move", 400, 755, true),
+                   add_button(*top_sprite, "mail", "w_mail", 80, 755, true)}) {
+        if (!S_d::none_save()) continue;
+        detach(*b);
+        b->remove_from_parent();
     }
     top_sprite->add_child(message("send_mail", "w_send_mail", 240, 755, 0.5));
 
