@@ -61,12 +61,15 @@ void Top::start_network() {
         f.token = login_token_;
     }
     const std::string key = S_d::config(7), marker = S_d::config(13);
+    // A reply that arrives after this scene is gone (the run ended) is dropped.
     WebServer::post(
         "login.php", {{"all", Base645::encrypts(Login_request::text(f), key, marker)}},
-        [this](const platform::UrlVariables& reply) { login_complete(reply); },
-        [this](const std::string& reason) {
+        [this, alive = lifetime()](const platform::UrlVariables& reply) {
+            if (!alive.expired()) login_complete(reply);
+        },
+        [this, alive = lifetime()](const std::string& reason) {
             platform::Log::warning("login: the request failed (" + reason + ")");
-            login_error();
+            if (!alive.expired()) login_error();
         });
 }
 

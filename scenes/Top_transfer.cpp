@@ -109,10 +109,12 @@ void Top::transfer_send() {
     const std::string secret = token.is_string() ? token.get<std::string>() : std::string();
     WebServer::post(
         "data_move.php", Data_move::request(id, password, secret, S_d::config(7), S_d::config(13)),
-        [this](const platform::UrlVariables& reply) { data_move_complete(reply); },
-        [this](const std::string& reason) {
+        [this, alive = lifetime()](const platform::UrlVariables& reply) {
+            if (!alive.expired()) data_move_complete(reply);
+        },
+        [this, alive = lifetime()](const std::string& reason) {
             platform::Log::warning("transfer: the request failed (" + reason + ")");
-            data_move_error();
+            if (!alive.expired()) data_move_error();
         });
 }
 

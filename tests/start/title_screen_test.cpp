@@ -164,6 +164,19 @@ TEST_F(Returning, OfflineStartsWithoutTheMergeButKeepsTheRaisedCount) {
     ASSERT_TRUE(until([&] { return home_shown(); }));
 }
 
+TEST_F(Returning, AReplyThatArrivesAfterTheRunEndedIsDropped) {
+    register_device();
+    WebServer::Done late;
+    WebServer::set_transport([&](const std::string&, const platform::HttpClient::Fields&, WebServer::Done done,
+                                 WebServer::Failed) { late = std::move(done); });
+    start();
+    ASSERT_TRUE(until([&] { return static_cast<bool>(late); }));
+    const Value before = S_d::load_record();
+    stop();
+    late(platform::UrlVariables::decode(login_reply(R"([{"android":"1","season":"9"}])")));
+    EXPECT_EQ(S_d::load_record(), before);
+}
+
 TEST_F(Returning, ANewerMinimumVersionStopsAtTheUpdateWindowAfterSaving) {
     register_device();
     fake_server([](const Request&) { return login_reply(R"([{"android":"99","ios":"99","season":"4"}])"); });
