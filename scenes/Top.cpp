@@ -101,11 +101,14 @@ void Top::start_05(double ratio) {
     clock().delayed_call(this, 0.5, [this] { start_1(); });
 }
 
+// A record of eight decks (the older form) gets eight empty ones. A list that already holds 16 or
+// more is left alone: appending to it at every start would grow it without end.
 void Top::deck_number_set() {
     Value decks = S_d::load_data("deck");
-    if (decks.is_array() && decks.size() == Save_record::kDecks) return;
+    if (decks.is_array() && decks.size() >= Save_record::kDecks) return;
     if (!decks.is_array()) decks = Value::array();
-    for (int i = 0; i < 8; ++i) decks.push_back(Value::array({-1, Value::array(), ""}));
+    while (decks.size() < Save_record::kDecks)
+        for (int i = 0; i < 8; ++i) decks.push_back(Value::array({-1, Value::array(), ""}));
     S_d::save_data({{"deck", decks}});
 }
 

@@ -152,11 +152,11 @@ void Top::update() {
     update_window = std::make_shared<New_window_top>(450, 250);
     update_window->name = "update";
     const double cx = update_window->frame_width() / 2;
-    add_text(*update_window, "t_update_1", cx, 40);
-    add_text(*update_window, "t_update_2", cx, 72);
+    add_text(*update_window, "t_update_1", cx, 30);
+    add_text(*update_window, "t_update_2", cx, 58);
     auto store = std::make_shared<New_button_top>("w_store");
     store->name = "store";
-    store->set_position(cx, 135);
+    store->set_position(cx, 140);
     store->add_touch_listener([](platform::TouchEvent& e) {
         auto* target = e.current_target();
         if (!target || !e.get_touch(target, platform::TouchPhase::ended)) return;

@@ -153,6 +153,22 @@ TEST_F(Returning, LogsInWithItsSecretRepairsTheDecksAndWaitsForTheTap) {
     ASSERT_TRUE(until([&] { return home_shown(); }));
 }
 
+TEST_F(Returning, ADeckListOfSixteenOrMoreIsLeftAloneAndLongerCountsStay) {
+    register_device();
+    Value decks = S_d::load_data("deck");
+    while (decks.size() < 20) decks.push_back(Value::array({-1, Value::array(), ""}));
+    Value cards = S_d::load_data("card");
+    cards.push_back(7);  // longer than the card table
+    S_d::save_data({{"deck", decks}, {"card", cards}});
+    fake_server([](const Request&) { return login_reply(); });
+    start();
+    ASSERT_TRUE(until_phase(Top::Phase::ready));
+    EXPECT_EQ(S_d::load_data("deck").size(), 20u);
+    EXPECT_EQ(S_d::load_data("card").size(), cards.size());
+    EXPECT_EQ(S_d::load_data("card").back(), 7);
+    for (const auto& d : S_d::load_data("deck")) EXPECT_EQ(d[1].size(), S_d::card_data().size());
+}
+
 TEST_F(Returning, OfflineStartsWithoutTheMergeButKeepsTheRaisedCount) {
     register_device();
     fake_server([](const Request&) { return std::string(); });

@@ -3,7 +3,8 @@
 // "start_loading" (the loading screen with its bar part way), "start_registration_error" (the
 // registration window refusing a name), "start_registration_offline" (the registration window
 // after a failed first login), "start_transfer" (the transfer window filled in),
-// "start_transfer_error" (a wrong id or password) and "start_transfer_done".
+// "start_transfer_error" (a wrong id or password), "start_transfer_done", and "start_update" and
+// "start_refused" (the two windows that end a start).
 #include <functional>
 #include <memory>
 #include <string>
@@ -146,6 +147,20 @@ const shot::GalleryEntry transfer_done_entry("start_transfer_done", [](platform:
     });
     tap(app, *top.s_button_sprite("3rd_kettei"));
     app.step(60);
+});
+
+const shot::GalleryEntry update_entry("start_update", [](platform::Application& app) {
+    start(app, true, [](const std::string&) {
+        return platform::UrlVariables::encode({{"player", R"([{"ban":"0"}])"},
+                                               {"times", "2026-12-27T10:00:00"},
+                                               {"version", R"([{"android":"99","ios":"99"}])"}});
+    });
+    app.step(120);
+});
+
+const shot::GalleryEntry refused_entry("start_refused", [](platform::Application& app) {
+    start(app, true, [](const std::string&) { return std::string("can_not=yes"); });
+    app.step(120);
 });
 
 }  // namespace
