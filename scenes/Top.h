@@ -126,8 +126,13 @@ private:
                                              double y, double scale = 1);
     void blink(const std::string& image, double fade = 0.4, double delay = 0, bool ease_in = false);
     void press(platform::DisplayObject& button);
+    void scale_window(New_window_top& window, double to, double seconds, double delay);
     void open_window(New_window_top& window, double seconds, double delay = 0);
     void close_window(New_window_top& window, double seconds, double delay = 0);
+    // A title window: named, centred, closed (scale 0), registered in window_top_A and, when
+    // shown, added to the title screen.
+    std::shared_ptr<New_window_top> add_window(const std::string& window_name, int width, int height,
+                                               bool shown = true);
     // A title button: named, placed, registered in button_top_A, added to `parent` and given the
     // touch handler.
     std::shared_ptr<New_button_top> add_button(platform::Sprite& parent, const std::string& button_name,

@@ -118,20 +118,26 @@ void Top::press(platform::DisplayObject& button) {
     t.animate(button.scale_x, sx * 0.9).animate(button.scale_y, sy * 0.9).reverse().repeat_count(2);
 }
 
-void Top::open_window(New_window_top& window, double seconds, double delay) {
+void Top::scale_window(New_window_top& window, double to, double seconds, double delay) {
     clock().remove_tweens(&window);
-    clock().tween(&window, seconds, platform::Transitions::ease_out)
-        .animate(window.scale_x, 1)
-        .animate(window.scale_y, 1)
+    clock().tween(&window, seconds, to > 0 ? platform::Transitions::ease_out : platform::Transitions::ease_in)
+        .animate(window.scale_x, to)
+        .animate(window.scale_y, to)
         .delay(delay);
 }
 
-void Top::close_window(New_window_top& window, double seconds, double delay) {
-    clock().remove_tweens(&window);
-    clock().tween(&window, seconds, platform::Transitions::ease_in)
-        .animate(window.scale_x, 0)
-        .animate(window.scale_y, 0)
-        .delay(delay);
+void Top::open_window(New_window_top& window, double seconds, double delay) { scale_window(window, 1, seconds, delay); }
+
+void Top::close_window(New_window_top& window, double seconds, double delay) { scale_window(window, 0, seconds, delay); }
+
+std::shared_ptr<New_window_top> Top::add_window(const std::string& window_name, int width, int height, bool shown) {
+    auto w = std::make_shared<New_window_top>(width, height);
+    w->name = window_name;
+    w->set_position(240, 400);
+    w->set_scale(0);
+    window_top_A.push_back(w);
+    if (shown) top_sprite->add_child(w);
+    return w;
 }
 
 void Top::start_1() {
@@ -248,8 +254,7 @@ std::shared_ptr<Text_input> Top::add_input(platform::Sprite& parent, const std::
 }
 
 void Top::build_registration() {
-    auto first = std::make_shared<New_window_top>(550, 550);
-    first->name = "1st";
+    auto first = add_window("1st", 550, 550);
     const double cx = first->frame_width() / 2;
     add_text(*first, "t_t1", cx, 42);
     add_text(*first, "t_t2", cx, 72);
@@ -264,19 +269,10 @@ void Top::build_registration() {
     add_button(*first, "1st_kettei", "touroku", cx + 90, 378)->to_dark();
     auto read = add_button(*first, "read", "read", cx - 90, 378);
     if (S_d::english()) read->set_scale(0);
-    first->set_position(240, 400);
-    first->set_scale(0);
-    window_top_A.push_back(first);
-    top_sprite->add_child(first);
 
-    auto second = std::make_shared<New_window_top>(450, 250);
-    second->name = "2nd";
+    auto second = add_window("2nd", 450, 250);
     add_text(*second, "t_t6", second->frame_width() / 2, 48);
     add_button(*second, "2nd_kettei", "w_ryokai", second->frame_width() / 2, 128);
-    second->set_position(240, 400);
-    second->set_scale(0);
-    window_top_A.push_back(second);
-    top_sprite->add_child(second);
 }
 
 void Top::change_1st() {

@@ -28,16 +28,11 @@ constexpr double kBlinkSeconds = 1.6;  // four fades of 0.4 s
 }  // namespace
 
 void Top::build_transfer() {
-    auto done = std::make_shared<New_window_top>(450, 150);
-    done->name = "4th";
+    auto done = add_window("4th", 450, 150);
     add_text(*done, "t_t11", done->frame_width() / 2, done->frame_height() / 2);
-    done->set_position(240, 400);
-    done->set_scale(0);
-    window_top_A.push_back(done);
-    top_sprite->add_child(done);
 
-    auto w = std::make_shared<New_window_top>(550, 500);
-    w->name = "3rd";
+    // The transfer window is attached when it opens and taken away when it is cancelled.
+    auto w = add_window("3rd", 550, 500, false);
     const double cx = w->frame_width() / 2;
     add_text(*w, "t_t8", cx, 40);
     add_text(*w, "t_t9", cx, 68)->visible = !S_d::english();
@@ -53,9 +48,6 @@ void Top::build_transfer() {
     w->add_child(message("a7", "t_t14", cx, 264, kWindowText));
     add_button(*w, "3rd_kettei", "w_kettei", cx + 90, 325)->to_dark();
     add_button(*w, "cancel", "w_cancel", cx - 90, 325);
-    w->set_position(240, 400);
-    w->set_scale(0);
-    window_top_A.push_back(w);
 }
 
 void Top::change_2nd() {
