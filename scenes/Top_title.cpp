@@ -263,6 +263,7 @@ void Top::build_registration() {
     add_text(*first, "t_t4", cx, 185);
     add_text(*first, "t_t5", cx, 210);
     text_input2 = add_input(*first, "text_input2", 12, kPasswordCharacters, cx - 140, 228, &Top::change_1st);
+    text_input2->set_masked(true);
     first->add_child(message("asset_manager_2", "t_t7", cx, 298, kWindowText));
     first->add_child(message("a2", "t_t13", cx, 290, kWindowText));
     first->add_child(message("a3", "t_t14", cx, 312, kWindowText));

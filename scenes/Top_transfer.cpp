@@ -42,6 +42,7 @@ void Top::build_transfer() {
     add_text(*w, "w_password", 62, 192, 0.45);
     text_input4 = add_input(*w, "text_input4", 12, "0123456789qwertyuiopasdfghjklzxcvbnm", cx - 100, 169,
                             &Top::change_2nd);
+    text_input4->set_masked(true);
     w->add_child(message("a4", "t_t12", cx, 250, kWindowText));
     w->add_child(message("a5", "t_t10", cx, 250, kWindowText));
     w->add_child(message("a6", "t_t13", cx, 240, kWindowText));

@@ -91,6 +91,18 @@ void Text_input::blur() {
     show();
 }
 
-void Text_input::show() { field_->set_text(focused() ? text_ + "|" : text_); }
+void Text_input::set_masked(bool masked) {
+    masked_ = masked;
+    show();
+}
+
+void Text_input::show() {
+    std::string shown;
+    if (masked_)
+        for (std::size_t i = 0; i < platform::utf8::length(text_); ++i) shown += "\u2022";
+    else
+        shown = text_;
+    field_->set_text(focused() ? shown + "|" : shown);
+}
 
 }  // namespace kolvex

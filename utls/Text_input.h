@@ -33,6 +33,8 @@ public:
     bool focused() const;
 
     int max_length() const { return max_length_; }
+    // A password input shows one dot per character, never the text.
+    void set_masked(bool masked);
     std::function<void()> on_change;
 
 private:
@@ -42,6 +44,7 @@ private:
     int max_length_;
     std::string allowed_;
     std::string text_;
+    bool masked_ = false;
     std::shared_ptr<platform::Image> back_;
     std::shared_ptr<platform::TextField> field_;
 };
