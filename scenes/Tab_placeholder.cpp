@@ -5,6 +5,7 @@
 #include "platform/display/AssetStore.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
+#include "scenes/Home_tap.h"
 #include "utls/New_button.h"
 #include "utls/New_window.h"
 #include "utls/Toolkit.h"
@@ -12,7 +13,6 @@
 namespace kolvex::tab_placeholder {
 namespace {
 
-constexpr double tap_distance_squared = 200;
 constexpr double backdrop_delay = 0.5;
 constexpr double backdrop_alpha = 0.7;
 constexpr double window_delay = 1.0;
@@ -41,16 +41,7 @@ std::shared_ptr<New_button> add_button(New_Sprite& scene, const std::string& lab
     New_button* raw = button.get();
     button->add_touch_listener([raw, on_tap = std::move(on_tap)](platform::TouchEvent& event) {
         if (S_d::exe()) return;
-        if (const platform::Touch* down = event.get_touch(raw, platform::TouchPhase::began)) {
-            S_d::touch_point({down->global_x, down->global_y});
-            return;
-        }
-        const platform::Touch* up = event.get_touch(raw, platform::TouchPhase::ended);
-        if (!up) return;
-        const platform::Point from = S_d::touch_point();
-        const double dx = up->global_x - from.x;
-        const double dy = up->global_y - from.y;
-        if (dx * dx + dy * dy > tap_distance_squared) return;
+        if (!home_tap::is_tap(event, raw)) return;
         S_d::exe(true);
         on_tap();
     });

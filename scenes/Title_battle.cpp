@@ -5,6 +5,8 @@
 // screen is built at the bottom of "back"; its reveal fades the cover out from the second frame
 // after load_ready, and then the battle starts.
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <sstream>
 
 #include "battle/B_d.h"
@@ -13,7 +15,6 @@
 #include "core/S_d.h"
 #include "platform/clock/Juggler.h"
 #include "platform/clock/Transitions.h"
-#include "platform/display/ScreenRandom.h"
 #include "platform/log/Log.h"
 #include "scenes/Battle.h"
 #include "scenes/Title.h"
@@ -74,6 +75,12 @@ std::string text_of(const Value& v) {
     return v.dump();
 }
 
+double platform_fraction() {
+    if (Title::platform_random) return std::clamp(Title::platform_random(), 0.0, std::nextafter(1.0, 0.0));
+    thread_local std::mt19937 engine{std::random_device{}()};
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+}
+
 void fade(const std::string& sound_name, double volume, double seconds) {
     if (SoundManagerS* sound = Toolkit::sound()) sound->tweenVolume(sound_name, volume, seconds);
 }
@@ -81,7 +88,7 @@ void fade(const std::string& sound_name, double volume, double seconds) {
 }  // namespace
 
 void Title::battle_start() {
-    if (battle_busy_ || battle) {
+    if (battle_busy_ || battle || ending_) {
         platform::Log::warning("Title: battle_start while a battle is being set up or running; ignored");
         return;
     }
@@ -141,9 +148,8 @@ void Title::cpu_setup() {
     S_d::marigan(true);
     B_d::no_draw(true);
     S_d::connect_type("cpu");
-    platform::ScreenRandom& draw = platform::ScreenRandom::shared();
-    B_d::player(draw.next_int(2));
-    B_d::seed(draw.next_int(seeds));
+    B_d::player(platform_fraction() < 0.5 ? 0 : 1);
+    B_d::seed(static_cast<int>(platform_fraction() * seeds));
     S_d::random(std::make_shared<Sfmt>(B_d::seed()));
     // The tutorial and the puzzle are always played from side 0 (the battle screen sets it again):
     // the CPU's bonuses must land on side 1, not on the player.
@@ -229,6 +235,7 @@ void Title::make_battle() {
 }
 
 void Title::load_ready() {
+    if (ending_) return;
     count = 1;
     attach_frame(reveal_id_, [this] { load_ready_2(); });
 }

@@ -44,6 +44,9 @@ void Title::battle_end() {
         return;
     }
     ending_ = true;
+    // A battle left while it is still being revealed: the return takes the cover over.
+    detach_frame(reveal_id_);
+    Toolkit::clock().remove_tweens(black_screen.get());
     if (SoundManagerS* sound = Toolkit::sound()) {
         sound->stopSound("battle");
         sound->tweenVolume("win", 0, music_out);

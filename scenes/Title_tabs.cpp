@@ -14,6 +14,7 @@
 #include "platform/display/TouchEvent.h"
 #include "scenes/Battling.h"
 #include "scenes/Decking.h"
+#include "scenes/Home_tap.h"
 #include "scenes/Optioning.h"
 #include "scenes/Shopping.h"
 #include "scenes/Title.h"
@@ -25,7 +26,6 @@
 namespace kolvex {
 namespace {
 
-constexpr double tap_distance_squared = 200;  // about 14 px: farther is a drag
 constexpr double press_scale = 0.9;
 constexpr double press_seconds = 0.2;
 constexpr double curtain_in = 0.4;
@@ -44,16 +44,7 @@ void Title::option_touch(platform::TouchEvent& event) {
     if (S_d::exe()) return;
     platform::DisplayObject* button = event.current_target();
     if (!button) return;
-    if (const platform::Touch* down = event.get_touch(button, platform::TouchPhase::began)) {
-        S_d::touch_point({down->global_x, down->global_y});
-        return;
-    }
-    const platform::Touch* up = event.get_touch(button, platform::TouchPhase::ended);
-    if (!up) return;
-    const platform::Point from = S_d::touch_point();
-    const double dx = up->global_x - from.x;
-    const double dy = up->global_y - from.y;
-    if (dx * dx + dy * dy > tap_distance_squared) return;
+    if (!home_tap::is_tap(event, button)) return;
     if (S_d::battle_mode() > -2) return;
     const Tab* tapped = nullptr;
     for (const Tab& tab : tabs)

@@ -3,15 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/S_d.h"
 #include "platform/app/Application.h"
-#include "platform/store/KeyValueStore.h"
 #include "platform/app/GameEntry.h"
+#include "core/S_d.h"
+#include "platform/store/KeyValueStore.h"
 #include "tools/shot/Gallery.h"
 #include "tools/shot/ShotScript.h"
 
@@ -33,22 +31,8 @@ int main(int argc, char** argv) {
             for (const auto& n : shot::Gallery::names()) std::printf("%s\n", n.c_str());
             return 0;
         }
-        // The game's save record lives in a scratch store of this run, never the player's.
-        char scratch_template[] = "/tmp/kolvex-shot-XXXXXX";
-        const char* scratch = mkdtemp(scratch_template);
-        if (!scratch) {
-            std::fprintf(stderr, "kolvex-shot: cannot make a scratch folder for the store\n");
-            return 1;
-        }
-        S_d::local_store(std::make_shared<platform::KeyValueStore>(scratch));
-        struct Scratch {
-            std::string folder;
-            ~Scratch() {
-                S_d::local_store(nullptr);
-                std::error_code ignored;
-                std::filesystem::remove_all(folder, ignored);
-            }
-        } const scratch_guard{scratch};
+        // Shots start from a fresh device and never touch the player's store.
+        S_d::local_store(platform::KeyValueStore::in_memory());
         platform::AppConfig config;
         config.headless = true;
         platform::Application app(config);
