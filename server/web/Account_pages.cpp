@@ -96,13 +96,14 @@ std::string Web_service::login(const Form& form) {
     if (!is_player_id(id) || !count || !news_id || !present_id || !is_token(f[5]))
         return refused(page, "malformed login fields");
 
-    return guarded(db_, page, [&]() -> std::string {
-        if (*count == 0) {
+    // Hashing is slow on purpose: it runs outside the database lock.
+    if (*count == 0) {
+        if (!is_password(f[4])) return refused(page, "registration with a malformed password");
+        const Hashed_secret pass = hash_secret(f[4]);
+        const Hashed_secret token = hash_secret(f[5]);
+        return guarded(db_, page, [&]() -> std::string {
             // Registration: the id is taken only when no account has it.
-            if (!is_password(f[4])) return refused(page, "registration with a malformed password");
             if (find_account(db_, id)) return refused(page, "registration with an id in use");
-            const Hashed_secret pass = hash_secret(f[4]);
-            const Hashed_secret token = hash_secret(f[5]);
             db_.prepare("INSERT INTO account(id, pass_salt, pass_hash, token_salt, token_hash, logins, created,"
                         " last_login) VALUES(?1, ?2, ?3, ?4, ?5, 0, ?6, ?6)")
                 .bind(1, id)
@@ -112,12 +113,17 @@ std::string Web_service::login(const Form& form) {
                 .bind_blob(5, token.hash)
                 .bind(6, server_time_text())
                 .run();
-            const Account a = *find_account(db_, id);
-            return login_reply(db_, a, false, *news_id, *present_id);
-        }
+            return login_reply(db_, *find_account(db_, id), false, *news_id, *present_id);
+        });
+    }
+    std::optional<Account> checked;
+    if (!read_locked(db_, page, [&] { checked = find_account(db_, id); })) return {};
+    if (!checked) return refused(page, "login of an unknown id");
+    if (!secret_matches(f[5], checked->token_salt, checked->token_hash)) return refused(page, "device token does not match");
+    return guarded(db_, page, [&]() -> std::string {
         const auto a = find_account(db_, id);
-        if (!a) return refused(page, "login of an unknown id");
-        if (!secret_matches(f[5], a->token_salt, a->token_hash)) return refused(page, "device token does not match");
+        if (!a || a->token_salt != checked->token_salt || a->token_hash != checked->token_hash)
+            return refused(page, "device token changed during the login");
         if (a->can_not) return Reply().add("can_not", "yes").body();
         // A restore is delivered once, and only from an uploaded copy.
         const bool god = a->god && a->summary.has_value();

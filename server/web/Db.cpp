@@ -119,7 +119,7 @@ Db::Db(const std::string& file) {
     try {
         sqlite3_busy_timeout(db_, 5000);
         exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
+        exec("PRAGMA synchronous=NORMAL");
         exec("PRAGMA foreign_keys=ON");
         create_schema();
     } catch (...) {

@@ -31,7 +31,17 @@ Http_server::Http_server(Web_service& service, Server_options options)
         server_ = std::make_unique<httplib::Server>();
     const int threads = options_.threads;
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    server_->set_payload_max_length(kMaxBody);
+    server_->set_payload_max_length(4 * kMaxBody);
+    server_->set_tcp_nodelay(true);
+    // Address reuse lets a restarted server take its port back at once; the library's default also
+    // shares the port with any other process (SO_REUSEPORT), which would split the requests
+    // between two databases.
+    server_->set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    server_->set_keep_alive_max_count(1000);
+    server_->set_keep_alive_timeout(1);  // idle connections do not hold up a stop for long
     route();
 }
 
@@ -39,14 +49,29 @@ Http_server::~Http_server() = default;
 
 void Http_server::route() {
     const std::string base = regex_escape(options_.base_path);
-    server_->Post(base + R"(([a-z_]+\.php))", [this](const httplib::Request& req, httplib::Response& res) {
-        const auto reply = service_.page(req.matches[1], form_of(req.body));
-        if (!reply) {
-            res.status = 404;
-            return;
-        }
-        res.set_content(*reply, "text/plain; charset=utf-8");
-    });
+    // The body is read here rather than by the library, whose own form parsing refuses bodies over
+    // 8 KiB (a long battle's replay record is larger).
+    server_->Post(base + R"(([a-z_]+\.php))",
+                  [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+                      std::string body;
+                      bool over = false;
+                      read([&](const char* data, std::size_t length) {
+                          if (body.size() + length > kMaxBody) over = true;
+                          if (!over) body.append(data, length);
+                          return true;
+                      });
+                      const std::string page = req.matches[1];
+                      if (over) {
+                          platform::Log::warning(page, "refused: request body over the cap");
+                          body.clear();
+                      }
+                      const auto reply = service_.page(page, form_of(body));
+                      if (!reply) {
+                          res.status = 404;
+                          return;
+                      }
+                      res.set_content(*reply, "text/plain; charset=utf-8");
+                  });
     server_->Get(base + R"((.+)\.jpg)", [this](const httplib::Request& req, httplib::Response& res) {
         const auto picture = service_.picture(req.matches[1]);
         if (!picture) {

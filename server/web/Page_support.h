@@ -29,6 +29,19 @@ std::string guarded(Db& db, std::string_view page, F&& f, std::string failed = {
     }
 }
 
+// Runs a read outside any transaction under the database lock; false (logged) when it failed.
+template <class F>
+bool read_locked(Db& db, std::string_view page, F&& f) {
+    std::lock_guard<std::mutex> hold(db.lock());
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        platform::Log::error(page, e.what());
+        return false;
+    }
+}
+
 // The server's settings rows, with their defaults when the operator never set them.
 inline constexpr const char* kConfigKeys[] = {"season", "android", "ios", "battle_match"};
 std::string config_value(Db& db, const std::string& key);

@@ -6,7 +6,9 @@
 // marker.
 //
 //   kolvex::test::Local_web_server web;            // ASSERT_TRUE(web.running()) before use
-//   web.install_settings();                        // the game's WebServer now posts to it
+//   web.install_settings();                        // the settings' web base (and pages) point at it;
+//                                                  // call before the device starts, or set
+//                                                  // S_d::domain(web.base_url()) directly
 //   web.admin({"present", "--text", "x", "--apple", "5"});   // operator rows for later logins
 //   web.kill_hard(); web.restart();                // a crash and a restart on the same database
 //
