@@ -9,8 +9,9 @@
 //
 // Files: Top.cpp (construction, asset loading, start_2, erace), Top_title.cpp (the title screen,
 // registration and its touch handler), Top_login.cpp (the login exchange and its windows),
-// Top_transfer.cpp (the account transfer windows). Main thread only: every step runs from the
-// clock, a frame handler, a touch or an HTTP completion.
+// Top_transfer.cpp (the account transfer windows), Top_home.cpp (building and starting the home
+// hub); the pure parts are Login_request, Login_merge and Data_move, the widgets Top_widgets.
+// Main thread only: every step runs from the clock, a frame handler, a touch or an HTTP completion.
 #include <map>
 #include <memory>
 #include <string>
