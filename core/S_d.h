@@ -193,6 +193,10 @@ public:
     static void time(std::int64_t value);
 
 
+    // Column 1 of a row of the configuration table crypt_data (row 7 the scrambling key, 13 its
+    // marker, 15 the notification id, 16 and 22 the store pages); "" when the row has none.
+    static std::string config(int row);
+
     // --- Tables (S_d_tables.cpp) ---
     // Parses the nine tables from the embedded texts in their fixed order (cards, skills, tutorial,
     // Jewels, name filter, configuration, battle, CPU, glossary), fills configuration rows 7, 13,
@@ -221,6 +225,8 @@ public:
     static void save_data(const SavePairs& pairs);
     // The stored value of a key, a copy; null when the key (or the record) is absent.
     static Value load_data(const std::string& key);
+    // The whole stored record, a copy; null when there is none.
+    static Value load_record();
     static void change_money(int change);
     static void change_apple(int change);
     static void set_rate(int value);

@@ -106,6 +106,11 @@ Value S_d::load_data(const std::string& key) {
     return it == record.end() ? Value() : *it;
 }
 
+Value S_d::load_record() {
+    Value record;
+    return read_record(record) ? record : Value();
+}
+
 namespace {
 
 // A balance after a change: never below 0 and never past what a 32-bit count holds.

@@ -92,6 +92,14 @@ constexpr std::size_t kMaxTrace = 15;
 
 }  // namespace
 
+std::string S_d::config(int row) {
+    const Value& rows = crypt_data();
+    if (rows.is_array() && row >= 0 && static_cast<int>(rows.size()) > row && rows[row].is_array() &&
+        rows[row].size() > 1 && rows[row][1].is_string())
+        return rows[row][1].get<std::string>();
+    return {};
+}
+
 Value S_d::network_data(const platform::UrlVariables& reply, const std::string& name) {
     const std::string* text = reply.get(name);
     if (!text) {

@@ -39,14 +39,6 @@ std::string field_text(const Value& value, bool list, const char* key) {
     return list ? "[]" : "0";
 }
 
-std::string crypt_value(int row) {
-    const Value& rows = S_d::crypt_data();
-    if (rows.is_array() && static_cast<int>(rows.size()) > row && rows[row].is_array() && rows[row].size() > 1 &&
-        rows[row][1].is_string())
-        return rows[row][1].get<std::string>();
-    return {};
-}
-
 }  // namespace
 
 std::string Save_summary::text() {
@@ -80,8 +72,8 @@ void Save_summary::upload_my_data() {
         platform::Log::warning("save summary: no save record; nothing uploaded");
         return;
     }
-    const std::string key = crypt_value(7);
-    const std::string marker = crypt_value(13);
+    const std::string key = S_d::config(7);
+    const std::string marker = S_d::config(13);
     if (key.empty()) {
         platform::Log::error("save summary: no scrambling key in the configuration; nothing uploaded");
         return;

@@ -47,6 +47,9 @@ const Field kFields[] = {
     {"rules_page", &Settings::rules_page},
     {"league_page", &Settings::league_page},
     {"seller_page", &Settings::seller_page},
+    {"support_mail", &Settings::support_mail},
+    {"login_password", &Settings::login_password},
+    {"login_token", &Settings::login_token},
     {"web_tls_cert", &Settings::web_tls_cert},
     {"web_tls_key", &Settings::web_tls_key},
 };

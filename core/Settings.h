@@ -44,6 +44,11 @@ public:
     std::string rules_page = "http://127.0.0.1:18080/kolvex/rule_all.html";
     std::string league_page = "http://127.0.0.1:18080/kolvex/board/menutop.html";
     std::string seller_page = "http://127.0.0.1:18080/kolvex/seller.html";
+    std::string support_mail = "support@kolvex.invalid";
+    // The fixed texts a returning login sends as its password and, for a record from before the
+    // device kept its own login secret, as its device token (the web server knows them too).
+    std::string login_password = "kvx";
+    std::string login_token = "kvxt";
     // The local web server's TLS certificate and private key (PEM files); empty: plain HTTP, which
     // it serves on loopback only.
     std::string web_tls_cert;

@@ -19,6 +19,12 @@ public:
                      Failed failed = {});
     static void poll();
     static platform::HttpClient& http();
+
+    // Tests of the screens put their own server in place of HTTP on this thread (empty: HTTP
+    // again). It is given each request and answers through the callbacks, now or later.
+    using Transport = std::function<void(const std::string& page, const platform::HttpClient::Fields& fields,
+                                         Done done, Failed failed)>;
+    static void set_transport(Transport transport);
 };
 
 }  // namespace kolvex

@@ -185,8 +185,10 @@ void Application::poll_events() {
                 break;
             }
             case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE) send_backspace();  // held: erases on
                 if (!e.key.repeat) send_key(e.key.keysym.sym);  // a held key is one press, as on a phone
                 break;
+            case SDL_TEXTINPUT: send_text(e.text.text); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -212,6 +214,14 @@ void Application::send_key(int sdl_keycode) {
     k.search = sdl_keycode == SDLK_AC_SEARCH;
     if (on_key_) on_key_(k);
     // The desktop has no default action for any key: the back key never closes the game.
+}
+
+void Application::send_text(const std::string& utf8) {
+    if (on_text_ && !utf8.empty()) on_text_(TextEdit{utf8, false});
+}
+
+void Application::send_backspace() {
+    if (on_text_) on_text_(TextEdit{{}, true});
 }
 
 void Application::send_focus(bool gained) {

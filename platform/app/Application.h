@@ -72,6 +72,12 @@ public:
     // Feeds a key or a focus change as if the window had reported it (headless tests).
     void send_key(int sdl_keycode);
     void send_focus(bool gained);
+    // Typed text goes to one handler, the focused text input's (none: dropped). Headless tests
+    // type through send_text and send_backspace.
+    void on_text(std::function<void(const TextEdit&)> handler) { on_text_ = std::move(handler); }
+    bool has_text_handler() const { return static_cast<bool>(on_text_); }
+    void send_text(const std::string& utf8);
+    void send_backspace();
 
     // Rendering: stop_rendering() suspends drawing (the clock keeps running);
     // restart_rendering() resumes it and draws one frame at once.
@@ -141,6 +147,7 @@ private:
     ListenerId next_hook_ = 1;
     std::function<void(KeyEvent&)> on_key_;
     std::function<void()> on_activate_, on_deactivate_;
+    std::function<void(const TextEdit&)> on_text_;
     Application* previous_current_ = nullptr;
 };
 

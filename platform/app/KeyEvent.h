@@ -17,4 +17,11 @@ struct KeyEvent {
     bool default_prevented = false;
 };
 
+// Text typed into the focused input: committed characters (UTF-8, from the keyboard or an input
+// method) or one erase of the character before the caret.
+struct TextEdit {
+    std::string text;
+    bool backspace = false;
+};
+
 }  // namespace kolvex::platform

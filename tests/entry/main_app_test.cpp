@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "core/Main.h"
 #include "core/S_d.h"
 #include "platform/app/Application.h"
 #include "platform/app/GameEntry.h"
 #include "platform/services/Services.h"
+#include "platform/store/KeyValueStore.h"
 #include "scenes/Top.h"
 
 namespace kolvex {
@@ -21,7 +25,15 @@ struct GameOnHeadlessApp : ::testing::Test {
         return c;
     }()};
 
+    std::filesystem::path folder;
+
     void SetUp() override {
+        // A store of its own: the game must never reach the player's save record from a test.
+        folder = std::filesystem::temp_directory_path() /
+                 ("kolvex-entry-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        S_d::local_store(std::make_shared<platform::KeyValueStore>(folder));
         S_d::erace_trelvik(false);
         S_d::debug(true);  // keeps a deactivation from posting the summary
         start_game(app);
@@ -32,6 +44,8 @@ struct GameOnHeadlessApp : ::testing::Test {
         S_d::debug(false);
         S_d::toChild(nullptr);
         S_d::toMain(nullptr);
+        S_d::local_store(nullptr);
+        std::filesystem::remove_all(folder);
     }
     platform::DisplayObjectPtr top_child() {
         auto& stage = app.stage();
@@ -47,11 +61,16 @@ TEST_F(GameOnHeadlessApp, SplashCoversTheRootSceneUntilTheTitleIsReady) {
     ASSERT_NE(S_d::toChild(), nullptr) << "the worker started with its channels";
     ASSERT_NE(platform::Services::current(), nullptr);
 
-    app.step(Top::kTitleLoadFrames);
-    EXPECT_TRUE(S_d::erace_trelvik());
+    // The title is ready once its assets have loaded (a bounded number of frames).
+    int frames = 0;
+    while (!S_d::erace_trelvik() && frames < 500) {
+        app.step(1);
+        ++frames;
+    }
+    ASSERT_TRUE(S_d::erace_trelvik()) << "the title never became ready";
     EXPECT_EQ(top_child()->name, "trelvik") << "still there in the frame the title became ready";
     app.step(1);
-    EXPECT_EQ(top_child(), app.root()) << "gone on the next frame, leaving the black stub";
+    EXPECT_EQ(top_child(), app.root()) << "gone on the next frame, leaving the title screen";
     const int children = app.stage().num_children();
     app.step(10);
     EXPECT_EQ(app.stage().num_children(), children);

@@ -174,25 +174,6 @@ TEST_F(Entry, SplashStaysUntilTheTitleIsReadyThenGoesOnTheNextFrame) {
     EXPECT_EQ(host.count("remove_splash"), 1) << "later frames do nothing";
 }
 
-TEST(EntryWithStubTop, TheStubTitleRemovesTheSplashAfterItsLoadFrames) {
-    S_d::erace_trelvik(false);
-    FakeHost host;
-    platform::FakeServices services;
-    Main::Links links;
-    links.erace_trelvik = [] { return S_d::erace_trelvik(); };
-    Main main(host, services, links, nullptr);
-    ASSERT_EQ(host.root.get(), static_cast<platform::DisplayObject*>(main.root()));
-    // Frame k runs the splash check before Top's k-th frame, so the splash goes on the frame
-    // after Top reported its title ready.
-    host.frames(Top::kTitleLoadFrames);
-    EXPECT_TRUE(main.root()->title_loaded());
-    EXPECT_TRUE(S_d::erace_trelvik());
-    EXPECT_TRUE(main.splash_shown());
-    host.frames(1);
-    EXPECT_FALSE(main.splash_shown());
-    S_d::erace_trelvik(false);
-}
-
 TEST(EntryWithSharedState, WritesThePlatformFactsAndChannelsIntoS_d) {
     S_d::start_top(false);
     S_d::make_atlas(true);
@@ -216,13 +197,14 @@ TEST(EntryWithSharedState, WritesThePlatformFactsAndChannelsIntoS_d) {
 TEST(EntryWithSharedState, BackgroundMutesTheSoundManagerAndPausesTheBattle) {
     platform::NullSoundDevice device;
     kolvex::testing::ManualClock clock;
-    auto sound = std::make_shared<SoundManagerS>(device, clock, [] { return SoundSwitches{}; });
-    S_d::sound_managers(sound);
     S_d::battle_mode(20);  // an online battle: no upload, so no store is opened
     B_d::active(true);
     FakeHost host;
     platform::FakeServices services;
     Main main(host, services, Main::shared_state_links(), nullptr);
+    // In place of the one the root scene made: this one's device shows the mute.
+    auto sound = std::make_shared<SoundManagerS>(device, clock, [] { return SoundSwitches{}; });
+    S_d::sound_managers(sound);
     host.deactivate();
     EXPECT_TRUE(sound->isMuted());
     EXPECT_FALSE(B_d::active());
