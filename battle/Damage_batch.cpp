@@ -1,4 +1,5 @@
 #include "battle/Damage_batch.h"
+#include "battle/Rules_names.h"
 
 #include <algorithm>
 #include <string>
@@ -14,7 +15,6 @@ namespace kolvex {
 
 namespace {
 
-constexpr int avatar_place = 3;
 
 struct Collected {
     Value entry;
