@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "battle/Field_sprite.h"
@@ -16,14 +17,8 @@
 namespace kolvex {
 namespace {
 
-namespace skill {
-constexpr int haste = 1, taunt = 2, immovable = 3, straight = 4, palsy = 5, untouchable = 24;
-constexpr int avatar_only = 64, no_weaker = 95, double_move = 107, keep_attacking = 174, no_avatar = 175;
-constexpr int dolls_only = 244, twice = 388, avatar_guard = 399;
-}  // namespace skill
+namespace skill = unit_skill;
 
-constexpr int blessing_timing = 2;
-constexpr int lava = 1;
 
 const Unit_record* unit(int side, int place) {
     if (side < 0 || side > 1 || place < 0 || place > 3) return nullptr;
@@ -39,7 +34,7 @@ bool is_doll(int side, int place) {
 
 bool free_cell(int side, int cell) {
     return !B_d::monster(side, cell) &&
-           B_d::field_type()[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)] != lava;
+           B_d::field_type()[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)] != lava_cell;
 }
 
 bool has_blessing(const Card& card) {
