@@ -93,6 +93,9 @@ public:
     // Whether an entry from outside the device may run now: a known code, sides 0 or 1, places in
     // range, the card in that side's hand and affordable. `why` names the first fault.
     static bool check_entry(const Value& entry, std::string* why = nullptr);
+    // Whether a planned action of `side` (code 1-5, 7, 10, or the turn end) is among what the rules
+    // allow that side now (Battle_cpu_check.cpp).
+    bool cpu_answer_legal(const Value& entry, int side, std::string* why = nullptr);
 
     // ---- choices (Battle_choice.cpp) ----------------------------------------------------------
     void effect_select(int mode, const Value& mask, const Value& A);

@@ -1,6 +1,7 @@
 #include "scenes/Battle_sim.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "battle/Ability.h"
@@ -15,6 +16,7 @@
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
 #include "scenes/Battle.h"
+#include "scenes/Cpu_request.h"
 #include "utls/Card.h"
 #include "utls/Sfmt.h"
 #include "utls/Toolkit.h"
@@ -107,8 +109,55 @@ private:
     std::mt19937 rng_;
 };
 
-Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, const std::vector<int>& deck1,
-               const Value* recorded, int turn_limit, bool build_board) {
+// The planner's side of a battle: builds each request from the battle, asks the planner, checks
+// the answer against the rules and keeps the figures the audit reads.
+class Planned {
+public:
+    Planned(Battle& b, const Sim_setup& setup, Sim_result& result) : b_(b), setup_(setup), result_(result) {}
+
+    void start(int side) {
+        if (setup_.planner[static_cast<std::size_t>(side)]) setup_.planner[static_cast<std::size_t>(side)](cpu_request::kind0(side));
+    }
+
+    // kind 0 the next action, 1 a target, 2 a hand card, 3 the mulligan (as the battle asks).
+    Value answer(int side, int kind) {
+        if (kind == 3) return Value::array();  // a planned side keeps its opening hand
+        if (kind == 2) return Value::array({9, B_d::mover(), -1, 0, 0});
+        const bool target = kind == 1;
+        if (target && side == B_d::player() && !b_.choice_mask.is_array()) return Value::array({6, side, 0, -1, -1});
+        const Value request = target ? cpu_request::kind2(*b_.ability, side) : cpu_request::kind1(*b_.ability, side);
+        if (request.is_null()) return Value::array({6, side, 0, -1, -1});
+        ++result_.planner_requests;
+        Value entry = setup_.planner[static_cast<std::size_t>(side)](request);
+        if (setup_.on_request) setup_.on_request(side, request, entry);
+        if (B_d::now_turn() != turn_) {
+            turn_ = B_d::now_turn();
+            seen_.clear();
+        }
+        if (!seen_.insert(request.dump() + entry.dump()).second) ++result_.repeated_answers;
+        std::string why;
+        const bool ok = target ? entry.is_array() && entry.size() == 5 && entry[0] == 6 && Battle::check_entry(entry, &why)
+                               : entry.is_array() && entry.size() == 5 && b_.cpu_answer_legal(entry, side, &why);
+        if (!ok) {
+            ++result_.planner_refused;
+            battle_log("planner answer " + entry.dump() + " of side " + std::to_string(side) + " refused: " + why);
+            entry = target ? Value::array({6, side, 0, -1, -1}) : Value::array({2, 0, 0, 0, 0});
+        }
+        return entry;
+    }
+
+private:
+    Battle& b_;
+    const Sim_setup& setup_;
+    Sim_result& result_;
+    int turn_ = -1;
+    std::set<std::string> seen_;
+};
+
+Sim_result run(const Sim_setup& setup, const std::vector<int>& deck0, const std::vector<int>& deck1,
+               const Value* recorded) {
+    const int seed = setup.seed, cpu = setup.cpu, level = setup.level, turn_limit = setup.turn_limit;
+    const bool build_board = setup.build_board;
     Battle_sim::ensure_tables();
     platform::Juggler clock;
     Toolkit::set_clock(&clock);
@@ -124,6 +173,12 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
     // The local Jewel is set like the CPU's: the reset leaves it, and an ability may have turned it.
     B_d::gem()[0] = local_jewel;
     Battle_sim::set_up_cpu_side(cpu, level);
+    if (setup.cpu0 >= 0) {
+        const Value& rows = S_d::cpu_data();
+        const auto row0 = static_cast<std::size_t>(setup.cpu0);
+        if (rows.is_array() && row0 < rows.size() && rows[row0].is_array() && rows[row0].size() > cpu_gem_column)
+            B_d::gem()[0] = std::clamp(NumberText::value_to_int(rows[row0][cpu_gem_column]), 0, 4);
+    }
     B_d::phase(Value::array());
     B_d::now_phase(0);
     S_d::random(std::make_shared<Sfmt>(seed));
@@ -161,12 +216,23 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
             }
             return phase[at];
         };
+        Planned planned(battle, setup, result);
         if (recorded) {
             battle.local_policy = from_log;
             battle.cpu_policy = from_log;
         } else {
-            battle.local_policy = [&](int kind) { return local.answer(kind); };
-            battle.cpu_policy = [&](int kind) { return cpu_side.answer(kind); };
+            if (setup.planner[0]) {
+                planned.start(0);
+                battle.local_policy = [&](int kind) { return planned.answer(0, kind); };
+            } else {
+                battle.local_policy = [&](int kind) { return local.answer(kind); };
+            }
+            if (setup.planner[1]) {
+                planned.start(1);
+                battle.cpu_policy = [&](int kind) { return planned.answer(1, kind); };
+            } else {
+                battle.cpu_policy = [&](int kind) { return cpu_side.answer(kind); };
+            }
         }
         int end_loser = -2;
         battle.on_end = [&](int loser) { end_loser = loser; };
@@ -196,6 +262,7 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
         result.log["seed"] = seed;
         result.log["cpu"] = cpu;
         result.log["level"] = level;
+        if (setup.cpu0 >= 0) result.log["cpu0"] = setup.cpu0;
         result.log["decks"] = Value::array({deck0, deck1});
         result.log["phase"] = B_d::phase();
     }
@@ -268,20 +335,40 @@ std::vector<int> Battle_sim::starter_deck() {
     return ints_of(counts);
 }
 
+namespace {
+Sim_setup plain(int seed, int cpu, int level, int turn_limit, bool build_board) {
+    Sim_setup setup;
+    setup.seed = seed;
+    setup.cpu = cpu;
+    setup.level = level;
+    setup.turn_limit = turn_limit;
+    setup.build_board = build_board;
+    return setup;
+}
+}  // namespace
+
+Sim_result Battle_sim::play(const Sim_setup& setup) {
+    std::vector<int> deck0 = setup.deck0;
+    if (deck0.empty() && setup.cpu0 >= 0) deck0 = cpu_deck(setup.cpu0, setup.level0);
+    if (deck0.empty()) deck0 = starter_deck();
+    return run(setup, deck0, cpu_deck(setup.cpu, setup.level), nullptr);
+}
+
 Sim_result Battle_sim::play(int seed, int cpu, int level, const std::vector<int>& deck, int turn_limit, bool build_board) {
-    return run(seed, cpu, level, deck.empty() ? starter_deck() : deck, cpu_deck(cpu, level), nullptr, turn_limit,
-               build_board);
+    return run(plain(seed, cpu, level, turn_limit, build_board), deck.empty() ? starter_deck() : deck,
+               cpu_deck(cpu, level), nullptr);
 }
 
 Sim_result Battle_sim::play_decks(int seed, int cpu, int level, const std::vector<int>& deck0,
                                   const std::vector<int>& deck1, int turn_limit) {
-    return run(seed, cpu, level, deck0, deck1, nullptr, turn_limit, false);
+    return run(plain(seed, cpu, level, turn_limit, false), deck0, deck1, nullptr);
 }
 
 Sim_result Battle_sim::replay(const Value& log, int turn_limit, bool build_board) {
     const Value phase = log.value("phase", Value::array());
-    return run(log.value("seed", 0), log.value("cpu", 0), log.value("level", 1),
-               ints_of(log["decks"][0]), ints_of(log["decks"][1]), &phase, turn_limit, build_board);
+    Sim_setup setup = plain(log.value("seed", 0), log.value("cpu", 0), log.value("level", 1), turn_limit, build_board);
+    setup.cpu0 = log.value("cpu0", -1);
+    return run(setup, ints_of(log["decks"][0]), ints_of(log["decks"][1]), &phase);
 }
 
 }  // namespace kolvex
