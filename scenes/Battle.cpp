@@ -221,7 +221,11 @@ void Battle::ask_cpu(int request, int kind) {
             battle_log("dropped a CPU reply left from an earlier battle");
             if (replies_owed > 0) --replies_owed;
         }
+    }
+    // The worker learns the CPU's Jewel once; an ability that turns the Jewel tells it again.
+    if (!worker_ready_ || worker_gem_ != B_d::gem()[static_cast<std::size_t>(cpu)]) {
         to_child->send(cpu_request::kind0(cpu));
+        worker_gem_ = B_d::gem()[static_cast<std::size_t>(cpu)];
         worker_ready_ = true;
     }
     const Value message = kind == 1 ? cpu_request::kind1(*ability, cpu) : cpu_request::kind2(*ability, cpu);
@@ -270,6 +274,7 @@ void Battle::take_cpu_reply(int request, Value entry, int kind) {
             entry = Value::array({6, cpu, 0, -1, -1});
         }
     } else {
+        entry = steer_off_lava(std::move(entry), cpu);
         const bool turn_end = entry.is_array() && entry.size() == 5 && entry[0] == 2;
         const bool ok = turn_end || (entry.is_array() && entry.size() == 5 && entry[0] != 6 && entry[0] != 9 &&
                                      cpu_answer_legal(entry, cpu, &why));

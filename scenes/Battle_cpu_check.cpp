@@ -14,7 +14,29 @@ bool same(const Value& a, const Value& b, std::initializer_list<std::size_t> ite
     return true;
 }
 
+constexpr int lava = 1;
+
+bool open_cell(int side, int cell) {
+    return !B_d::monster(side, cell) && B_d::field_type()[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)] != lava;
+}
+
 }  // namespace
+
+Value Battle::steer_off_lava(Value e, int side) {
+    if (!e.is_array() || e.size() != 5 || !e[0].is_number_integer() || !e[4].is_number_integer()) return e;
+    const int code = e[0].get<int>(), cell = e[4].get<int>();
+    if ((code != 1 && code != 3) || e[1] != side || cell < 0 || cell > 2) return e;
+    if (B_d::field_type()[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)] != lava) return e;
+    // A summon goes to the first open cell in the planner's own order of preference; a move only
+    // ever has the one step, so it stays as it is and is refused.
+    if (code == 1)
+        for (const int c : {1, 2, 0})
+            if (open_cell(side, c)) {
+                e[4] = c;
+                return e;
+            }
+    return e;
+}
 
 bool Battle::cpu_answer_legal(const Value& e, int side, std::string* why) {
     if (!check_entry(e, why)) return false;

@@ -115,8 +115,12 @@ class Planned {
 public:
     Planned(Battle& b, const Sim_setup& setup, Sim_result& result) : b_(b), setup_(setup), result_(result) {}
 
+    // Kind 0, again whenever an ability has turned the side's Jewel since.
     void start(int side) {
-        if (setup_.planner[static_cast<std::size_t>(side)]) setup_.planner[static_cast<std::size_t>(side)](cpu_request::kind0(side));
+        const auto i = static_cast<std::size_t>(side);
+        if (!setup_.planner[i]) return;
+        setup_.planner[i](cpu_request::kind0(side));
+        told_gem_[i] = B_d::gem()[i];
     }
 
     // kind 0 the next action, 1 a target, 2 a hand card, 3 the mulligan (as the battle asks).
@@ -125,6 +129,7 @@ public:
         if (kind == 2) return Value::array({9, B_d::mover(), -1, 0, 0});
         const bool target = kind == 1;
         if (target && side == B_d::player() && !b_.choice_mask.is_array()) return Value::array({6, side, 0, -1, -1});
+        if (told_gem_[static_cast<std::size_t>(side)] != B_d::gem()[static_cast<std::size_t>(side)]) start(side);
         const Value request = target ? cpu_request::kind2(*b_.ability, side) : cpu_request::kind1(*b_.ability, side);
         if (request.is_null()) return Value::array({6, side, 0, -1, -1});
         ++result_.planner_requests;
@@ -135,12 +140,16 @@ public:
             seen_.clear();
         }
         if (!seen_.insert(request.dump() + entry.dump()).second) ++result_.repeated_answers;
+        if (!target) entry = Battle::steer_off_lava(std::move(entry), side);
         std::string why;
         const bool ok = target ? entry.is_array() && entry.size() == 5 && entry[0] == 6 && Battle::check_entry(entry, &why)
                                : entry.is_array() && entry.size() == 5 && b_.cpu_answer_legal(entry, side, &why);
         if (!ok) {
             ++result_.planner_refused;
-            battle_log("planner answer " + entry.dump() + " of side " + std::to_string(side) + " refused: " + why);
+            const std::string text = "planner answer " + entry.dump() + " of side " + std::to_string(side) + " refused (" +
+                                     why + ") for request " + request.dump();
+            battle_log(text);
+            result_.planner_refusals.push_back(text);
             entry = target ? Value::array({6, side, 0, -1, -1}) : Value::array({2, 0, 0, 0, 0});
         }
         return entry;
@@ -152,6 +161,7 @@ private:
     Sim_result& result_;
     int turn_ = -1;
     std::set<std::string> seen_;
+    std::array<int, 2> told_gem_{-1, -1};
 };
 
 Sim_result run(const Sim_setup& setup, const std::vector<int>& deck0, const std::vector<int>& deck1,

@@ -33,6 +33,7 @@ struct Sim_result {
     std::vector<std::string> refused;  // a replay that ran past its log
     int refused_entries = 0;           // entries or answers the battle's check refused
     int planner_refused = 0;           // planner answers the rules refused (each ran as its default)
+    std::vector<std::string> planner_refusals;  // each refused answer with its request and reason
     int planner_requests = 0;          // requests put to a planner
     int repeated_answers = 0;          // (request, answer) pairs met twice within one turn
 

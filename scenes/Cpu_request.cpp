@@ -19,6 +19,7 @@ constexpr int never_played = 1, needs_pile = 2, pile_needed = 5;
 constexpr int life_card = 166, life_card_floor = 3;
 constexpr int amethyst_hand_max = 7, amethyst_pile_min = 3, amethyst_life_min = 5;
 constexpr int skill_53 = 53;
+constexpr int lava = 1;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
@@ -156,6 +157,15 @@ Value make_gem_enable(Ability& ability, int c) {
 Value make_hand_enable(Ability& ability, int c) {
     Value list = Value::array();
     std::vector<int> listed;
+    // The planner's board has no lava: when every empty cell of c is lava, no monster can come
+    // into play, so none is offered (a full board still offers them: a death may free a cell).
+    bool empty_cell = false, open_cell = false;
+    for (int cell = 0; cell < 3; ++cell) {
+        if (B_d::monster(c, cell)) continue;
+        empty_cell = true;
+        if (B_d::field_type()[at(c)][at(cell)] != lava) open_cell = true;
+    }
+    const bool no_room = empty_cell && !open_cell;
     const int usable = B_d::check_mana(c);
     const Player_sprite* avatar = B_d::avatar(c);
     for (const auto& card : B_d::hand_A[at(c)]) {
@@ -171,6 +181,7 @@ Value make_hand_enable(Ability& ability, int c) {
         const Value& row = Board_env::card_row(n);
         const bool spell = row.is_array() && row.size() > card_column::type && row[card_column::type] == "spell";
         if (!spell) {
+            if (no_room) continue;
             list.push_back(Value::array({card->total_card_number, "monster", card->cost, n}));
             continue;
         }

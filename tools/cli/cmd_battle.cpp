@@ -146,6 +146,7 @@ int run(const std::vector<std::string>& args) {
     if (result.planner_refused > 0)
         std::fprintf(stderr, "battle: %d planner answers were refused by the rules and ran as their default\n",
                      result.planner_refused);
+    for (const std::string& line : result.planner_refusals) std::fprintf(stderr, "battle: %s\n", line.c_str());
     if (result.stalled) std::fprintf(stderr, "battle: the battle stalled after %lld frames\n", result.frames);
     if (coverage) {
         const std::vector<int> played = Ability::played();
