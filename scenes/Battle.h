@@ -93,7 +93,7 @@ public:
     // Whether an entry from outside the device may run now: a known code, sides 0 or 1, places in
     // range, the card in that side's hand and affordable. `why` names the first fault.
     static bool check_entry(const Value& entry, std::string* why = nullptr);
-    // Whether a planned action of `side` (code 1-5, 7, 10, or the turn end) is among what the rules
+    // Whether a planned action of `side` (code 1-5, 7, 10, 11, or the turn end) is among what the rules
     // allow that side now (Battle_cpu_check.cpp).
     bool cpu_answer_legal(const Value& entry, int side, std::string* why = nullptr);
     // The planner does not see lava: a planned summon onto a lava cell of `side` is moved to an

@@ -61,6 +61,9 @@ bool Battle::cpu_answer_legal(const Value& e, int side, std::string* why) {
                 if (l[3] == -1 ? e[4] == -1 : same(e, l, {3, 4})) return true;
                 break;
             case 10: return true;
+            case 11:
+                if (same(e, l, {2})) return true;
+                break;
             default: break;
         }
     }
