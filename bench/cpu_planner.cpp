@@ -56,7 +56,6 @@ std::vector<Captured> corpus(std::size_t count) {
     return out;
 }
 
-Value empty_cell() { return Value::parse("[0,0,0,[],0,0,0,false,-1,-1,true,false,[0,0],[0,0],0,0]"); }
 Value unit(int id, int attack, int health, std::vector<int> skills, int card = 290) {
     Value s = Value::array();
     for (int k : skills) s.push_back(k);
