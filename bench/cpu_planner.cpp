@@ -33,20 +33,26 @@ Value set_up(int side, int gem) {
     return Value::array({0, side, gem, kolvex::S_d::skill_data(), kolvex::S_d::card_data()});
 }
 
+// A battle of two planners (one per side) from a seed: CPU rows and levels vary with it.
+kolvex::Sim_setup cpu_against_cpu(int seed, kolvex::WorkerTest* planners) {
+    kolvex::Sim_setup s;
+    s.seed = seed;
+    s.cpu = seed % 12;
+    s.level = 1 + seed % 5;
+    s.cpu0 = (seed * 7 + 3) % 12;
+    for (int side = 0; side < 2; ++side)
+        s.planner[static_cast<std::size_t>(side)] = [planners, side](const Value& r) {
+            return planners[side].handle(r).value_or(Value());
+        };
+    return s;
+}
+
 // Plays CPU-against-CPU battles until `count` requests are captured.
 std::vector<Captured> corpus(std::size_t count) {
     std::vector<Captured> out;
     auto planners = std::make_unique<kolvex::WorkerTest[]>(2);
     for (int seed = 1; out.size() < count; ++seed) {
-        kolvex::Sim_setup s;
-        s.seed = seed;
-        s.cpu = seed % 12;
-        s.level = 1 + seed % 5;
-        s.cpu0 = (seed * 7 + 3) % 12;
-        for (int side = 0; side < 2; ++side)
-            s.planner[static_cast<std::size_t>(side)] = [&planners, side](const Value& r) {
-                return planners[side].handle(r).value_or(Value());
-            };
+        kolvex::Sim_setup s = cpu_against_cpu(seed, planners.get());
         s.on_request = [&](int side, const Value& request, const Value&) {
             out.push_back({side, planners[side].gem(), request});
         };
@@ -166,16 +172,7 @@ void BM_CpuAgainstCpuBattles(benchmark::State& state) {
     auto planners = std::make_unique<kolvex::WorkerTest[]>(2);
     int seed = 1;
     for (auto _ : state) {
-        kolvex::Sim_setup s;
-        s.seed = seed;
-        s.cpu = seed % 12;
-        s.level = 1 + seed % 5;
-        s.cpu0 = (seed * 5 + 1) % 12;
-        for (int side = 0; side < 2; ++side)
-            s.planner[static_cast<std::size_t>(side)] = [&planners, side](const Value& r) {
-                return planners[side].handle(r).value_or(Value());
-            };
-        benchmark::DoNotOptimize(kolvex::Battle_sim::play(s).loser);
+        benchmark::DoNotOptimize(kolvex::Battle_sim::play(cpu_against_cpu(seed, planners.get())).loser);
         ++seed;
     }
     state.counters["battles/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

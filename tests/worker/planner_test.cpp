@@ -83,26 +83,36 @@ TEST(Planner, AttackOfTheBestPlanIsAnswered) {
 
 TEST(Planner, JewelPowerIsTakenUnlessTheLevelZeroGuardCostsMore) {
     // Ruby power on the opponent's avatar is worth its 1 damage at no cost beyond the cheapest.
+    auto ruby = [](int usable, int static_mana) {
+        auto m = testing::planner(1);
+        m->_gem = 2;
+        m->default_field = m->now_field;
+        m->gem_enable = {{0, 3}};
+        m->gem_cost = {2, 2};
+        m->mana = {0, usable};
+        m->static_mana = {0, static_mana};
+        m->gem_available = {true, true};
+        m->execute();
+        return m->stock;
+    };
+    EXPECT_EQ(ruby(4, 0), (PhaseEntry{5, 1, 3, 0, 3}));
+    EXPECT_EQ(ruby(2, 1), (PhaseEntry{2, 0, 0, 0, 0})) << "the level-0 guard's 15 outweighs 1 damage";
+}
+
+TEST(Planner, EqualSpellTargetsGoToTheHigherRankedOpponentMonster) {
     auto m = testing::planner(1);
     m->_gem = 2;
+    m->now_field.at(0, 0) = monster(4, 5);
+    m->now_field.at(0, 2) = monster(4, 5);
     m->default_field = m->now_field;
-    m->gem_enable = {{0, 3}};
-    m->gem_cost = {2, 2};
-    m->mana = {0, 4};
-    m->gem_available = {true, true};
+    m->mana = {0, 5};
+    HandEntry spell = entry(7, 1, 343, CardKind::spell);  // 8 damage to the target
+    spell.needs_target = true;
+    spell.targets = {{0, 2}, {0, 0}};
+    m->hand_enable = {spell};
+    m->hand[1] = {343};
     m->execute();
-    EXPECT_EQ(m->stock, (PhaseEntry{5, 1, 3, 0, 3}));
-
-    auto guarded = testing::planner(1);
-    guarded->_gem = 2;
-    guarded->default_field = guarded->now_field;
-    guarded->gem_enable = {{0, 3}};
-    guarded->gem_cost = {2, 2};
-    guarded->mana = {0, 2};
-    guarded->static_mana = {0, 1};
-    guarded->gem_available = {true, true};
-    guarded->execute();
-    EXPECT_EQ(guarded->stock, (PhaseEntry{2, 0, 0, 0, 0})) << "the level-0 guard's 15 outweighs 1 damage";
+    EXPECT_EQ(m->stock, (PhaseEntry{7, 1, 7, 0, 0})) << "cell 2 is met first, but of equal monsters cell 0 ranks first";
 }
 
 TEST(EffectTarget, UnknownAbilityOrNoCandidateAnswersNoChoice) {
