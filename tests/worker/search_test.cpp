@@ -98,5 +98,40 @@ TEST(Search, SkillSixtyTwoActsAgainAfterDamagingAMonster) {
     EXPECT_EQ(m->max_value_A[1][0], 1) << "the same actor twice in one plan";
 }
 
+TEST(Search, SpellCastLastCountsOnceInTheStopAndInEveryPlan) {
+    auto with_spell = [](bool spell) {
+        auto m = testing::planner(0);
+        m->now_field.at(0, 0) = monster(2, 9);
+        m->now_field.at(0, 2) = monster(2, 9);
+        m->now_field.at(1, kAvatar) = avatar(0, 30, 26);
+        m->default_field = m->now_field;
+        if (spell) m->simulation(nullptr, "spell", -1, 314);  // the CPU draws 3 more
+        else m->simulation();
+        return std::make_pair(m->max_value, m->max_value_A);
+    };
+    const auto plain = with_spell(false);
+    const auto last = with_spell(true);
+    ASSERT_EQ(plain.second.size(), 2u);
+    EXPECT_EQ(last.second, plain.second);
+    EXPECT_EQ(last.first - plain.first, 3 * (100 / 4)) << "three draws once, not once per action";
+}
+
+TEST(Search, NewMonsterGetsItsHealthBeforeItsAbilityHitsIt) {
+    // Ability 179 deals 3 to its own source: a new monster of health 4 survives it, one of 3 does
+    // not. The record comes as the summon model builds it, attack and health still 0.
+    auto value = [](int health) {
+        auto m = testing::planner(0);
+        Cell made = monster(1, health);
+        made.attack = made.health = 0;
+        m->now_field.at(0, 1) = made;
+        m->now_field.at(1, kAvatar) = avatar(0, 30, 0, {399});  // nothing to attack
+        m->default_field = m->now_field;
+        const Board board = m->now_field;
+        m->simulation(&board, "monster", 179, 1);
+        return m->max_value;
+    };
+    EXPECT_GT(value(4) - value(3), 20) << "the survivor's worth";
+}
+
 }  // namespace
 }  // namespace kolvex::worker
