@@ -280,6 +280,23 @@ TEST_F(Worker_channel, StaleRepliesAreDroppedAndEachRequestGetsItsAnswer) {
     EXPECT_TRUE(quiet.contains("earlier battle"));
 }
 
+TEST_F(Worker_channel, LateReplyToAnAbandonedRequestIsNotTakenForTheNextOne) {
+    battle = std::make_unique<Battle>(false);
+    battle->local_policy = [](int kind) { return kind == 3 ? Value::array() : Value::array({2, 0, 0, 0, 0}); };
+    battle->load_ready_2();
+    // The worker stays silent through the CPU's first turn: the battle ends that turn by itself.
+    ASSERT_TRUE(run_until([&] { return quiet.contains("did not answer"); }, 20000));
+    const std::size_t ended_at = B_d::phase().size();
+    ASSERT_TRUE(run_until([] { return B_d::now_turn() >= 3; }, 20000));
+    // Now the worker answers the abandoned request and the new one, in order.
+    ASSERT_TRUE(run_until([&] {
+        carry();
+        return B_d::now_turn() >= 4;
+    }, 20000));
+    EXPECT_TRUE(quiet.contains("dropped a CPU reply to an earlier request"));
+    EXPECT_GT(B_d::phase().size(), ended_at + 1);
+}
+
 TEST_F(Worker_channel, SilentWorkerEndsTheCpuTurn) {
     battle = std::make_unique<Battle>(false);
     battle->local_policy = [](int kind) { return kind == 3 ? Value::array() : Value::array({2, 0, 0, 0, 0}); };
