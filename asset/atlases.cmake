@@ -33,13 +33,19 @@ kolvex_render_atlases(asset_atlases ${KOLVEX_ASSET_DIR})
 # stores at asset/en).
 kolvex_render_atlases(asset_atlases_english ${KOLVEX_ASSET_DIR}/en --english)
 
-# Contact sheets for looking at what was built (not part of the default build):
-#   cmake --build build --target asset_contact_sheets   ->  build/asset/contact/*.png
-add_custom_target(asset_contact_sheets
+# Contact sheets for looking at what was built: every atlas picture and every card on labelled
+# sheets in build/asset/contact/ (cards.png, one sheet per atlas page). Made with the atlases, and
+# again whenever they are.
+set(KOLVEX_CONTACT_STAMP ${KOLVEX_ASSET_DIR}/contact/.contact.stamp)
+add_custom_command(OUTPUT ${KOLVEX_CONTACT_STAMP}
   COMMAND $<TARGET_FILE:kolvex-atlas> --contact
     --data ${CMAKE_SOURCE_DIR}/data
     --manifest ${CMAKE_SOURCE_DIR}/tools/art/manifest.txt
     --out ${KOLVEX_ASSET_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KOLVEX_CONTACT_STAMP}
+  DEPENDS ${KOLVEX_ASSET_DIR}/.atlases.stamp
   COMMENT "Writing contact sheets into ${KOLVEX_ASSET_DIR}/contact"
   VERBATIM)
+add_custom_target(asset_contact_sheets DEPENDS ${KOLVEX_CONTACT_STAMP})
 add_dependencies(asset_contact_sheets asset_atlases)
+add_dependencies(assets asset_contact_sheets)

@@ -15,7 +15,7 @@ public:
     explicit New_button(const std::string& label, const std::string& store = "asset_manager_1",
                         const std::string& second = "");
 
-    void change(const std::string& label);
+    virtual void change(const std::string& label);
     void to_dark();
     void to_normal();
 

@@ -49,6 +49,8 @@ Application::Application(AppConfig config)
 
     if (!config_.headless) {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
+        // Scaled and turned pictures are sampled smoothly (the painter also asks each texture).
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
             Log::error("app", std::string("no video: ") + SDL_GetError() + "; running headless");
             config_.headless = true;

@@ -1,6 +1,8 @@
 // The executors: what a summon, a Jewel power and an awakening pay and what reaches the board.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "battle/Ability.h"
@@ -98,6 +100,7 @@ struct Jewel_uses {
     std::vector<int> unit_skills;
     int allowed;
 };
+void PrintTo(const Jewel_uses& c, std::ostream* os) { *os << c.name; }
 
 class Jewel_uses_a_turn : public Executors, public ::testing::WithParamInterface<Jewel_uses> {};
 

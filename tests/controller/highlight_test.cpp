@@ -2,6 +2,8 @@
 // pulsing hand cards, the prompts of a held card, and the card preview of a hold or a pile tap.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "battle/Monster_sprite.h"
@@ -132,6 +134,7 @@ struct Held_case {
     int prompt;  // -2: unchanged
     std::vector<int> places;
 };
+void PrintTo(const Held_case& c, std::ostream* os) { *os << c.name; }
 
 class Held_card : public Highlights, public ::testing::WithParamInterface<Held_case> {};
 

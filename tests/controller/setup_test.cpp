@@ -2,6 +2,8 @@
 // one-turn puzzle from its save record.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -48,6 +50,7 @@ struct Bonus_case {
     std::vector<int> skills;
     int mana_raise;
 };
+void PrintTo(const Bonus_case& c, std::ostream* os) { *os << c.name; }
 
 class Cpu_bonus_at_set_up : public Setup, public ::testing::WithParamInterface<Bonus_case> {};
 

@@ -3,6 +3,8 @@
 // modes in which no timer runs.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "battle/Ability.h"
 #include "controller_fixture.h"
 #include "scenes/Battle.h"
@@ -91,6 +93,7 @@ struct Open_choice {
     bool target;
     Value expected;
 };
+void PrintTo(const Open_choice& c, std::ostream* os) { *os << c.name; }
 
 class Timer_choice : public Timer, public ::testing::WithParamInterface<Open_choice> {};
 

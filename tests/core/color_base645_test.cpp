@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "utls/Base645.h"
@@ -16,6 +18,7 @@ struct HsvCase {
     int h, s, v;
     std::array<int, 3> rgb;
 };
+void PrintTo(const HsvCase& c, std::ostream* os) { *os << "hsv " << c.h << "," << c.s << "," << c.v; }
 
 class HsvToRgb : public ::testing::TestWithParam<HsvCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,7 @@ struct NumberCase {
     double number;  // NaN for "not a number"
     int integer;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
 
 class NumberReading : public ::testing::TestWithParam<NumberCase> {};
 
@@ -165,6 +168,7 @@ struct CheckCase {
     int line;            // line named by the first problem
     const char* phrase;  // part of its message
 };
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.what; }
 
 class TableCheck : public ::testing::TestWithParam<CheckCase> {};
 

@@ -2,6 +2,8 @@
 // strips of iOS tablets.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/Main.h"
 
 namespace kolvex {
@@ -26,6 +28,7 @@ struct FitCase {
     const char* android_os;
     Main::Fit fit;
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.plathome << " " << c.android_os; }
 
 class MainViewport : public ::testing::TestWithParam<FitCase> {};
 

@@ -2,6 +2,8 @@
 // order, and what happens to calls scheduled from inside callbacks.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@ struct DelayCase {
     double delay;
     long long frame;
 };
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << "delay " << c.delay; }
 class DelayedCallTiming : public ::testing::TestWithParam<DelayCase> {};
 
 TEST_P(DelayedCallTiming, FiresInTheFrameThatReachesItsDueTime) {

@@ -2,6 +2,8 @@
 // aspect ratio, centred; fit_2 prefers whole-number scales.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,7 @@ namespace {
 struct Screen {
     double w, h;
 };
+void PrintTo(const Screen& c, std::ostream* os) { *os << c.w << "x" << c.h; }
 class StageFitTest : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(StageFitTest, StandardIsTheLargestExactScaleCentred) {

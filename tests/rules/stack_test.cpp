@@ -3,6 +3,8 @@
 // and the chain's hand-back when the stack runs dry.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
 #include "rules/harness/Scenario.h"
@@ -24,6 +26,7 @@ struct Drop_case {
     const char* entry;     // pushed alone; ability 900 has no case and just continues
     const char* expected;  // the run line, or "" when the entry is dropped
 };
+void PrintTo(const Drop_case& c, std::ostream* os) { *os << c.name; }
 
 class StackEntries : public ::testing::TestWithParam<Drop_case> {};
 

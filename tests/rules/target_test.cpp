@@ -2,6 +2,8 @@
 // limits, the scan order by the side to move, and the counting and list types.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
@@ -27,6 +29,7 @@ struct Target_case {
     const char* selected;  // places in selection order (the first is the default)
     int count = -1;        // -1: the number of places selected
 };
+void PrintTo(const Target_case& c, std::ostream* os) { *os << "type " << c.type << " self " << (c.self ? c.self : "none"); }
 
 std::vector<std::array<int, 2>> selected_places(const Target_answer& r, const std::vector<std::array<int, 2>>& order) {
     std::vector<std::array<int, 2>> out;
@@ -95,6 +98,7 @@ struct Line_case {
     const char* lanes;  // the offered lanes, ascending
     int first;          // the default lane, -1 none
 };
+void PrintTo(const Line_case& c, std::ostream* os) { *os << "type " << c.type << " self " << (c.self ? c.self : "none"); }
 
 // The lane table: lane k flags side 0's cell k and side 1's cell 2 - k, and the lane flag.
 void expect_lanes(const Target_answer& r, const Line_case& c) {

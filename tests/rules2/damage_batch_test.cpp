@@ -48,6 +48,7 @@ struct Modifier_case {
     int lands;
     int shields;
 };
+void PrintTo(const Modifier_case& c, std::ostream* os) { *os << "type " << c.type << " amount " << c.amount << " skills " << c.skills.size(); }
 
 class Modifiers : public Damage, public ::testing::WithParamInterface<Modifier_case> {};
 

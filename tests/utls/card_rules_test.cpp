@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "utls/card_rules.h"
 
 using kolvex::Value;
@@ -30,6 +32,7 @@ struct CodeCase {
     int monster_change;  // cost change on a monster
     int spell_change;    // cost change on a spell
 };
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
 
 class CostCodes : public ::testing::TestWithParam<CodeCase> {};
 
@@ -119,6 +122,7 @@ struct OwnSkillCase {
     int cost_change;
     int health_change;
 };
+void PrintTo(const OwnSkillCase& c, std::ostream* os) { *os << c.name; }
 
 DestroyedMonster dead(int owner, bool doll, int printed_health = 3) {
     return DestroyedMonster{1, owner, doll, printed_health};

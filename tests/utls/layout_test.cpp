@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 
 #include "utls/glyph_layout.h"
@@ -15,6 +17,7 @@ struct TileCase {
     int width, height;
     int columns, rows;
 };
+void PrintTo(const TileCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class WindowTiles : public ::testing::TestWithParam<TileCase> {};
 
@@ -56,6 +59,7 @@ struct ButtonCase {
     bool english;
     std::vector<widget_layout::Piece> expected;
 };
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class ButtonLabels : public ::testing::TestWithParam<ButtonCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "manual_clock.h"
 #include "platform/sound/NullSoundDevice.h"
 #include "utls/SoundManagerS.h"
@@ -80,6 +82,7 @@ struct SwitchCase {
     double music_volume;   // stored after playSound("menu", 0.8)
     double effect_volume;  // stored after playSound("attack", 0.8)
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class SoundSwitchesTable : public SoundManager, public ::testing::WithParamInterface<SwitchCase> {};
 
