@@ -1,6 +1,8 @@
-// A kept corpus of captured requests with the planner's answers (written by `kolvex-tool battle
-// --capture` from CPU-against-CPU battles): every request must still get its recorded answer. A
-// change that moves an answer shows here first; if the change is meant, recapture the corpus.
+// A kept corpus of captured requests with the planner's answers: every request must still get its
+// recorded answer, so a change that moves an answer shows here first. The records come from
+// `kolvex-tool battle --seed 500+N --cpu N --level 3 --cpu0 (N+3)%12 --side0 cpu --side1 cpu
+// --capture DIR` for N = 0..11: every effect-target request of the first eight and a spread of
+// the others by answer code. If a change of answers is meant, recapture them the same way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
