@@ -86,10 +86,10 @@ void Main::execute() {
         choice = kind;
     };
     int target_position = -1;
-    // A target line: the tie rule first (when it applies), then the strict comparison.
-    auto weigh_target = [&](int value, const Target& t, bool tie_rule) -> bool {
+    // A line of the loops that know the tie rule: the tie rule first, then the strict comparison.
+    auto weigh_target = [&](int value, const Target& t) -> bool {
         const bool enemy_cell = t.side == _enemy && t.place < kCells;
-        if (tie_rule && enemy_cell && target_position >= 0 && target_position < kCells && value == temp_max_value &&
+        if (enemy_cell && target_position >= 0 && target_position < kCells && value == temp_max_value &&
             rank[static_cast<std::size_t>(t.place)] < rank[static_cast<std::size_t>(target_position)]) {
             target_position = t.place;
             return true;
@@ -139,7 +139,7 @@ void Main::execute() {
                 simulation(&b, "", -1, -1, std::nullopt, 0, check_monster_playable(c, 0));
                 const int v = max_value - (awakening ? awake_cost : power_cost) - guard_cost;
                 const bool tie = target_position != -1 && v == temp_max_value;
-                if (weigh_target(v, t, true)) {
+                if (weigh_target(v, t)) {
                     set_max(v, awakening ? Choice::awake : Choice::gem_target);
                     gem_target = t;
                     if (!tie) target_position = t.place;
@@ -156,7 +156,7 @@ void Main::execute() {
                                awakening ? check_monster_playable(2 * c + 1, 2) : check_monster_playable(c, 0));
                     const int v = max_value - (awakening ? awake_cost : power_cost + guard_cost);
                     const bool tie = target_position != -1 && v == temp_max_value;
-                    if (weigh_target(v, t, true)) {
+                    if (weigh_target(v, t)) {
                         set_max(v, awakening ? Choice::awake : Choice::gem_target);
                         gem_target = t;
                         if (!tie && (!awakening || t.place < kCells)) target_position = t.place;
@@ -246,7 +246,7 @@ void Main::execute() {
                 simulation(nullptr, "spell", e.card_number, -1, t, 0, monster_after);
                 const int v = max_value - hand_cost;
                 const bool tie = target_position != -1 && v == temp_max_value;
-                if (weigh_target(v, t, true)) {
+                if (weigh_target(v, t)) {
                     set_max(v, Choice::first_spell);
                     spell_index = i;
                     spell_target = t;
