@@ -19,7 +19,9 @@ namespace {
 
 Value corpus() {
     const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
-    for (const std::filesystem::path& p : {here / "cpu_golden_requests.json", std::filesystem::path("../tests/controller/cpu_golden_requests.json")}) {
+    // The test runs from the build folder; the corpus sits beside this file in the sources.
+    for (const std::filesystem::path& p : {here / "cpu_golden_requests.json",
+                                           std::filesystem::path("tests/controller/cpu_golden_requests.json")}) {
         std::ifstream in(p, std::ios::binary);
         if (!in) continue;
         std::stringstream text;
