@@ -93,6 +93,12 @@ public:
     // Whether an entry from outside the device may run now: a known code, sides 0 or 1, places in
     // range, the card in that side's hand and affordable. `why` names the first fault.
     static bool check_entry(const Value& entry, std::string* why = nullptr);
+    // Whether a planned action of `side` (code 1-5, 7, 10, 11, or the turn end) is among what the rules
+    // allow that side now (Battle_cpu_check.cpp).
+    bool cpu_answer_legal(const Value& entry, int side, std::string* why = nullptr);
+    // The planner does not see lava: a planned summon onto a lava cell of `side` is moved to an
+    // open cell of that side when there is one.
+    static Value steer_off_lava(Value entry, int side);
 
     // ---- choices (Battle_choice.cpp) ----------------------------------------------------------
     void effect_select(int mode, const Value& mask, const Value& A);
@@ -254,6 +260,7 @@ private:
     void ask_cpu(int request, int kind);
     void poll_worker(int request, int kind, int frames);
     bool worker_ready_ = false;  // the worker was told this battle's tables
+    int worker_gem_ = -1;        // the CPU Jewel the worker was told
     // A request the worker leaves unanswered this long is answered by the rules' default.
     static constexpr int worker_patience_frames = 500;
 

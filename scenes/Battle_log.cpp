@@ -95,7 +95,9 @@ bool Battle::check_entry(const Value& e, std::string* why) {
             return true;
         case 5:
             if (a != 0 && a != 3) return fail(why, "place out of range");
-            if (!(b == -1 && c == -1) && (b < 0 || b > 1 || c < 0 || c > 3)) return fail(why, "target out of range");
+            // A power without target is [5, P, 0, -1, -1], or [5, P, 3, P, -1] as the CPU writes it.
+            if (!(c == -1 && (b == -1 || b == side)) && (b < 0 || b > 1 || c < 0 || c > 3))
+                return fail(why, "target out of range");
             if (!B_d::gem_available()[static_cast<std::size_t>(side)]) return fail(why, "the Jewel is spent");
             if (B_d::gem_cost()[static_cast<std::size_t>(side)] > B_d::check_mana(side)) return fail(why, "not affordable");
             return true;
