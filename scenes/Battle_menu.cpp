@@ -5,7 +5,10 @@
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "battle/board_images.h"
+#include "core/G_d.h"
 #include "core/S_d.h"
+#include "platform/display/AssetStore.h"
+#include "platform/display/Quad.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
@@ -24,6 +27,7 @@ using platform::TouchPhase;
 
 constexpr double tap_squared = 200;
 constexpr double bar_height = 62;
+constexpr double dimmer_width = 490;
 constexpr int bar_tiles = 7;
 constexpr double open_seconds = 0.3, slide_out = 0.2, slide_in = 0.5, slide_px = 200;
 constexpr double dim_alpha = 0.5;
@@ -49,7 +53,9 @@ Battle_menu::Battle_menu(Battle& battle) : battle_(battle) {}
 Battle_menu::~Battle_menu() { *alive_ = false; }
 
 std::shared_ptr<New_button> Battle_menu::button(const std::string& name, const std::string& label, double x, double y) {
-    auto b = std::make_shared<New_button>(label);
+    // The word pictures stand in the menu store or, for some, only in the board's.
+    platform::AssetStore* menus = G_d::asset_manager_1().get();
+    auto b = std::make_shared<New_button>(label, menus && menus->has_texture(label) ? "asset_manager_1" : "asset_manager_2");
     b->name = name;
     b->set_position(x, y);
     std::weak_ptr<bool> alive = alive_;
@@ -66,8 +72,8 @@ void Battle_menu::make_option() {
     if (!menu_) return;
     // The dimmer takes every touch below the top bar while a window is open; it is off the tree
     // otherwise (a transparent picture still takes touches).
-    dimmer_ = board_image("black_back", 0, 0, 1);
-    dimmer_->pivot_x = dimmer_->pivot_y = 0;
+    dimmer_ = std::make_shared<platform::Quad>(dimmer_width, 800 - bar_height, platform::colors::black);
+    dimmer_->name = "black_back";
     dimmer_->set_position(-5, bar_height);
     dimmer_->alpha = 0;
 
@@ -103,52 +109,55 @@ void Battle_menu::make_option() {
         opener->set_scale(0.5);
         menu_->add_child(opener);
 
+        // Children stand in the panel's own space: fractions of its drawn size.
         option_ = std::make_shared<New_window>(300, 550);
         option_->set_position(centre_x, centre_y);
-        option_->add_child(picture("t_option", 150, 60, 0.8));
-        option_->add_child(button("sound", "w_sound", 150, 170));
-        surrender_ = button("surrender", "w_surrender", 150, 280);
-        option_->add_child(button("close", "w_close", 150, 390));
+        const double ow = option_->pivot_x * 2, oh = option_->pivot_y * 2;
+        option_->add_child(picture("t_option", ow / 2, oh * 0.12, 0.8));
+        option_->add_child(button("sound", "w_sound", ow / 2, oh * 0.34));
+        surrender_ = button("surrender", "w_surrender", ow / 2, oh * 0.59);
+        option_->add_child(button("close", "w_close", ow / 2, oh * 0.84));
 
         sound_ = std::make_shared<New_window>(450, 500);
         sound_->set_position(centre_x, centre_y);
-        sound_->add_child(picture("t_sound", 225, 50, 0.8));
-        sound_->add_child(picture("t_now_bgm", 110, 130, 0.7));
-        sound_->add_child(picture("t_now_se", 110, 230, 0.7));
-        bgm_state_ = picture("t_ari", 220, 130, 0.7);
+        const double sw = sound_->pivot_x * 2, sh = sound_->pivot_y * 2;
+        sound_->add_child(picture("t_sound", sw / 2, sh * 0.12, 0.8));
+        sound_->add_child(picture("t_now_bgm", sw * 0.28, sh * 0.36, 0.6));
+        sound_->add_child(picture("t_now_se", sw * 0.28, sh * 0.58, 0.6));
+        bgm_state_ = picture("t_ari", sw * 0.57, sh * 0.36, 0.6);
         bgm_state_->name = "bgm";
-        se_state_ = picture("t_ari", 220, 230, 0.7);
+        se_state_ = picture("t_ari", sw * 0.57, sh * 0.58, 0.6);
         se_state_->name = "se";
         sound_->add_child(bgm_state_);
         sound_->add_child(se_state_);
-        bgm_ = button("bgm", "w_change_nasi", 340, 130);
-        se_ = button("se", "w_change_nasi", 340, 230);
+        bgm_ = button("bgm", "w_change_nasi", sw * 0.78, sh * 0.36);
+        se_ = button("se", "w_change_nasi", sw * 0.78, sh * 0.58);
         bgm_->set_scale(0.6);
         se_->set_scale(0.6);
         sound_->add_child(bgm_);
         sound_->add_child(se_);
-        sound_->add_child(button("close_sound", "w_close", 225, 340));
+        sound_->add_child(button("close_sound", "w_close", sw / 2, sh * 0.84));
     }
 
     // The result panel: its window, the pictures of the three results and the way out.
     end_ = std::make_shared<New_Sprite>();
     end_->name = "end";
-    auto window = std::make_shared<New_window>(900, 550);
+    auto window = std::make_shared<New_window>(560, 520);
     window->name = "end";
-    window->set_scale(0.5);
     window->set_position(centre_x, centre_y);
     end_->add_child(window);
+    const double ew = window->pivot_x * 2, eh = window->pivot_y * 2;
     for (const char* result : {"youwin", "youlose", "youlose_1", "draw"}) {
-        auto img = picture(result, centre_x, centre_y - 70, 0.8);
+        auto img = picture(result, ew / 2, eh * 0.22, 0.8);
         img->visible = false;
         end_->image_A.push_back(img);
-        end_->add_child(img);
+        window->add_child(img);
     }
-    end_text_ = std::make_shared<platform::TextField>(400, 90, "", "logo", 16, platform::colors::black);
-    end_text_->set_position(centre_x - 200, centre_y - 20);
+    end_text_ = std::make_shared<platform::TextField>(ew * 0.9, eh * 0.3, "", "logo", 16, platform::colors::black);
+    end_text_->set_position(ew * 0.05, eh * 0.4);
     end_text_->touchable = false;
-    end_->add_child(end_text_);
-    end_->add_child(button("close_game", "w_ryokai", centre_x, centre_y + 95));
+    window->add_child(end_text_);
+    window->add_child(button("close_game", "w_ryokai", ew / 2, eh * 0.8));
 }
 
 bool Battle_menu::surrender_shown() const { return surrender_ && surrender_->parent(); }
@@ -159,7 +168,8 @@ void Battle_menu::show_result(int loser, const std::string& lines) {
     battle_.erace_samune();
     const int me = B_d::player();
     const char* shown = loser == -1 ? "draw" : loser == me ? "youlose" : "youwin";
-    for (const auto& img : end_->image_A) img->visible = img->name == shown || (loser == me && img->name == "youlose_1");
+    // The losing picture's second piece stays for the game end's turning animation to show.
+    for (const auto& img : end_->image_A) img->visible = img->name == shown;
     end_text_->set_text(lines.empty() ? "" : lines.substr(1));
     auto top = B_d::total_sprite() ? B_d::total_sprite()->s_sprite("taizi") : nullptr;
     if (!top) return;

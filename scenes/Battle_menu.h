@@ -16,6 +16,7 @@ class New_button;
 class New_window;
 class New_Sprite;
 namespace platform {
+class Quad;
 class Image;
 class TextField;
 }  // namespace platform
@@ -54,7 +55,7 @@ private:
     Battle& battle_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::shared_ptr<New_Sprite> menu_;  // the board's menu layer
-    std::shared_ptr<platform::Image> dimmer_;
+    std::shared_ptr<platform::Quad> dimmer_;
     std::shared_ptr<New_window> option_, sound_;
     std::shared_ptr<New_button> surrender_;
     std::shared_ptr<platform::Image> bgm_state_, se_state_;
