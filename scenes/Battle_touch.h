@@ -83,6 +83,8 @@ private:
     void lift(Card& card, double fx, double fy);
     void drag_card(Card& card, const platform::Touch& t);
     void release_card(Card& card, const platform::Touch& t);
+    // A card released in the hand zone goes back where it was dropped.
+    void reorder_at_drop(Card& card);
     bool try_play(Card& card, int P);
     void deselect();
     void finish_drag();

@@ -468,19 +468,7 @@ void Battle_touch::marigan_hand_touch(platform::TouchEvent& event, Card& card) {
             card.alpha = 0.5;
         }
     }
-    if (!over_board) {
-        auto& hand = B_d::hand_A[static_cast<std::size_t>(card.player)];
-        int place = -1, k = 0;
-        for (const auto& other : hand) {
-            if (other.get() == &card) continue;
-            if (other->x > card.x) {
-                place = k;
-                break;
-            }
-            ++k;
-        }
-        if (hand.size() > 1) hand_replace(place < 0 ? static_cast<int>(hand.size()) - 1 : place, card.player);
-    }
+    if (!over_board) reorder_at_drop(card);
     B_d::pick(0);
     B_d::pick_player(-1);
     battle_.ability->make_hand(card.player);

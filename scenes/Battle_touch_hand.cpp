@@ -209,19 +209,7 @@ void Battle_touch::release_card(Card& card, const platform::Touch&) {
         }
         hand_replace(0, P);
     } else {
-        auto& hand = B_d::hand_A[static_cast<std::size_t>(P)];
-        if (hand.size() > 1) {
-            int place = -1, k = 0;
-            for (const auto& other : hand) {
-                if (other.get() == &card) continue;
-                if (other->x > card.x) {
-                    place = k;
-                    break;
-                }
-                ++k;
-            }
-            hand_replace(place < 0 ? static_cast<int>(hand.size()) - 1 : place, P);
-        }
+        reorder_at_drop(card);
     }
     B_d::pick(0);
     B_d::pick_player(-1);
@@ -239,6 +227,22 @@ void Battle_touch::release_card(Card& card, const platform::Touch&) {
         }
     }
     battle_.ability->make_hand(P);
+}
+
+void Battle_touch::reorder_at_drop(Card& card) {
+    auto& hand = B_d::hand_A[static_cast<std::size_t>(card.player)];
+    if (hand.size() <= 1) return;
+    // Just before the first other card (in hand order) lying strictly right of the dropped one.
+    int place = -1, k = 0;
+    for (const auto& other : hand) {
+        if (other.get() == &card) continue;
+        if (other->x > card.x) {
+            place = k;
+            break;
+        }
+        ++k;
+    }
+    hand_replace(place < 0 ? static_cast<int>(hand.size()) - 1 : place, card.player);
 }
 
 void Battle_touch::hand_replace(int place, int P) {

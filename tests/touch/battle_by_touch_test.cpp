@@ -133,12 +133,7 @@ protected:
 TEST_F(Battle_by_touch, AWholeBattleEndsAtTheResultPanelAndItsLogReplays) {
     make_cpu_battle(11, deck({{recruit, 7}, {sellsword, 7}, {shapeshifter, 5}, {scorch, 6}}),
                     deck({{recruit, 25}}));
-    battle->cpu_policy = [this](int kind) -> Value {
-        if (kind != 0) return Value::array({6, 1, 0, -1, -1});
-        for (const Value& e : battle->legal_actions(1))
-            if (e[0] == 1) return e;
-        return Value::array({2, 0, 0, 0, 0});
-    };
+    battle->cpu_policy = summoning_cpu();
     mulligan(1);
     EXPECT_EQ(B_d::phase()[0].size(), 1u) << "one card went back";
     play(80);

@@ -16,13 +16,7 @@ protected:
         Touch_fixture::SetUp();
         make_cpu_battle(21, deck({{recruit, 10}, {scorch, 5}, {hour_of_prayer, 5}, {sellsword, 5}}),
                         deck({{recruit, 25}}));
-        // The CPU summons a unit when it can, and otherwise ends its turn.
-        battle->cpu_policy = [this](int kind) -> Value {
-            if (kind != 0) return Value::array({6, 1, 0, -1, -1});
-            for (const Value& e : battle->legal_actions(1))
-                if (e[0] == 1) return e;
-            return Value::array({2, 0, 0, 0, 0});
-        };
+        battle->cpu_policy = summoning_cpu();
         mulligan(0);
         ASSERT_TRUE(run_until([&] { return local_ready(); }, 1500));
         ASSERT_EQ(B_d::mover(), B_d::player());

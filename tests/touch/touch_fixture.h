@@ -90,6 +90,16 @@ protected:
         });
     }
 
+    // A CPU side that summons a unit when it can and otherwise ends its turn; targets by default.
+    Battle::Cpu_policy summoning_cpu() {
+        return [this](int kind) -> Value {
+            if (kind != 0) return Value::array({6, 1, 0, -1, -1});
+            for (const Value& e : battle->legal_actions(1))
+                if (e[0] == 1) return e;
+            return Value::array({2, 0, 0, 0, 0});
+        };
+    }
+
     // Counts per card number from {card, copies} pairs.
     static std::vector<int> deck(std::initializer_list<std::pair<int, int>> cards) {
         std::vector<int> counts;
