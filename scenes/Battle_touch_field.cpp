@@ -88,6 +88,16 @@ void Battle_touch::attach_board() {
             else if (battle_attached_)
                 turn_end_touch(e);
         });
+    // A tap on the used-card pile opens its newest card at once.
+    if (auto used = layer("used"))
+        used->add_touch_listener([this, alive](platform::TouchEvent& e) {
+            if (auto a = alive.lock(); !a || !*a) return;
+            if (auto card = owner_of(e.target(), B_d::used_A)) {
+                platform::TouchEvent own = e;
+                own.set_current_target(card.get());
+                battle_.samune_touch(own);
+            }
+        });
     if (auto decks = layer("deck"))
         decks->add_touch_listener([this, alive](platform::TouchEvent& e) {
             if (auto a = alive.lock(); a && *a && battle_attached_) deck_check_touch(e);

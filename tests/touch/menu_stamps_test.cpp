@@ -62,6 +62,17 @@ TEST_F(Menu, TapsDuringAWindowAnimationAreIgnoredAndOpeningClosesThePreview) {
     EXPECT_EQ(battle->menu->gamen_state, -1);
 }
 
+TEST_F(Menu, TappingTheUsedPileShowsItsNewestCard) {
+    battle->add_history(recruit);
+    battle->add_history(sellsword);
+    tap(43, 359);
+    EXPECT_EQ(battle->samune_number, sellsword);
+    ASSERT_EQ(B_d::used_A.size(), 1u) << "the newest card comes off the pile";
+    const platform::Point preview = centre(*battle->samune.front());
+    tap(preview.x, preview.y);
+    EXPECT_TRUE(battle->samune.empty()) << "a touch on the preview closes it";
+}
+
 TEST_F(Menu, TheSoundWindowSlidesInAndClosesToNone) {
     open_option();
     const platform::Point sound = button("sound");
