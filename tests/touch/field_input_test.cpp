@@ -223,3 +223,53 @@ TEST(Lane_index, OnSideOnesDeviceTheLeftmostColumnIsLaneTwo) {
 
 }  // namespace
 }  // namespace kolvex
+
+namespace kolvex {
+namespace {
+
+// An effect's target pick on the highlight layer: the archer's shout deals 1 damage to a unit.
+class Effect_target : public test::Touch_fixture {};
+
+TEST_F(Effect_target, APickIsLoggedOnlyOnAFlaggedPlaceAndTheFieldAnswersAgainAfterwards) {
+    constexpr int archer = 9, recruit = 0;
+    make_cpu_battle(8, deck({{archer, 25}}), deck({{recruit, 25}}));
+    battle->cpu_policy = summoning_cpu();
+    mulligan(0);
+    // Past the CPU's first summon, with mana for the archer.
+    ASSERT_TRUE(run_until([&] { return local_ready(); }, 1500));
+    tap(435, 360);
+    ASSERT_TRUE(run_until([&] { return B_d::now_turn() >= 2 && local_ready(); }, 4000));
+    int foe = -1;
+    for (int c = 0; c < 3 && foe < 0; ++c)
+        if (B_d::monster(1, c)) foe = c;
+    ASSERT_GE(foe, 0);
+    B_d::mana_now()[0] = 5;
+    battle->field_selectable();
+    const platform::Point from = touch_point_of(*hand().front()), cell = place_centre(0, 0);
+    drag(from.x, from.y, cell.x, cell.y + 60);
+    ASSERT_TRUE(run_until([] { return B_d::effect_exe(); }, 1500));
+    EXPECT_EQ(B_d::now_message, 14);
+    const std::size_t before = logged();
+
+    // A release with nothing selected, or off every flagged place, leaves the pick open.
+    tap(240, 650);
+    tap(20, 300);
+    EXPECT_EQ(logged(), before);
+    EXPECT_TRUE(B_d::effect_exe());
+    // Sliding from a flagged place off it deselects; the release then logs nothing.
+    const platform::Point target = place_centre(1, foe);
+    down(target.x, target.y);
+    EXPECT_EQ(battle->select, (std::array<int, 2>{1, foe}));
+    move(240, 650);
+    EXPECT_EQ(battle->select, (std::array<int, 2>{-1, -1}));
+    up(240, 650);
+    EXPECT_EQ(logged(), before);
+
+    tap(target.x, target.y);
+    ASSERT_EQ(logged(), before + 1);
+    EXPECT_EQ(B_d::phase()[before], Value::array({6, 0, 0, 1, foe}));
+    EXPECT_TRUE(B_d::total_sprite()->s_sprite("field")->touchable) << "units take touches again";
+}
+
+}  // namespace
+}  // namespace kolvex
