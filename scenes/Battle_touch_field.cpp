@@ -145,6 +145,7 @@ void Battle_touch::on_hand_layer(platform::TouchEvent& event) {
     platform::TouchEvent own = event;
     own.set_current_target(card.get());
     battle_.samune_touch(own);
+    if (S_d::replay()) return;  // a replay's hand only opens previews
     if (B_d::now_phase() == 0 && !S_d::tumemasu())
         marigan_hand_touch(event, *card);
     else
@@ -190,7 +191,7 @@ void Battle_touch::finish_drag() {
 void Battle_touch::action_touch(platform::TouchEvent& event, int S, int p) {
     const platform::Touch* t = event.get_touch(event.current_target());
     if (!t) return;
-    if (S_d::exe() || !B_d::available(S) || B_d::end()) {
+    if (S_d::exe() || !B_d::available(S) || B_d::end() || S_d::replay()) {
         // Input locked during a drag: the drag is over and leaves nothing behind.
         if (t->phase == TouchPhase::ended && (B_d::action_flag() || jewel_tap_)) finish_drag();
         return;

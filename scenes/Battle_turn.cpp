@@ -65,6 +65,7 @@ void Battle::game_start_2() {
                 ability->summon_array.push_back(
                     Value::array({setup.board[i], static_cast<int>(i / 3), static_cast<int>(i % 3), false}));
         B_d::next_function([this] { turn_start(); });
+        if (touch) touch->attach_battle();  // the puzzle has no mulligan to end
         ability->push_front(Value::array({-4, 0, false, Value::array({0, 0, 0, static_cast<int>(setup.hand.size())}), 0}));
         ability->next_play();
         return;

@@ -122,6 +122,8 @@ TEST_F(Tutorial_walk, TouchesARowDoesNotAllowChangeNothing) {
     make_tutorial();
     battle->load_ready_2();
     frames(220);
+    // The tutorial has no top bar and no option button.
+    EXPECT_EQ(B_d::total_sprite()->s_sprite("option")->num_children(), 0);
     // Before the hands are dealt only the next button answers; the decide button does nothing.
     tap(435, 360);
     EXPECT_TRUE(hand().empty());
