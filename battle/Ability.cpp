@@ -88,6 +88,12 @@ Play_answer Ability::play(int num, int P, bool check, const Value& A, int step) 
 }
 
 void Ability::run(Ability_step& s) {
+    struct Check_scope {
+        int& depth;
+        bool on;
+        Check_scope(int& d, bool check) : depth(d), on(check) { depth += on ? 1 : 0; }
+        ~Check_scope() { depth -= on ? 1 : 0; }
+    } const scope(checking_, s.check);
     B_d::same_time_effect(false);
     s.answer = Play_answer{};
     s.group = -1;

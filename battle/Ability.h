@@ -293,6 +293,10 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool finished_ = false;
     std::set<int> reported_;  // numbers already logged as having no case: once per battle
+    // Check-mode calls in progress: a check only answers, so while one runs no chain goes on (a
+    // check of a static would otherwise run the next step and, through the legality checks, itself).
+    int checking_ = 0;
+    bool check_continue_reported_ = false;
     int loser_ = -1;
     bool surrendering_ = false;
 };

@@ -51,11 +51,12 @@ std::array<double, 2> towards(const Place& from, const Place& to, double share) 
     return {from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share};
 }
 
-// The impact: a squash (wide and low, and back), the way home and the turn back upright.
+// The impact: a squash (wide and low, and back), the way home and the turn back to the cell's own
+// angle (upright on the near side, turned on the far side).
 void recoil(const Unit& u, const Place& home) {
     Motion(u, squash_seconds).scale_x(1.3).scale_y(0.7).repeat(2, true);
     Motion(u, return_seconds, "easeOutBack").to(home.x, home.y);
-    Motion(u, turn_back_seconds).rotation(0);
+    Motion(u, turn_back_seconds).rotation(B_d::adjest_radian(home.rotation, *u));
 }
 }  // namespace
 

@@ -2,9 +2,9 @@
 // pick that decides the game draws from the shared battle generator through next_int; the only
 // other randomness, normal_shuffle, changes nothing but what is shown.
 #include <algorithm>
-#include <random>
 
 #include "battle/Ability.h"
+#include "platform/display/ScreenRandom.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "battle/Monster_sprite.h"
@@ -136,10 +136,12 @@ int Ability::choose_random(int type, int card_number, int mana) {
 }
 
 void Ability::normal_shuffle(std::vector<int>& list) {
-    thread_local std::mt19937 looks{std::random_device{}()};
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i)
-        std::swap(list[i], list[std::uniform_int_distribution<std::size_t>(0, n - 1)(looks)]);
+    // The screen's generator: the pick travels as a card number, so the order shown never reaches
+    // a rule, and a seeded screen repeats its order.
+    platform::ScreenRandom& looks = platform::ScreenRandom::shared();
+    const int n = static_cast<int>(list.size());
+    for (int i = 0; i < n; ++i)
+        std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(looks.next_int(n))]);
 }
 
 void Ability::change_monster(int side, int cell, int card_number) {

@@ -1,9 +1,9 @@
 // The end of a battle: finish with a losing side (or a draw), and the surrender that ends it for a
 // player who gave up. A battle ends once: whichever of a dead avatar, a loss, a surrender or a
 // disconnection comes first decides, and every later finish or surrender is ignored.
-#include <random>
 
 #include "battle/Ability.h"
+#include "platform/display/ScreenRandom.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "battle/Effect.h"
@@ -49,10 +49,7 @@ void smoke(const Place& at) {
 }
 
 // Display-only scatter of the explosions; never the battle generator.
-double scatter() {
-    thread_local std::mt19937 looks{std::random_device{}()};
-    return std::uniform_real_distribution<double>(-30, 30)(looks);
-}
+double scatter() { return platform::ScreenRandom::shared().spread(30); }
 }  // namespace
 
 void Ability::finish(int loser) {

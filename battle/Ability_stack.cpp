@@ -136,6 +136,11 @@ bool Ability::validate(Value& e) const {
 
 void Ability::next_play() {
     if (B_d::end()) return;
+    if (checking_ > 0) {
+        if (!check_continue_reported_) battle_log("a check tried to continue the chain; ignored");
+        check_continue_reported_ = true;
+        return;
+    }
     if (B_d::replay_end()) {
         if (bat.game_end) bat.game_end(1);
         return;

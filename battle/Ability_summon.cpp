@@ -81,6 +81,7 @@ void Ability::summon_monster() {
         const Place at = B_d::field_card_place_A[side][cell];
         m->x = at.x;
         m->y = at.y;
+        m->rotation = at.rotation;  // the cell's own angle: units on the far side stand turned
         m->position_number = cell;
         B_d::field_A[side][cell] = m;
         if (B_d::total_sprite())

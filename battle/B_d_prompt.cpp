@@ -337,8 +337,8 @@ void B_d::time_change() {
     clock().tween(digits.get(), 0.3, platform::Transitions::ease_out)
         .animate(digits->x, timer_digits_jump.x)
         .animate(digits->y, timer_digits_jump.y)
-        .animate(digits->scale_x, 2)
-        .animate(digits->scale_y, 2)
+        .animate(digits->scale_x, timer_jump_scale)
+        .animate(digits->scale_y, timer_jump_scale)
         .reverse()
         .repeat_count(2);
 }

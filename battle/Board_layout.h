@@ -143,7 +143,10 @@ inline constexpr double arrow_low = 70;
 
 // Timer layer.
 inline constexpr Xy timer_digits{40, 780};
-inline constexpr Xy timer_digits_jump{70, 750};
+// The last seconds pulse above the "残り" label, in the free corner left of the hand, so the big
+// digit covers neither the label nor the cards.
+inline constexpr Xy timer_digits_jump{50, 700};
+inline constexpr double timer_jump_scale = 1.5;
 
 // Deck counters: 30 px towards the board's middle and 50 px above the deck.
 inline constexpr Xy deck_counter_offset{30, -50};

@@ -31,6 +31,9 @@ Player_sprite::Player_sprite(int face, int life, int owner) : face_number(face) 
     const Value& row = Board_env::face_row(face);
     hurt_ = std::make_shared<platform::Image>(board_texture(face_texture(face, 2)));
     hurt_->name = face_texture(face, 2);
+    // The face table's numbers move the hurt face from where the calm face stands: both are
+    // centred on the avatar, so the offset is measured from the same corner for both.
+    hurt_->set_center();
     hurt_->setting(card_rules::cell_int(row, 0) / 2.0 - hurt_half, card_rules::cell_int(row, 1) / 2.0 - hurt_half,
                    face_scale);
     hurt_->alpha = 0;

@@ -205,7 +205,10 @@ public:
     // The local store of this device; opened in the user's data folder on first use unless a test
     // or tool installed another. Two devices in one process need one store each, or they share one
     // save record.
+    // The device's store; the player's own store in the user's data folder unless a store was
+    // set first (the tools and tests set a store of their own).
     static platform::KeyValueStore& local_store();
+    static bool has_local_store();
     static void local_store(std::shared_ptr<platform::KeyValueStore> store);
     // The property that holds the record.
     static constexpr const char* kRecordProperty = "all_data_none";

@@ -3,12 +3,14 @@
 // preparation after the atlases have loaded (S_d_display.cpp).
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 #include "core/NumberText.h"
 #include "core/S_d.h"
 #include "core/S_d_fields.h"
 #include "platform/http/UrlVariables.h"
 #include "platform/log/Log.h"
+#include "platform/outside_json.h"
 #include "platform/split.h"
 
 namespace kolvex {
@@ -30,8 +32,7 @@ Value convert_reply_value(const Value& value, const std::string& name) {
     double n = 0;
     if (nonzero_number(text, n)) return NumberText::number_value(n);
     if (!text.empty() && text.front() == '[') {
-        Value list = Value::parse(text, nullptr, false);
-        if (!list.is_discarded()) return list;
+        if (std::optional<Value> list = platform::parse_outside_json(text)) return std::move(*list);
         platform::Log::warning("network_data: \"" + name + "\" holds a list text that does not parse; kept as text");
         return value;
     }
@@ -51,8 +52,12 @@ Value list_piece(const std::string& piece) {
 
 // Milliseconds since 1970 of a local date and time; NaN when a part is not a number.
 double local_ms(double year, double month, double day, double hour, double minute) {
-    for (double v : {year, month, day, hour, minute})
-        if (!std::isfinite(v)) return std::nan("");
+    // Each part within its calendar range before it becomes an int: a server text can hold any
+    // number, and an out-of-range conversion is undefined.
+    const auto within = [](double v, double low, double high) { return std::isfinite(v) && v >= low && v <= high; };
+    if (!within(year, 1, 9999) || !within(month, 1, 12) || !within(day, 1, 31) || !within(hour, 0, 23) ||
+        !within(minute, 0, 59))
+        return std::nan("");
     std::tm tm{};
     tm.tm_year = static_cast<int>(year) - 1900;
     tm.tm_mon = static_cast<int>(month) - 1;
@@ -94,8 +99,11 @@ Value S_d::network_data(const platform::UrlVariables& reply, const std::string& 
         return Value::array();
     }
     if (*text == "no_result") return Value::array();
-    Value rows = Value::parse(*text, nullptr, false);
-    if (rows.is_discarded() || !rows.is_array()) {
+    std::string why;
+    std::optional<Value> parsed = platform::parse_outside_json(*text, {}, &why);
+    Value rows = parsed ? std::move(*parsed) : Value();
+    if (!parsed) platform::Log::warning("network_data: \"" + name + "\": " + why);
+    if (!rows.is_array()) {
         platform::Log::warning("network_data: \"" + name + "\" is neither no_result nor a JSON list; no rows");
         return Value::array();
     }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/log/Log.h"
+#include "platform/outside_json.h"
 
 namespace kolvex {
 
@@ -126,14 +127,20 @@ Settings Settings::apply(const Value& object, Settings base, const std::string& 
 Settings Settings::apply_file(const std::filesystem::path& file, Settings base) {
     std::error_code ec;
     if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return base;
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Value parsed = Value::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        platform::Log::error("settings: " + file.string() + " is not valid JSON; ignored");
+    constexpr std::uintmax_t kMaxBytes = 1u << 20;
+    if (std::filesystem::file_size(file, ec) > kMaxBytes || ec) {
+        platform::Log::error("settings: " + file.string() + " is larger than a settings file can be; ignored");
         return base;
     }
-    return apply(parsed, std::move(base), file.string());
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    const std::optional<Value> parsed = platform::parse_outside_json(text, {kMaxBytes, 16}, &why);
+    if (!parsed) {
+        platform::Log::error("settings: " + file.string() + " is not valid JSON (" + why + "); ignored");
+        return base;
+    }
+    return apply(*parsed, std::move(base), file.string());
 }
 
 Settings Settings::load() {

@@ -1,4 +1,5 @@
 // Battle: the action log, its check of outside entries and the dispatcher.
+#include <limits>
 #include <string>
 
 #include "battle/Ability.h"
@@ -14,7 +15,10 @@
 namespace kolvex {
 namespace {
 
-bool is_int(const Value& v) { return v.is_number_integer(); }
+// An item of an outside entry: a whole number that fits the 32 bits the rules read it as.
+bool is_int(const Value& v) {
+    return v.is_number_integer() && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
 int as_int(const Value& e, std::size_t i) { return e[i].get<int>(); }
 
 const Card* hand_card(int side, int id) {

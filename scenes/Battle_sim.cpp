@@ -1,6 +1,8 @@
 #include "scenes/Battle_sim.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "battle/Ability.h"
@@ -14,6 +16,8 @@
 #include "core/Save_record.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
+#include "platform/display/ScreenRandom.h"
+#include "platform/store/KeyValueStore.h"
 #include "scenes/Battle.h"
 #include "utls/Card.h"
 #include "utls/Sfmt.h"
@@ -40,20 +44,45 @@ std::vector<int> counts_of(const std::vector<int>& cards) {
     return counts;
 }
 
+bool is_int32(const Value& x) {
+    return x.is_number_integer() && x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max();
+}
+
+// A table cell's list of numbers: a list, one number, or a "." separated text; pieces that are not
+// 32-bit numbers are skipped.
 std::vector<int> ints_of(const Value& v) {
     std::vector<int> out;
     if (v.is_array()) {
         for (const Value& x : v)
-            if (x.is_number_integer()) out.push_back(x.get<int>());
-    } else if (v.is_number_integer()) {
+            if (is_int32(x)) out.push_back(x.get<int>());
+    } else if (is_int32(v)) {
         out.push_back(v.get<int>());
     } else if (v.is_string()) {
         std::stringstream in(v.get<std::string>());
         std::string item;
-        while (std::getline(in, item, '.'))
-            if (!item.empty() && item.find_first_not_of("0123456789") == std::string::npos) out.push_back(std::stoi(item));
+        while (std::getline(in, item, '.')) {
+            int n = 0;
+            const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), n);
+            if (!item.empty() && ec == std::errc() && end == item.data() + item.size() && n >= 0) out.push_back(n);
+        }
     }
     return out;
+}
+
+// The answer a replay gives where its log holds nothing it can use: the engine's default for the
+// question asked (no target, no card) or a turn end.
+Value safe_default(bool target_question, bool card_question) {
+    if (target_question) return Value::array({6, 0, 0, -1, -1});
+    if (card_question) return Value::array({9, B_d::mover(), -1, 0, 0});
+    return Value::array({2, 0, 0, 0, 0});
+}
+
+// A log entry a replay can hand to the battle: a list opening with a known code. Code 13 (an end
+// by disconnection) is decided by each device itself and is never a recorded decision.
+bool usable_entry(const Value& e) {
+    if (!e.is_array() || e.empty() || !is_int32(e[0])) return false;
+    const int code = e[0].get<int>();
+    return code >= 1 && code <= 14 && code != 12 && code != 13;
 }
 
 // One side's decisions: a seeded legal-random choice among what the rules allow now.
@@ -110,6 +139,9 @@ private:
 Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, const std::vector<int>& deck1,
                const Value* recorded, int turn_limit, bool build_board) {
     Battle_sim::ensure_tables();
+    // A headless battle never touches the player's store, and its screen draws repeat per seed.
+    if (!S_d::has_local_store()) S_d::local_store(platform::KeyValueStore::in_memory());
+    platform::ScreenRandom::shared().seed(static_cast<std::uint32_t>(seed) * 747796405U + 1U);
     platform::Juggler clock;
     Toolkit::set_clock(&clock);
     auto cards = std::make_shared<platform::AssetStore>("asset_manager_2");
@@ -138,7 +170,9 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
         // A replay answers every request with the log's entry at the index it will be written to:
         // the battle asks one question at a time and writes each answer at the log's end, and the
         // entries it writes by itself it writes again at the same points.
-        auto from_log = [&](int kind) -> Value {
+        // `target_kind` and `card_kind` are the kinds of the asking policy that stand for a
+        // target question and a hand-card question.
+        auto from_log = [&](int kind, int target_kind, int card_kind) -> Value {
             const Value& phase = *recorded;
             if (kind == 3) {
                 Value ids = Value::array();
@@ -159,11 +193,18 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
                 result.refused.push_back("the log ends at entry " + std::to_string(at));
                 return Value::array({2, 0, 0, 0, 0});
             }
+            if (!usable_entry(phase[at])) {
+                result.refused.push_back("entry " + std::to_string(at) + " cannot be replayed; its safe default runs");
+                ++result.refused_entries;
+                return safe_default(kind == target_kind, kind == card_kind);
+            }
             return phase[at];
         };
         if (recorded) {
-            battle.local_policy = from_log;
-            battle.cpu_policy = from_log;
+            // The local driver is asked 0 for an action, 1 for a target, 2 for a hand card; the
+            // CPU's 0 for an action and 1 for a target.
+            battle.local_policy = [&](int kind) { return from_log(kind, 1, 2); };
+            battle.cpu_policy = [&](int kind) { return from_log(kind, 1, -1); };
         } else {
             battle.local_policy = [&](int kind) { return local.answer(kind); };
             battle.cpu_policy = [&](int kind) { return cpu_side.answer(kind); };
@@ -278,10 +319,75 @@ Sim_result Battle_sim::play_decks(int seed, int cpu, int level, const std::vecto
     return run(seed, cpu, level, deck0, deck1, nullptr, turn_limit, false);
 }
 
+std::string Battle_sim::deck_fault(const std::vector<int>& counts) {
+    ensure_tables();
+    const Value& cards = S_d::card_data();
+    const std::size_t known = cards.is_array() ? cards.size() : 0;
+    long long total = 0;
+    for (std::size_t n = 0; n < counts.size(); ++n) {
+        const int c = counts[n];
+        if (c == 0) continue;
+        if (c < 0 || c > copy_limit)
+            return "card " + std::to_string(n) + " has " + std::to_string(c) + " copies (0 to " +
+                   std::to_string(copy_limit) + " allowed)";
+        if (n >= known || !cards[n].is_array() || cards[n].empty()) return "card " + std::to_string(n) + " does not exist";
+        total += c;
+    }
+    if (total != deck_size)
+        return "the deck holds " + std::to_string(total) + " cards, not " + std::to_string(deck_size);
+    return {};
+}
+
+std::optional<Battle_sim::Log_setup> Battle_sim::read_log(const Value& log, std::string* why) {
+    auto refuse = [why](const std::string& reason) -> std::optional<Log_setup> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    if (!log.is_object()) return refuse("the log is not an object");
+    Log_setup setup;
+    const auto number = [&log](const char* key, long long low, long long high, int& out) {
+        const auto it = log.find(key);
+        if (it == log.end()) return true;  // the writer's default
+        if (!it->is_number_integer() || *it < low || *it > high) return false;
+        out = it->get<int>();
+        return true;
+    };
+    ensure_tables();
+    const long long cpu_rows = S_d::cpu_data().is_array() ? static_cast<long long>(S_d::cpu_data().size()) : 0;
+    if (!number("seed", 0, std::numeric_limits<int>::max(), setup.seed)) return refuse("\"seed\" is not a number from 0");
+    if (!number("cpu", 0, cpu_rows - 1, setup.cpu)) return refuse("\"cpu\" names no CPU row");
+    if (!number("level", 1, 5, setup.level)) return refuse("\"level\" is not 1 to 5");
+    const auto decks = log.find("decks");
+    if (decks == log.end() || !decks->is_array() || decks->size() != 2)
+        return refuse("\"decks\" does not hold two decks");
+    std::vector<int>* out[2] = {&setup.deck0, &setup.deck1};
+    for (std::size_t side = 0; side < 2; ++side) {
+        const Value& deck = (*decks)[side];
+        if (!deck.is_array() || deck.size() > 100000) return refuse("deck " + std::to_string(side) + " is not a list of copy counts");
+        for (const Value& c : deck) {
+            if (!is_int32(c)) return refuse("deck " + std::to_string(side) + " holds a copy count that is not a number");
+            out[side]->push_back(c.get<int>());
+        }
+        if (const std::string fault = deck_fault(*out[side]); !fault.empty())
+            return refuse("deck " + std::to_string(side) + ": " + fault);
+    }
+    const auto phase = log.find("phase");
+    if (phase == log.end() || !phase->is_array()) return refuse("\"phase\" is not a list");
+    if (phase->size() > max_log_entries) return refuse("\"phase\" holds more than " + std::to_string(max_log_entries) + " entries");
+    setup.phase = *phase;
+    return setup;
+}
+
 Sim_result Battle_sim::replay(const Value& log, int turn_limit, bool build_board) {
-    const Value phase = log.value("phase", Value::array());
-    return run(log.value("seed", 0), log.value("cpu", 0), log.value("level", 1),
-               ints_of(log["decks"][0]), ints_of(log["decks"][1]), &phase, turn_limit, build_board);
+    std::string why;
+    const std::optional<Log_setup> setup = read_log(log, &why);
+    if (!setup) {
+        Sim_result refused;
+        refused.error = "the log is refused: " + why;
+        return refused;
+    }
+    return run(setup->seed, setup->cpu, setup->level, setup->deck0, setup->deck1, &setup->phase, turn_limit,
+               build_board);
 }
 
 }  // namespace kolvex

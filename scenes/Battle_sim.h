@@ -7,6 +7,7 @@
 // set-up and the action log. A replay answers every request of the battle with the next entry of
 // the log that the same writer made, so a faithful log reproduces the battle entry for entry.
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ struct Sim_result {
     long long frames = 0;
     std::vector<std::string> refused;  // a replay that ran past its log
     int refused_entries = 0;           // entries or answers the battle's check refused
+    std::string error;                 // a log refused before it ran: why (nothing was played)
 
     // "winner=W turns=T digest=D" (W: 0, 1, draw or none).
     std::string last_line() const;
@@ -44,8 +46,24 @@ public:
     // The same with side 1's deck given as well (its Jewel still that of CPU row `cpu`).
     static Sim_result play_decks(int seed, int cpu, int level, const std::vector<int>& deck0,
                                  const std::vector<int>& deck1, int turn_limit = 120);
-    // Re-executes a written log.
+    // Re-executes a written log. A log is outside input: its set-up is checked first (seed, CPU
+    // row and level in range, two decks of the deck rules' size and copy limit naming real cards,
+    // an action log of bounded length), and a log that fails is refused with the reason in
+    // `error` and nothing played. Entries that cannot be read run as their safe default.
     static Sim_result replay(const Value& log, int turn_limit = 120, bool build_board = false);
+
+    // The checked set-up of a written log; nothing, with the reason in `why`, when it is refused.
+    struct Log_setup {
+        int seed = 0, cpu = 0, level = 1;
+        std::vector<int> deck0, deck1;
+        Value phase;
+    };
+    static std::optional<Log_setup> read_log(const Value& log, std::string* why);
+    // The deck checks of a log's deck (copies per card number); empty when it passes.
+    static std::string deck_fault(const std::vector<int>& counts);
+    static constexpr int deck_size = 25;
+    static constexpr int copy_limit = 2;
+    static constexpr std::size_t max_log_entries = 100000;
 
     // The CPU table deck of a row and level, and the starter deck, as counts per card number.
     static std::vector<int> cpu_deck(int cpu, int level);

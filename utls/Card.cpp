@@ -335,10 +335,12 @@ void Card::set_samune_for_not_battle() {
     add_child_at(back, 0);
     const std::vector<int> rel = card_rules::cell_int_list(card_row(card_number), 13);
     if (rel.empty() || (rel.size() == 1 && rel[0] == 0)) return;
-    auto back2 = picture("samune_back");
-    back2->set_scale(2.5);
-    back2->x = card_layout::kFaceWidth;
-    add_child_at(back2, 0);
+    // One backing under both panels: two translucent pieces would overlap into a darker band
+    // and leave their rounded inner corners showing.
+    if (const double w = back->width(); w > 0) {
+        back->scale_x *= (w + card_layout::kFaceWidth) / w;
+        back->x = card_layout::kFaceWidth / 2;
+    }
     samune_2_ = true;
     card_number = rel[0];
     draw_card();

@@ -1,38 +1,37 @@
 #pragma once
 // The CPU opponent's worker module. Its entry runs on the worker thread, reads requests from the
-// channel "toChild" and answers on "toMain"; it shares nothing else with the main program.
+// channel "toChild" and answers on "toMain"; it shares nothing else with the main program. The
+// planner itself is worker::Main (worker/Main.h), one object for the life of the worker.
 //
 // Requests ([kind, ...]): kind 0 [0, CPU side, CPU Jewel, skill table, card table] sets up a
-// battle and gets no answer; kinds 1 and 2 each get exactly one action-log entry. Until the
-// planner is in, every answer is the CPU side's turn end [2, side, 0, 0, 0], which is always
-// legal. Unknown or malformed messages are logged and dropped without an answer.
+// battle and gets no answer; kinds 1 and 2 each get exactly one action-log entry (a malformed one
+// the safe default: a turn end, or "no choice" for an effect target). Unknown messages, and plans
+// that come before any set-up, are logged and dropped without an answer.
+#include <memory>
 #include <optional>
 
 #include "platform/value.h"
 #include "platform/worker/WorkerScope.h"
+#include "worker/Main.h"
 
 namespace kolvex {
 
 class WorkerTest {
 public:
+    WorkerTest();
+
     // The module's entry: loops until "toChild" is closed or a stop is requested.
     static void run(platform::WorkerScope& scope);
 
-    // One request; the answer to send, if any. Used by run() and by tests.
-    std::optional<Value> handle(const Value& message);
+    // One request; the answer to send, if any. Used by tests and by the in-process controller.
+    std::optional<Value> handle(const Value& message) { return main_->handle(message); }
 
-    int player() const { return _player; }
-    int gem() const { return _gem; }
+    int player() const { return main_->_player; }
+    int gem() const { return main_->_gem; }
+    worker::Main& planner() { return *main_; }
 
 private:
-    bool set_up(const Value& message);
-
-    bool ready_ = false;  // a kind 0 has been accepted
-    int _player = 0;
-    int _enemy = 0;
-    int _gem = 0;
-    Value skill_data = Value::array();
-    Value card_data = Value::array();
+    std::unique_ptr<worker::Main> main_;  // large: kept off the caller's stack
 };
 
 }  // namespace kolvex

@@ -84,10 +84,11 @@ void TextField::layout() {
         if (TTF_SizeUTF8(f, z.c_str(), &w, &h) != 0) return 0.0;
         return static_cast<double>(w);
     };
-    lines_ = TextLayout::break_lines(text_, w_, measure);
+    // A line at most a tenth too wide stays whole and is drawn a little narrower (see rebuild).
+    lines_ = TextLayout::break_lines(text_, w_, measure, {kFitSlack, true});
     const double skip = TTF_FontLineSkip(f) + leading_;
     double widest = 0;
-    for (const auto& l : lines_) widest = std::max(widest, measure(l));
+    for (const auto& l : lines_) widest = std::max(widest, std::min(w_, measure(l)));
     const double total = lines_.empty() ? 0 : skip * static_cast<double>(lines_.size()) - leading_;
     double top = 0;
     if (v_align_ == VAlign::center) top = (h_ - total) / 2;
@@ -97,6 +98,30 @@ void TextField::layout() {
     if (h_align_ == HAlign::right) left = w_ - widest;
     text_bounds_ = {left, top, widest, total};
 }
+
+namespace {
+
+// Pixel x of a row of `from` pixels squeezed into `to` (< from): the source span the pixel covers,
+// averaged (colour weighted by coverage), so narrowed glyphs stay smooth.
+Uint32 squeezed(const Uint32* row, int from, int x, int to) {
+    const double a = static_cast<double>(x) * from / to, b = static_cast<double>(x + 1) * from / to;
+    double sa = 0, sr = 0, sg = 0, sb = 0, weight = 0;
+    for (int i = static_cast<int>(a); i < from && i < b; ++i) {
+        const double w = std::min<double>(i + 1, b) - std::max<double>(i, a);
+        const Uint32 p = row[i];
+        const double alpha = (p >> 24) * w;
+        sa += alpha;
+        sr += ((p >> 16) & 0xff) * alpha;
+        sg += ((p >> 8) & 0xff) * alpha;
+        sb += (p & 0xff) * alpha;
+        weight += w;
+    }
+    if (weight <= 0 || sa <= 0) return 0;
+    const auto channel = [](double v) { return static_cast<Uint32>(std::clamp(std::lround(v), 0L, 255L)); };
+    return channel(sa / weight) << 24 | channel(sr / sa) << 16 | channel(sg / sa) << 8 | channel(sb / sa);
+}
+
+}  // namespace
 
 void TextField::rebuild(double scale) {
     dirty_ = false;
@@ -127,9 +152,11 @@ void TextField::rebuild(double scale) {
         SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(rendered);
         if (!glyphs) continue;
+        // A line wider than the box (kept whole by the layout) is drawn narrower to fit it.
+        const int drawn_w = std::min(glyphs->w, bw);
         double x0 = 0;
-        if (h_align_ == HAlign::center) x0 = (w_ * scale - glyphs->w) / 2;
-        if (h_align_ == HAlign::right) x0 = w_ * scale - glyphs->w;
+        if (h_align_ == HAlign::center) x0 = (w_ * scale - drawn_w) / 2;
+        if (h_align_ == HAlign::right) x0 = w_ * scale - drawn_w;
         const int xi = static_cast<int>(std::lround(x0));
         // Lines are one colour: keep the stronger coverage where two lines' boxes overlap.
         SDL_LockSurface(glyphs);
@@ -139,10 +166,10 @@ void TextField::rebuild(double scale) {
             if (ty < 0 || ty >= bh) continue;
             const auto* src_row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
             auto* dst_row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + ty * dst->pitch);
-            for (int x = 0; x < glyphs->w; ++x) {
+            for (int x = 0; x < drawn_w; ++x) {
                 const int tx = xi + x;
                 if (tx < 0 || tx >= bw) continue;
-                const Uint32 p = src_row[x];
+                const Uint32 p = drawn_w == glyphs->w ? src_row[x] : squeezed(src_row, glyphs->w, x, drawn_w);
                 if ((p >> 24) > (dst_row[tx] >> 24)) dst_row[tx] = p;
             }
         }

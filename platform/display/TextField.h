@@ -64,6 +64,8 @@ private:
     void rebuild(double scale);
     std::string text_, font_;
     double size_;
+    // How much too wide a line may be and still be drawn whole (narrowed), as a share of the box.
+    static constexpr double kFitSlack = 0.1;
     Color color_;
     bool bold_;
     HAlign h_align_ = HAlign::left;

@@ -20,7 +20,9 @@ bool is_word_char(char32_t c) { return c < 0x3000 && !is_space(c) && c != U'\n';
 bool TextLayout::forbidden_at_line_start(char32_t c) { return no_start.find(c) != std::u32string_view::npos; }
 bool TextLayout::forbidden_at_line_end(char32_t c) { return no_end.find(c) != std::u32string_view::npos; }
 
-std::vector<std::string> TextLayout::break_lines(std::string_view text, double max_width, const Measure& measure) {
+std::vector<std::string> TextLayout::break_lines(std::string_view text, double max_width, const Measure& measure,
+                                                 const TextFitting& fitting) {
+    const double fit_slack = fitting.slack;
     std::vector<std::string> lines;
     std::vector<char32_t> all = utf8::decode(text);
     std::erase(all, U'\r');
@@ -36,9 +38,13 @@ std::vector<std::string> TextLayout::break_lines(std::string_view text, double m
         // One paragraph [para_start, para_end).
         std::size_t start = para_start;
         if (start == para_end) lines.emplace_back();
+        std::vector<std::size_t> breaks;  // where each line of this paragraph starts
         while (start < para_end) {
-            // The longest run from `start` that fits (at least one character).
+            breaks.push_back(start);
+            // The longest run from `start` that fits (at least one character); the whole rest when
+            // it is only a little too wide.
             std::size_t end = start + 1;
+            if (fit_slack > 0 && measure(to_utf8(all, start, para_end)) <= max_width * (1 + fit_slack)) end = para_end;
             while (end < para_end && measure(to_utf8(all, start, end + 1)) <= max_width) ++end;
             if (end < para_end) {
                 std::size_t brk = end;
@@ -58,11 +64,33 @@ std::vector<std::string> TextLayout::break_lines(std::string_view text, double m
                 }
                 end = brk;
             }
-            std::size_t trimmed = end;
-            while (trimmed > start && is_space(all[trimmed - 1])) --trimmed;
-            lines.push_back(to_utf8(all, start, trimmed));
             start = end;
             while (start < para_end && is_space(all[start])) ++start;  // spaces at a break vanish
+        }
+        // A last line of one or two characters takes characters from the line before, when that
+        // line keeps at least three and the new break is allowed.
+        constexpr std::size_t widow = 2, keep = 3;
+        if (fitting.no_short_last_line && breaks.size() >= 2) {
+            const std::size_t last = breaks.back(), before = breaks[breaks.size() - 2];
+            const bool latin = std::all_of(all.begin() + static_cast<std::ptrdiff_t>(last),
+                                           all.begin() + static_cast<std::ptrdiff_t>(para_end), is_word_char);
+            if (para_end - last <= widow && !latin) {
+                for (std::size_t brk = std::min(last - 1, para_end - keep); brk >= before + keep && para_end - brk <= keep + 2;
+                     --brk) {
+                    if (forbidden_at_line_start(all[brk]) || forbidden_at_line_end(all[brk - 1]) ||
+                        (is_word_char(all[brk]) && is_word_char(all[brk - 1])))
+                        continue;
+                    if (measure(to_utf8(all, brk, para_end)) > max_width) break;
+                    breaks.back() = brk;
+                    break;
+                }
+            }
+        }
+        for (std::size_t k = 0; k < breaks.size(); ++k) {
+            std::size_t from = breaks[k];
+            std::size_t to = k + 1 < breaks.size() ? breaks[k + 1] : para_end;
+            while (to > from && is_space(all[to - 1])) --to;
+            lines.push_back(to_utf8(all, from, to));
         }
         if (para_end >= all.size()) break;
         para_start = para_end + 1;

@@ -12,6 +12,16 @@
 
 namespace kolvex::platform {
 
+// How a caller that can draw a line a little narrower wants its text set.
+struct TextFitting {
+    // The rest of a paragraph that is at most this share of the width too wide stays on one
+    // line, so a line that the text's author broke by hand never spills a character or two.
+    double slack = 0;
+    // A paragraph never ends on a line of one or two characters while the line before can
+    // give it some (the rules above still hold at the new break).
+    bool no_short_last_line = false;
+};
+
 class TextLayout {
 public:
     // Width of a piece of UTF-8 text in pixels.
@@ -19,7 +29,8 @@ public:
 
     // Breaks UTF-8 text into lines of at most `max_width` (a single character wider than the
     // line still gets a line of its own). Trailing spaces at a break are dropped.
-    static std::vector<std::string> break_lines(std::string_view text, double max_width, const Measure& measure);
+    static std::vector<std::string> break_lines(std::string_view text, double max_width, const Measure& measure,
+                                                const TextFitting& fitting = {});
 
     static bool forbidden_at_line_start(char32_t c);
     static bool forbidden_at_line_end(char32_t c);

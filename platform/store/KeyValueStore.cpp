@@ -62,6 +62,12 @@ KeyValueStore::KeyValueStore(const std::filesystem::path& folder) {
     open(":memory:");
 }
 
+KeyValueStore::KeyValueStore(Memory_only) { open(":memory:"); }
+
+std::shared_ptr<KeyValueStore> KeyValueStore::in_memory() {
+    return std::shared_ptr<KeyValueStore>(new KeyValueStore(Memory_only{}));
+}
+
 bool KeyValueStore::open(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)

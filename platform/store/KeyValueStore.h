@@ -18,6 +18,9 @@ class KeyValueStore {
 public:
     // Opens (creating when missing) the store file in the given folder.
     explicit KeyValueStore(const std::filesystem::path& folder);
+    // A store that lives in memory only, for programs and tests that must never touch the
+    // player's store.
+    static std::shared_ptr<KeyValueStore> in_memory();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -39,6 +42,8 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
+    struct Memory_only {};
+    explicit KeyValueStore(Memory_only);
     bool exec(const char* sql) const;
     bool open(const std::string& path);
 

@@ -79,8 +79,8 @@ TEST_F(SaveRecord, ReadsAreCopiesAndWritesSurviveReopening) {
 TEST_F(SaveRecord, CounterShorthands) {
     register_player();
     S_d::save_data({{"money", 30}});
-    S_d::change_money(-50);
-    EXPECT_EQ(S_d::load_data("money"), 30 - 50);  // no bound: callers check the balance
+    S_d::change_money(-20);
+    EXPECT_EQ(S_d::load_data("money"), 30 - 20);
     S_d::change_apple(12);
     S_d::change_apple(-2);
     EXPECT_EQ(S_d::load_data("apple"), 12 - 2);
@@ -104,6 +104,33 @@ TEST_F(SaveRecord, UnreadableRecordIsKeptAsideNotDeleted) {
     // The start then registers again.
     register_player();
     EXPECT_EQ(S_d::load_data("player_name"), "なまえ");
+}
+
+// A device that keeps failing keeps only the newest few records aside.
+TEST_F(SaveRecord, OnlyTheNewestUnreadableRecordsAreKept) {
+    LogCapture log;
+    for (int n = 1; n <= 10; ++n) {
+        S_d::local_store().set("0", "all_data_none", "broken " + std::to_string(n));
+        EXPECT_FALSE(S_d::has_save_record());
+    }
+    std::vector<std::string> aside;
+    for (const std::string& name : S_d::local_store().properties("0"))
+        if (name.rfind("all_data_none.unreadable-", 0) == 0) aside.push_back(name);
+    EXPECT_EQ(aside.size(), 3u);
+    EXPECT_EQ(S_d::local_store().get("0", "all_data_none.unreadable-10"), "broken 10");
+    EXPECT_EQ(S_d::local_store().get("0", "all_data_none.unreadable-8"), "broken 8");
+    EXPECT_FALSE(S_d::local_store().get("0", "all_data_none.unreadable-7"));
+}
+
+// Balances stay within what a count holds: never below 0, never wrapping past 2^31 - 1.
+TEST_F(SaveRecord, BalancesNeitherWrapNorGoNegative) {
+    register_player();
+    S_d::save_data({{"money", 2147483600}, {"apple", 5}});
+    S_d::change_money(100);
+    S_d::change_money(1);
+    EXPECT_EQ(S_d::load_data("money"), 2147483647);
+    S_d::change_apple(-50);
+    EXPECT_EQ(S_d::load_data("apple"), 0);
 }
 
 TEST_F(SaveRecord, EmptyTextIsNoRecord) {

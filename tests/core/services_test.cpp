@@ -216,6 +216,23 @@ TEST_F(LocalTime, BadDatesGiveZero) {
     EXPECT_EQ(S_d::time_make("2016-xx-01"), 0);
     EXPECT_EQ(S_d::time_make_for_reward("2016-05-21"), 0);
     EXPECT_TRUE(log.contains("not a date", LogLevel::warning));
+    // Parts beyond their calendar range (once converted to int unchecked) are no date either.
+    for (const char* text : {"20252147483647-01-01", "1e308-01-01", "-1e308-01-01", "2016-13-01", "2016-00-10",
+                             "2016-05-32", "0-05-21"})
+        EXPECT_EQ(S_d::time_make(text), 0) << text;
+    EXPECT_EQ(S_d::time_make_for_reward("2016-05-21T24:00"), 0);
+    EXPECT_EQ(S_d::time_make_for_reward("2016-05-21T13:1e300"), 0);
+}
+
+TEST(RowSetReply, DeepOrHugeListTextsGiveNoRows) {
+    LogCapture log;
+    kolvex::platform::UrlVariables reply;
+    reply.set("rows", std::string(100000, '['));
+    EXPECT_EQ(S_d::network_data(reply, "rows"), Value::array());
+    reply.set("rows", "[{\"a\": \"" + std::string(100000, '[') + "\"}]");
+    const Value rows = S_d::network_data(reply, "rows");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0]["a"].is_string()) << "a list text too deep to read stays text";
 }
 
 // ---- string_to_array ----

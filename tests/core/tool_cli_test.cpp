@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <utility>
 #include <string>
 
 #include "core/S_d.h"
@@ -20,9 +22,12 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun tool(const std::string& args) {
+
+// A run of the built tool with variables set for it; the error output is captured when asked.
+ToolRun tool_env(const std::string& env, const std::string& args, bool with_errors = false) {
     ToolRun r;
-    FILE* p = ::popen(("bin/kolvex-tool " + args + " 2>/dev/null").c_str(), "r");
+    const std::string cmd = env + " bin/kolvex-tool " + args + (with_errors ? " 2>&1" : " 2>/dev/null");
+    FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
     std::size_t n;
@@ -31,6 +36,8 @@ ToolRun tool(const std::string& args) {
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
+
+ToolRun tool(const std::string& args) { return tool_env("", args); }
 
 class ToolCli : public ::testing::Test {
 protected:
@@ -89,6 +96,37 @@ TEST_F(ToolCli, BattleCoverageListsThePlayedAbilitiesAndTheReplayAgrees) {
     EXPECT_EQ(replayed.out, played.out);
     EXPECT_EQ(tool("battle --seed 7 --cpu 2 --level 1 --log " + log).out.find("abilities played"), std::string::npos);
     std::filesystem::remove(log);
+}
+
+// A battle of the tool pays its reward, but never into the player's store.
+TEST_F(ToolCli, BattlesNeverOpenThePlayersStore) {
+    const auto home = std::filesystem::temp_directory_path() / ("kolvex-tool-home-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const std::string log = (home / "log.json").string();
+    const ToolRun played = tool_env("XDG_DATA_HOME=" + home.string() + " HOME=" + home.string(),
+                                    "battle --seed 3 --cpu 0 --level 1 --log " + log);
+    EXPECT_EQ(played.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(home / "kolvex"));
+    EXPECT_FALSE(std::filesystem::exists(home / ".local"));
+    std::filesystem::remove_all(home);
+}
+
+// A log the tool cannot use is refused with its reason and a non-zero status, never a crash or a
+// library's raw message.
+TEST_F(ToolCli, BadLogsAreRefusedClearly) {
+    const auto file = std::filesystem::temp_directory_path() / ("kolvex-bad-log-" + std::to_string(::getpid()));
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"phase": [], "decks": []})", "two decks"},
+        {R"({"phase": "x", "decks": "y", "seed": "s"})", "seed"},
+        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", "not a battle log"}};
+    for (const auto& [text, reason] : cases) {
+        { std::ofstream(file) << text; }
+        const ToolRun r = tool_env("", "battle --replay " + file.string(), true);
+        EXPECT_EQ(r.status, 1) << text;
+        EXPECT_NE(r.out.find(reason), std::string::npos) << r.out;
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ TEST_F(Entry, TheWorkerStartsWithBothChannelsAndAnswersThroughTheFrameLoop) {
         host.frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(answers, std::vector<Value>{Value::array({2, 1, 0, 0, 0})});
+    EXPECT_EQ(answers, std::vector<Value>{Value::array({2, 0, 0, 0, 0})}) << "a turn end names no side";
     main.reset();  // joins the worker
 }
 

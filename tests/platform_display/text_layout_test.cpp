@@ -48,6 +48,35 @@ INSTANTIATE_TEST_SUITE_P(
         // Japanese mixed with a word.
         BreakCase{"カードを2枚引く。", 50, {"カードを2", "枚引く。"}}));
 
+// Setting for a field that narrows a line a little: a hand-broken line a character too long
+// stays whole, and a paragraph never ends on one or two characters.
+struct FitCase {
+    const char* name;
+    const char* text;
+    double width;
+    std::vector<std::string> lines;
+};
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+class FittedBreaking : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FittedBreaking, BreaksAsExpected) {
+    EXPECT_EQ(TextLayout::break_lines(GetParam().text, GetParam().width, ten_per_char, {0.1, true}), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FittedBreaking,
+    ::testing::Values(
+        // Thirteen characters in a box of 12.75: whole, to be drawn narrower.
+        FitCase{"OneTooManyStaysWhole", "あいうえおかきくけこさしす\nせそ", 127.5, {"あいうえおかきくけこさしす", "せそ"}},
+        // Two too many break as before, and the last line is not left with one character.
+        FitCase{"LastLineTakesFromTheOneBefore", "あいうえおかきくけこさ", 50, {"あいうえお", "かきく", "けこさ"}},
+        FitCase{"ShortLastLineKeepsTheKinsokuRules", "あいうえおかきくけ、こ", 50, {"あいうえお", "かきく", "け、こ"}},
+        // A line before that cannot spare three characters keeps them.
+        FitCase{"ShortParagraphsStay", "あいうえ\nかき", 30, {"あいう", "え", "かき"}},
+        // Latin words are never split for it.
+        FitCase{"LatinUntouched", "abc def gh", 70, {"abc def", "gh"}}),
+    [](const ::testing::TestParamInfo<FitCase>& i) { return std::string(i.param.name); });
+
 TEST(LineBreaking, NoLineIsWiderThanTheBoxAndNoTextIsLost) {
     const std::string text = "カードバトルへようこそ、ジュエルを選ぼう。デッキを組んで、対戦しよう！";
     for (double w : {30.0, 50.0, 70.0, 130.0}) {

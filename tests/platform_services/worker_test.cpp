@@ -176,14 +176,18 @@ std::size_t lines_in(const platform::LogCapture& log) {
 const Value kSetUpSide1 = Value::array({0, 1, 3, Value::array({Value::array({"skill"})}), Value::array()});
 
 TEST(WorkerTestModule, AnswersEachPlanRequestWithTheCpuTurnEnd) {
+    platform::LogCapture log;
     WorkerTest module;
     EXPECT_FALSE(module.handle(kSetUpSide1)) << "a set-up gets no answer";
-    const Value turn_end = Value::array({2, 1, 0, 0, 0});
+    // These requests carry no board: the safe defaults answer them, a turn end (item 1 is 0
+    // whichever side the CPU plays) and, for an effect target, no choice.
+    const Value turn_end = Value::array({2, 0, 0, 0, 0});
     EXPECT_EQ(module.handle(Value::array({1, Value::array(), Value::array()})), turn_end);
-    EXPECT_EQ(module.handle(Value::array({2, Value::array(), Value::array()})), turn_end);
+    EXPECT_EQ(module.handle(Value::array({2, Value::array(), Value::array()})), Value::array({6, 1, 0, -1, -1}));
     // A second battle's set-up replaces the side.
     module.handle(Value::array({0, 0, 4, Value::array(), Value::array()}));
-    EXPECT_EQ(module.handle(Value::array({1})), Value::array({2, 0, 0, 0, 0}));
+    EXPECT_EQ(module.handle(Value::array({2})), Value::array({6, 0, 0, -1, -1}));
+    EXPECT_EQ(module.handle(Value::array({1})), turn_end);
     EXPECT_EQ(module.gem(), 4);
 }
 
@@ -210,7 +214,8 @@ TEST(WorkerTestModule, DropsBadMessagesWithALogLine) {
     WorkerTest module;
     module.handle(kSetUpSide1);
     module.handle(Value::array({0, 5, 0, Value::array(), Value::array()}));
-    EXPECT_EQ(module.handle(Value::array({1})), Value::array({2, 1, 0, 0, 0}));
+    EXPECT_EQ(module.player(), 1);
+    EXPECT_EQ(module.handle(Value::array({2})), Value::array({6, 1, 0, -1, -1}));
 }
 
 TEST(WorkerTestModule, RunsOnTheWorkerThreadThroughItsChannels) {
@@ -233,7 +238,8 @@ TEST(WorkerTestModule, RunsOnTheWorkerThreadThroughItsChannels) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], Value::array({2, 1, 0, 0, 0}));
+    EXPECT_EQ(got[0], Value::array({2, 0, 0, 0, 0}));
+    EXPECT_EQ(got[1], Value::array({6, 1, 0, -1, -1}));
     EXPECT_EQ(to_main->queued(), 0u) << "kind 0 got no answer";
 }
 

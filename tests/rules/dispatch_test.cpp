@@ -39,6 +39,23 @@ void targeted(Scenario& s, std::vector<Value>& hits) {
 constexpr const char* two_targets = R"({"sides": [{"cells": [{"card": 0}, {"card": 1}]}, {"cells": [{"card": 4}]}]})";
 constexpr const char* one_target = R"({"sides": [{"cells": [{"card": 0}]}, {"cells": [null, {"card": 4}]}]})";
 
+// A check only answers. The statics, which a real run from the stack answers by going on with the
+// chain, once ran the next entry from a check, and through the legality checks that ran more
+// checks until the stack overflowed.
+TEST(Dispatch, CheckOfAStaticNeverContinuesTheChain) {
+    for (const int num : {332, 333, 336, 343}) {
+        SCOPED_TRACE(num);
+        Scenario s(one_target);
+        B_d::stock(Value::parse(R"([[-1, 0, false, [], 0]])"));
+        const Value stock = B_d::stock();
+        const std::string before = Scenario::digest();
+        EXPECT_EQ(s.ability().play(num, 0, true, Value::array({0})).check, 0);
+        EXPECT_EQ(B_d::stock(), stock);
+        EXPECT_EQ(Scenario::digest(), before);
+        EXPECT_TRUE(s.trace_of("run").empty());
+    }
+}
+
 TEST(Dispatch, CheckModeAnswersAndChangesNothing) {
     Scenario s(two_targets);
     const std::string before = Scenario::digest();

@@ -638,11 +638,13 @@ TEST(Skills_143_209_family, BattlesOfTheseCardsEndAndReplay) {
         std::vector<int> counts(card_rows.size(), 0);
         for (std::size_t k = 0; k < 13; ++k)
             counts[static_cast<std::size_t>(carriers[(static_cast<std::size_t>(seed) * 13 + k) % carriers.size()])] += 2;
-        counts[static_cast<std::size_t>(carriers[static_cast<std::size_t>(seed) % carriers.size()])] -= 1;  // 25 cards
+        // One of the 13 chosen goes down to a single copy: 25 cards.
+        counts[static_cast<std::size_t>(carriers[(static_cast<std::size_t>(seed) * 13) % carriers.size()])] -= 1;
         const Sim_result r = Battle_sim::play(seed, seed % 12, 1 + seed % 5, counts);
         ASSERT_FALSE(r.stalled) << r.last_line();
         EXPECT_EQ(r.refused_entries, 0);
         const Sim_result again = Battle_sim::replay(r.log);
+        EXPECT_EQ(again.error, "");
         EXPECT_EQ(again.last_line(), r.last_line());
     }
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+
+#include <cmath>
 
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
@@ -40,9 +43,11 @@ void expect_at(const platform::DisplayObject& o, double x, double y) {
     EXPECT_NEAR(o.y, y, 0.5);
 }
 
+// At rest a unit stands on its cell at the cell's own angle: upright on the near side, turned by
+// a half circle on the far side.
 void expect_at_rest(const Field_sprite& u, const Place& home) {
     expect_at(u, home.x, home.y);
-    EXPECT_NEAR(u.rotation, 0, 1e-9);
+    EXPECT_NEAR(std::remainder(u.rotation - home.rotation, 2 * std::numbers::pi), 0, 1e-9);
     EXPECT_NEAR(u.scale_x, 1, 1e-9);
     EXPECT_NEAR(u.scale_y, 1, 1e-9);
 }
@@ -55,8 +60,9 @@ TEST(FlowMotion, DeclarationTurnsTheUnitsOverATenthOfASecond) {
     EXPECT_EQ(a.rotation, 0);  // not at once
     s.frames(frames(0.1));
     EXPECT_NEAR(a.rotation, B_d::radian_A[0][0][1][1][0], 1e-9);
-    EXPECT_NEAR(t.rotation, B_d::radian_A[1][1][0][0][0], 1e-9);
-    EXPECT_LT(std::abs(t.rotation), std::numbers::pi);  // the short way round
+    // The far side's unit starts turned by a half circle and takes the short way from there.
+    EXPECT_NEAR(std::remainder(t.rotation - B_d::radian_A[1][1][0][0][0], 2 * std::numbers::pi), 0, 1e-9);
+    EXPECT_LT(std::abs(t.rotation - B_d::field_card_place_A[1][1].rotation), std::numbers::pi);
 }
 
 // The attacker alone: it lunges 70 % of the way, the target is knocked back by four times the

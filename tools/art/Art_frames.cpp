@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/art/Art_names.h"
 #include "tools/art/Art_painter.h"
 
 namespace kolvex::art {
@@ -315,7 +316,7 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
 // Creature pictures: a creature emoji on a round ground whose colour varies with the number. The
 // picture is exactly the card's art region (80 x 74 at the table's crop offset 0, 0), so the card
 // shows the whole creature, and on the board it leaves the cell highlight a margin to show.
-Canvas Art_painter::creature(int n) {
+Canvas Art_painter::creature(int n, const std::string& english_name) {
     static const char* const beasts[] = {
         "1F409", "1F432", "1F98A", "1F43A", "1F981", "1F42F", "1F43B", "1F428", "1F43C", "1F438",
         "1F419", "1F991", "1F980", "1F99E", "1F40D", "1F98E", "1F996", "1F995", "1F422", "1F433",
@@ -348,7 +349,8 @@ Canvas Art_painter::creature(int n) {
     c.fill_sdf([&](float x, float y) {
         return sd_round_rect(x, y, cx, fh * 0.86f, cx * 0.7f, fh * 0.06f, fh * 0.06f);
     }, Rgba{0, 0, 0, 0.25f});
-    Canvas g = glyphs_.emoji(beasts[((n % count) + count) % count]);
+    const std::string named = creature_emoji_for(english_name);
+    Canvas g = glyphs_.emoji(named.empty() ? beasts[((n % count) + count) % count] : named);
     if (g.width() > 0) {
         Canvas pic = (hsh >> 12) & 1 ? g.flipped_x() : g;
         c.draw_fit(pic, 6, 4, fw - 12, fh - 8);
@@ -359,7 +361,7 @@ Canvas Art_painter::creature(int n) {
 }
 
 // Spell art (drawn at half scale on the card): a glowing sigil on a dark ground.
-Canvas Art_painter::spell(int n) {
+Canvas Art_painter::spell(int n, const std::string& english_name) {
     static const char* const sigils[] = {"1F525", "2744", "26A1", "1F32A", "1F4A7", "2728", "1F31F",
                                          "1F52E", "1F4DC", "1F9EA", "2620", "1F300", "1F319", "2604",
                                          "1F5E1", "1F3F9", "1F6E1", "1FA84", "1F496", "1F480"};
@@ -375,7 +377,8 @@ Canvas Art_painter::spell(int n) {
                Rgba{1.0f, 0.85f, 0.4f, 0.7f});
     c.fill_sdf([&](float x, float y) { return std::fabs(sd_circle(x, y, 120, 111, 80)) - 1.0f; },
                Rgba{1.0f, 0.85f, 0.4f, 0.5f});
-    Canvas g = glyphs_.emoji(sigils[((n % count) + count) % count]);
+    const std::string named = spell_emoji_for(english_name);
+    Canvas g = glyphs_.emoji(named.empty() ? sigils[((n % count) + count) % count] : named);
     if (g.width() > 0) c.draw_fit(g, 50, 41, 140, 140);
     return c;
 }

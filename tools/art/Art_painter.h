@@ -26,9 +26,11 @@ public:
     // An unknown kind gives a plain panel and a line on stderr.
     std::vector<Named_picture> paint(const Manifest_entry& e);
 
-    // Card art: "monster_" + n (80 x 74, a creature on a coloured ground) and "spell_" + n.
-    Canvas creature(int n);
-    Canvas spell(int n);
+    // Card art: "monster_" + n (80 x 74, a creature on a coloured ground) and "spell_" + n. The
+    // picture shows what the card's English name names (Art_names.h); a name it cannot read, or
+    // none, leaves the choice to the number.
+    Canvas creature(int n, const std::string& english_name = {});
+    Canvas spell(int n, const std::string& english_name = {});
     static constexpr int creature_width = 80, creature_height = 74;
 
     // Avatar face n in state "0" (calm), "1" (winning), "2" (hurt) or "circle" (round portrait).

@@ -146,7 +146,8 @@ int run(int argc, char** argv) {
 
     // Card art follows the card table: "monster_" + picture number for monsters (and skill cards,
     // which are drawn like monsters), "spell_" + picture number for spells.
-    std::set<int> monsters, spells;
+    // A picture number shared by several cards shows the first card's name.
+    std::map<int, std::string> monsters, spells;
     const auto cards = atlas::read_table_text("card_data", src.card_data);
     for (size_t id = 0; id < cards.size(); ++id) {
         const auto& row = cards[id];
@@ -158,14 +159,14 @@ int run(int argc, char** argv) {
                          row.size() > 10 ? row[10].c_str() : "");
         }
         const std::string type = row.size() > 2 ? row[2] : "";
-        (type == "spell" ? spells : monsters).insert(pic);
+        (type == "spell" ? spells : monsters).emplace(pic, row.size() > 4 ? row[4] : std::string());
     }
     if (cards.empty()) {
-        for (int n = 0; n < 50; ++n) monsters.insert(n);
-        for (int n = 0; n < 20; ++n) spells.insert(n);
+        for (int n = 0; n < 50; ++n) monsters.emplace(n, std::string());
+        for (int n = 0; n < 20; ++n) spells.emplace(n, std::string());
     }
-    for (int n : monsters) put("tex_2", "monster_" + std::to_string(n), painter.creature(n));
-    for (int n : spells) put("tex_2", "spell_" + std::to_string(n), painter.spell(n));
+    for (const auto& [n, name] : monsters) put("tex_2", "monster_" + std::to_string(n), painter.creature(n, name));
+    for (const auto& [n, name] : spells) put("tex_2", "spell_" + std::to_string(n), painter.spell(n, name));
     const auto t_art = std::chrono::steady_clock::now();
 
     bool ok = true;

@@ -5,6 +5,8 @@
 // With --coverage either form first prints the ability numbers a case played in the battle.
 // A deck file holds a JSON list of copy counts per card number, or of card numbers with "cards".
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "Command.h"
 #include "battle/Ability.h"
 #include "platform/log/Log.h"
+#include "platform/outside_json.h"
 #include "platform/value.h"
 #include "scenes/Battle_sim.h"
 
@@ -19,13 +22,20 @@ namespace kolvex::tool {
 
 namespace {
 
+// A file the user names is outside input: capped in size and depth before it is parsed.
 bool read_json(const std::string& path, Value& out) {
+    constexpr std::uintmax_t kMaxBytes = 64u << 20;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxBytes) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::stringstream text;
     text << in.rdbuf();
-    out = Value::parse(text.str(), nullptr, false);
-    return !out.is_discarded();
+    std::optional<Value> parsed = platform::parse_outside_json(text.str(), {kMaxBytes, 64});
+    if (!parsed) return false;
+    out = std::move(*parsed);
+    return true;
 }
 
 int run(const std::vector<std::string>& args) {
@@ -60,6 +70,10 @@ int run(const std::vector<std::string>& args) {
             return 1;
         }
         result = Battle_sim::replay(log, static_cast<int>(turns));
+        if (!result.error.empty()) {
+            std::fprintf(stderr, "battle: %s: %s\n", replay_file.c_str(), result.error.c_str());
+            return 1;
+        }
         for (const std::string& line : result.refused) std::fprintf(stderr, "battle: %s\n", line.c_str());
     } else {
         if (log_file.empty()) return usage_error("battle");
@@ -78,7 +92,12 @@ int run(const std::vector<std::string>& args) {
                         ++deck[n];
                     }
             } else {
-                for (const Value& c : d) deck.push_back(c.is_number_integer() ? std::max(0, c.get<int>()) : 0);
+                for (const Value& c : d)
+                    deck.push_back(c.is_number_integer() && c >= 0 && c <= 1000 ? c.get<int>() : -1);
+            }
+            if (const std::string fault = Battle_sim::deck_fault(deck); !fault.empty()) {
+                std::fprintf(stderr, "battle: %s: %s\n", deck_file.c_str(), fault.c_str());
+                return 1;
             }
         }
         result = Battle_sim::play(static_cast<int>(seed), static_cast<int>(cpu), static_cast<int>(level), deck,

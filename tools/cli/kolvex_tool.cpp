@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Command.h"
+#include "core/S_d.h"
+#include "platform/store/KeyValueStore.h"
 
 int main(int argc, char** argv) {
     using kolvex::tool::Command;
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
                          c.usage.data(), static_cast<int>(c.summary.size()), c.summary.data());
         return argc < 2 ? 2 : 0;
     }
+    // The developer commands never open the player's store: their battles pay into this one.
+    kolvex::S_d::local_store(kolvex::platform::KeyValueStore::in_memory());
     const std::string name = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     for (const auto& c : commands) {

@@ -8,6 +8,8 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/GameEntry.h"
+#include "core/S_d.h"
+#include "platform/store/KeyValueStore.h"
 #include "tools/shot/Gallery.h"
 #include "tools/shot/ShotScript.h"
 
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
             for (const auto& n : shot::Gallery::names()) std::printf("%s\n", n.c_str());
             return 0;
         }
+        // Shots start from a fresh device and never touch the player's store.
+        S_d::local_store(platform::KeyValueStore::in_memory());
         platform::AppConfig config;
         config.headless = true;
         platform::Application app(config);

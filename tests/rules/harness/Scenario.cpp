@@ -159,6 +159,11 @@ void Scenario::build(const Value& d) {
             if (!u.is_object()) continue;
             auto m = std::make_shared<Monster_sprite>(get_int(u, "card", 0), s);
             m->position_number = static_cast<int>(c);
+            // Where the summon would have put it: on the cell, at the cell's angle.
+            const Place& at = B_d::field_card_place_A[i][c];
+            m->x = at.x;
+            m->y = at.y;
+            m->rotation = at.rotation;
             m->total_field_number = get_int(u, "id", next_unit);
             next_unit = std::max(next_unit, m->total_field_number) + 1;
             if (u.contains("skills")) m->default_skill = get_list(u, "skills");

@@ -22,7 +22,7 @@ namespace {
 using namespace kolvex;
 
 void summon(int card, int side, int cell, std::vector<int> skills, int damage, int turn_count) {
-    shot::summon_unit(card, side, cell, true, [&](Monster_sprite& unit) {
+    shot::summon_unit(card, side, cell, [&](Monster_sprite& unit) {
         unit.skill.insert(unit.skill.end(), skills.begin(), skills.end());
         unit.damage = damage;
         unit.turn_count = turn_count;

@@ -31,7 +31,7 @@ struct Flow_cost {
 };
 
 void summon(int card, int side, int cell, int attack) {
-    shot::summon_unit(card, side, cell, false, [attack](Monster_sprite& unit) {
+    shot::summon_unit(card, side, cell, [attack](Monster_sprite& unit) {
         unit.attack = unit.attack_default = attack;
         unit.health = unit.health_default = 20;  // nobody dies: the scene shows the motion
         unit.turn_count = 1;

@@ -26,7 +26,7 @@ using namespace kolvex;
 thread_local std::unique_ptr<Battle> battle;
 
 void summon(int card, int side, int cell, int turn_count, int attacks = 0) {
-    shot::summon_unit(card, side, cell, true, [turn_count, attacks](Monster_sprite& unit) {
+    shot::summon_unit(card, side, cell, [turn_count, attacks](Monster_sprite& unit) {
         unit.turn_count = turn_count;
         unit.attack_count = attacks;
     });

@@ -1,5 +1,6 @@
 #include "tools/shot/gallery/battle_setup.h"
 
+#include <numbers>
 #include <utility>
 
 #include "battle/Ability.h"
@@ -37,11 +38,11 @@ void reset_board(bool cpu) {
     B_d::character({0, 3});
 }
 
-void summon_unit(int card, int side, int cell, bool turned, const std::function<void(Monster_sprite&)>& set) {
+void summon_unit(int card, int side, int cell, const std::function<void(Monster_sprite&)>& set) {
     auto unit = std::make_shared<Monster_sprite>(card, side);
     const Place& at = B_d::field_card_place_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)];
     unit->set_position(at.x, at.y);
-    if (turned) unit->rotation = at.rotation;
+    unit->rotation = at.rotation;
     unit->position_number = cell;
     unit->total_field_number = B_d::next_unit_id();
     set(*unit);
@@ -53,6 +54,11 @@ void summon_unit(int card, int side, int cell, bool turned, const std::function<
 std::shared_ptr<Card> add_hand_card(int card, int side, bool face_down) {
     auto hand_card = std::make_shared<Card>(card, 1, face_down, side);
     hand_card->total_card_number = B_d::next_card_id();
+    // Dealt from the side's deck, as a draw puts it: the fan then gathers the cards from there.
+    const auto& deck = B_d::deck_place_A[static_cast<std::size_t>(side)];
+    hand_card->set_position(deck[0], deck[1]);
+    hand_card->set_scale(0.4);
+    if (side != B_d::player()) hand_card->rotation = std::numbers::pi;
     B_d::hand_A[static_cast<std::size_t>(side)].push_back(hand_card);
     B_d::total_sprite()->s_sprite("hand")->add_child(hand_card);
     return hand_card;

@@ -27,9 +27,9 @@ std::vector<int> monster_cards(std::size_t wanted);
 // side 0 the local player, the Jewels and avatars every battle scene shows.
 void reset_board(bool cpu);
 
-// A unit of `card` in side's cell, at the cell's place (turned as the place is, when `turned`),
+// A unit of `card` in side's cell, at the cell's place and angle (as a summon puts it),
 // with the next unit id; `set` writes its numbers before its badges are drawn.
-void summon_unit(int card, int side, int cell, bool turned, const std::function<void(Monster_sprite&)>& set);
+void summon_unit(int card, int side, int cell, const std::function<void(Monster_sprite&)>& set);
 
 // A card of side's hand with the next card id, on the hand layer (where the fan is not laid out).
 std::shared_ptr<Card> add_hand_card(int card, int side, bool face_down);

@@ -33,20 +33,20 @@ std::shared_ptr<New_Sprite> build() {
     scene->add_child(win);
     scene->window_A.push_back(win);
 
-    const char* labels[][2] = {{"w_ok", ""}, {"w_save", "w_clear"}, {"w_buy_pack", "w_buy"}};
+    const char* labels[][2] = {{"w_ok", ""}, {"w_save", "w_clear"}, {"w_with_gold", "w_buy"}};
     for (int i = 0; i < 3; ++i) {
         auto b = std::make_shared<New_button>(labels[i][0], "asset_manager_1", labels[i][1]);
         b->name = std::string("button_") + std::to_string(i);
-        b->set_position(100 + 140.0 * i, 110);
+        b->set_position(120 + 120.0 * i, 100);
         scene->add_child(b);
         scene->button_A.push_back(b);
     }
     auto dark = std::make_shared<New_button>("w_gem_sentaku");
     dark->to_dark();
-    dark->set_position(170, 210);
+    dark->set_position(180, 205);
     scene->add_child(dark);
     auto toggle = std::make_shared<New_button>("w_change_ari");
-    toggle->set_position(310, 210);
+    toggle->set_position(300, 205);
     scene->add_child(toggle);
 
     const char* tabs[] = {"battle", "deck_make", "shop", "option"};
