@@ -75,7 +75,7 @@ void cpu_battle(bool with_spell) {
     B_d::moto_deck({counts, counts});
     battle = std::make_unique<Battle>(true);
     auto summon = [](int card, int side, int cell) {
-        shot::summon_unit(card, side, cell, true, [](Monster_sprite& unit) { unit.turn_count = 2; });
+        shot::summon_unit(card, side, cell, [](Monster_sprite& unit) { unit.turn_count = 2; });
         // As a summon for the local side does, the unit answers the local player's drags.
         if (side == 0) battle->touch->unit_control(*B_d::field_A[0][static_cast<std::size_t>(cell)], true);
     };
