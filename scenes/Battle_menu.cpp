@@ -66,6 +66,8 @@ std::shared_ptr<New_button> Battle_menu::button(const std::string& name, const s
 }
 
 void Battle_menu::make_option() {
+    // A battle left through the result panel keeps the lock set; the next battle starts open.
+    S_d::option_exe(false);
     auto root = B_d::total_sprite();
     if (!root) return;
     menu_ = root->s_sprite("option");

@@ -9,7 +9,9 @@
 namespace kolvex {
 namespace {
 
-constexpr int recruit = 0, sellsword = 1, shapeshifter = 20, scorch = 304;
+constexpr int recruit = 0, sellsword = 1, ember_imp = 5, axeman = 7, archer = 9, water_doll = 14, ice_doll = 15,
+              sapphire_doll = 16, shapeshifter = 20, village_guard = 23, wraith = 28, sapling = 31, sunlit_knight = 33,
+              dryad = 35, scorch = 304, hex_thorn = 332, fireball = 340;
 
 class Battle_by_touch : public test::Touch_fixture {
 protected:
@@ -131,8 +133,14 @@ protected:
 };
 
 TEST_F(Battle_by_touch, AWholeBattleEndsAtTheResultPanelAndItsLogReplays) {
-    make_cpu_battle(11, deck({{recruit, 7}, {sellsword, 7}, {shapeshifter, 5}, {scorch, 6}}),
-                    deck({{recruit, 25}}));
+    // Decks a player could build: 25 cards, two copies at most.
+    make_cpu_battle(11,
+                    deck({{recruit, 2}, {sellsword, 2}, {axeman, 2}, {village_guard, 2}, {wraith, 2}, {water_doll, 2},
+                          {ice_doll, 2}, {ember_imp, 2}, {shapeshifter, 2}, {scorch, 2}, {hex_thorn, 2}, {fireball, 2},
+                          {archer, 1}}),
+                    deck({{recruit, 2}, {sellsword, 2}, {axeman, 2}, {village_guard, 2}, {wraith, 2}, {water_doll, 2},
+                          {ice_doll, 2}, {ember_imp, 2}, {sapling, 2}, {dryad, 2}, {sunlit_knight, 2}, {sapphire_doll, 2},
+                          {archer, 1}}));
     battle->cpu_policy = summoning_cpu();
     mulligan(1);
     EXPECT_EQ(B_d::phase()[0].size(), 1u) << "one card went back";
@@ -158,6 +166,7 @@ TEST_F(Battle_by_touch, AWholeBattleEndsAtTheResultPanelAndItsLogReplays) {
     log["phase"] = B_d::phase();
     battle.reset();
     const Sim_result again = Battle_sim::replay(log);
+    EXPECT_EQ(again.error, "");
     EXPECT_EQ(again.digest, digest);
     EXPECT_EQ(again.loser, 1);
 }
