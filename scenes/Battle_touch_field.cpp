@@ -462,9 +462,20 @@ void Battle_touch::marigan_hand_touch(platform::TouchEvent& event, Card& card) {
     if (B_d::pick() != card.total_card_number) return;
     if (t->phase == TouchPhase::moved) {
         drag_card(card, *t);
+        // Over the board the card would be exchanged: "exchange this card" (none in the tutorial).
+        constexpr int exchange_prompt = 3, exchange_this = 23;
+        if (S_d::tutorial()) return;
+        if (card.y <= hand_zone_y && B_d::now_message == exchange_prompt) {
+            B_d::message_change(exchange_this);
+            card.start_use();
+        } else if (card.y > hand_zone_y && B_d::now_message == exchange_this) {
+            B_d::message_change(exchange_prompt);
+            card.end();
+        }
         return;
     }
     if (t->phase != TouchPhase::ended) return;
+    if (!S_d::tutorial()) B_d::message_change(3);
     const int id = card.total_card_number;
     const bool over_board = card.y < hand_zone_y;
     const bool marked = std::find(marigan_marked_.begin(), marigan_marked_.end(), id) != marigan_marked_.end();
