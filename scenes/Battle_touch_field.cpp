@@ -34,6 +34,7 @@ constexpr int your_turn = 0, unit_action = 5, attack_unit = 6, move_here = 7, su
 }  // namespace prompt
 
 constexpr int sapphire = 1;
+constexpr int target_green = 0x00FF00;
 constexpr int opponent_badge_below_y = 400;
 
 void play_sound(const char* name) {
@@ -221,7 +222,16 @@ void Battle_touch::action_touch(platform::TouchEvent& event, int S, int p) {
         battle_.e_A.clear();
         battle_.remove_selectable();
         battle_.action_selectable(p, targets, awaken_, p != 3 || K);
-        if (battle_.tutorial) battle_.tutorial->restrict_action(battle_.e_A);
+        if (battle_.tutorial) {
+            // The script alone decides the drop targets; only they are lit.
+            battle_.tutorial->restrict_action(battle_.e_A);
+            battle_.remove_selectable();
+            battle_.light(S, p, target_green, 0.5, 1);
+            for (int s = 0; s < 2; ++s)
+                for (int q = 0; q < 4; ++q)
+                    if (battle_.e_A.at(s, q)) battle_.light(s, q, target_green, 0.3);
+            if (battle_.e_A.at(S, 5)) battle_.light(S, 4, target_green, 0.3);
+        }
         B_d::message_change(p == 4   ? rest_prompt()
                             : p < 3  ? prompt::unit_action
                             : awaken_ ? (K ? prompt::attack_or_awake : prompt::awake_only)

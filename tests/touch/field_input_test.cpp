@@ -180,6 +180,10 @@ struct Hit_case {
     bool hit;
 };
 
+// Failures name the row.
+void PrintTo(const Hit_case& c, std::ostream* os) { *os << c.name; }
+
+
 class Hit_rectangles : public ::testing::TestWithParam<Hit_case> {
 protected:
     void SetUp() override {

@@ -16,6 +16,10 @@ struct Drop_case {
     int code;   // the entry logged, 0 none
 };
 
+// Failures name the row.
+void PrintTo(const Drop_case& c, std::ostream* os) { *os << c.name; }
+
+
 class Monster_drop : public test::Own_turn_fixture, public ::testing::WithParamInterface<Drop_case> {};
 
 TEST_P(Monster_drop, LogsOnlyOnAPlaceTheMaskAllows) {

@@ -118,6 +118,10 @@ struct Stamp_case {
     int stamp;
 };
 
+// Failures name the row.
+void PrintTo(const Stamp_case& c, std::ostream* os) { *os << c.name; }
+
+
 class Stamp_release : public ::testing::TestWithParam<Stamp_case> {};
 
 TEST_P(Stamp_release, PicksTheStampUnderTheReleasePoint) {

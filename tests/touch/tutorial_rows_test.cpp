@@ -14,6 +14,10 @@ struct Line_case {
     const char* shown;
 };
 
+// Failures name the row.
+void PrintTo(const Line_case& c, std::ostream* os) { *os << c.name; }
+
+
 class Guide_line : public ::testing::TestWithParam<Line_case> {};
 
 TEST_P(Guide_line, TurnsTheFirstFourMarksIntoBreaksAndCommas) {
