@@ -1,3 +1,4 @@
+// Battle_stamps: the opener's touches, the release-point mapping and the opponent's stamps.
 #include "scenes/Battle_stamps.h"
 
 #include <cmath>

@@ -29,8 +29,8 @@ public:
     Battle_touch(const Battle_touch&) = delete;
     Battle_touch& operator=(const Battle_touch&) = delete;
 
-    // The listeners of the board that exist from its building: the hand and field layers (the
-    // hand input reads the battle phase itself), the stamp opener's neighbours excluded.
+    // The listeners that exist from the board's building: the hand and field layers, the used-card
+    // pile, the turn-end button and the decks (each reads the battle's phase itself).
     void attach_board();
     // The mulligan has ended: the avatar, the Jewel, the turn-end button and the decks answer.
     void attach_battle();

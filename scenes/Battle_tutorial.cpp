@@ -55,7 +55,7 @@ std::vector<int> list(const Value& row, std::size_t c) {
 }
 
 // A list column that holds fewer numbers than asked (an empty field parses as one 0) is absent.
-bool has_point(const std::vector<int>& v) { return v.size() >= 2 && !(v.size() == 1); }
+bool has_point(const std::vector<int>& v) { return v.size() >= 2; }
 
 std::shared_ptr<New_Sprite> layer(const char* name) {
     return B_d::total_sprite() ? B_d::total_sprite()->s_sprite(name) : nullptr;
@@ -165,7 +165,6 @@ bool Battle_tutorial::next_ready() const {
 void Battle_tutorial::tutorial_move(bool no, int turn) {
     const int r = tutorial_number + (turn == 1 ? 1 : 0);
     const Value& current = row(r);
-    const int previous = shown_;
     if (turn != 1) shown_ = r;
     line_ = line_text(current, S_d::english());
     auto& in = field_[r % 2];
@@ -192,7 +191,6 @@ void Battle_tutorial::tutorial_move(bool no, int turn) {
         if (card_back_) card_back_->remove_from_parent(true);
         card_back_.reset();
     }
-    (void)previous;
     show_next_button(r, current);
     if (!no) ++tutorial_number;
 }

@@ -148,6 +148,25 @@ TEST_F(Hand_input, AHandCardChoiceTakesOnlyAReleaseOverTheBoard) {
     EXPECT_EQ(B_d::phase()[before], Value::array({9, 0, card->total_card_number, 0, 0}));
 }
 
+TEST_F(Hand_input, ASecondFingerOnAnotherCardPicksNothingUp) {
+    rich();
+    const auto held = hand().front(), other = hand().back();
+    const platform::Point a = touch_point_of(*held), b = touch_point_of(*other);
+    down(a.x, a.y);
+    app->inject_touch(2, platform::TouchPhase::began, b.x, b.y);
+    frames(1);
+    EXPECT_EQ(B_d::pick(), held->total_card_number);
+    const std::size_t before = logged();
+    const platform::Point cell = place_centre(0, 0);
+    app->inject_touch(2, platform::TouchPhase::moved, cell.x, cell.y + 60);
+    app->inject_touch(2, platform::TouchPhase::ended, cell.x, cell.y + 60);
+    frames(2);
+    EXPECT_EQ(logged(), before) << "the second finger's release plays nothing";
+    EXPECT_EQ(B_d::pick(), held->total_card_number);
+    up(a.x, a.y);
+    EXPECT_EQ(B_d::pick(), 0);
+}
+
 TEST_F(Hand_input, WhileAnEffectTakesALocalCardNoNewPickUpStarts) {
     B_d::selecting(true);
     const platform::Point at = touch_point_of(*hand().front());
