@@ -16,6 +16,10 @@
 #include "platform/clock/Juggler.h"
 #include "platform/display/ScreenRandom.h"
 #include "platform/worker/MessageChannel.h"
+#include "scenes/Battle_menu.h"
+#include "scenes/Battle_stamps.h"
+#include "scenes/Battle_touch.h"
+#include "scenes/Battle_tutorial.h"
 #include "scenes/Cpu_request.h"
 #include "scenes/Deck_shuffle.h"
 #include "scenes/Puzzle_record.h"
@@ -118,17 +122,41 @@ Battle::Battle(bool build_board) {
     link.ai_select = [this] { ai_select(); };
     link.card_select = [this](int P) { card_select(P); };
     link.add_history = [this](int card_number) { add_history(card_number); };
+    if (build_board) {
+        touch = std::make_unique<Battle_touch>(*this);
+        link.action_touch = [this](Field_sprite& unit, bool local) {
+            if (touch) touch->unit_control(unit, local);
+        };
+        link.hand_touch_release = [this] {
+            if (touch) touch->hand_touch_release();
+        };
+    }
     effect = std::make_shared<Effect>();
     ability = std::make_unique<Ability>(link, effect);
     effect->add_ability(ability->continuation());
     if (build_board && B_d::total_sprite())
         if (auto layer = B_d::total_sprite()->s_sprite("effect")) layer->add_child(effect);
-    if (build_board) B_d::time_off();
+    if (build_board) {
+        B_d::time_off();
+        touch->attach_board();
+        menu = std::make_unique<Battle_menu>(*this);
+        menu->make_option();
+        if (S_d::tutorial()) tutorial = std::make_unique<Battle_tutorial>(*this);
+        else if (!S_d::replay() && !S_d::tumemasu()) stamps = std::make_unique<Battle_stamps>();
+    }
+}
+
+void Battle::leave() {
+    if (on_exit) on_exit();
 }
 
 Battle::~Battle() {
     stop_frame_loop();
     *alive_ = false;
+    tutorial.reset();
+    stamps.reset();
+    menu.reset();
+    touch.reset();
     ability.reset();
     for (auto& side : B_d::field_A) side.fill(nullptr);
     for (auto& hand : B_d::hand_A) hand.clear();

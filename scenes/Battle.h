@@ -43,6 +43,11 @@ class Effect;
 class Card;
 struct Unit_record;
 class Battle_frame_loop;
+class Battle_touch;
+class Battle_menu;
+class Battle_stamps;
+class Battle_tutorial;
+struct Play_answer;
 
 class Battle {
 public:
@@ -69,6 +74,18 @@ public:
     Local_policy local_policy;
     // Called once when the battle has ended, been scored and saved (loser side, -1 a draw).
     std::function<void(int)> on_end;
+    // The one way out of the battle screen (the result panel's button, giving up the puzzle); the
+    // home hub returns to its tabs. Unset: the battle just stays (the standalone screen closes).
+    std::function<void()> on_exit;
+    void leave();
+
+    // The touch side of the battle screen, made with the board (null in rules-only battles):
+    // the hand and field input, the menu with the top bar and the result panel, the stamps (not
+    // in replays, the puzzle and the tutorial) and the tutorial driver (only in the tutorial).
+    std::unique_ptr<Battle_touch> touch;
+    std::unique_ptr<Battle_menu> menu;
+    std::unique_ptr<Battle_stamps> stamps;
+    std::unique_ptr<Battle_tutorial> tutorial;
 
     // ---- start and turns (Battle_turn.cpp) ----------------------------------------------------
     void load_ready_2();
@@ -171,6 +188,8 @@ public:
     // is the 2 x 4 flag list of a targeted Jewel power, `awaken` offers the awakening.
     void action_selectable(int place, const Value& targets = Value(), bool awaken = false, bool attackable = true);
     static bool detect_skill(int skill, const Unit_record* unit);
+    // The check of side P's Jewel power now (0 no target, 1 targets, 2 not usable).
+    Play_answer jewel_check(int P);
 
     // ---- card preview (Battle_preview.cpp) -----------------------------------------------------
     // The preview's part of a touch on a hand card, a unit or a used-pile card (the touched view
@@ -230,6 +249,9 @@ public:
 
 private:
     friend class Battle_test_access;
+    friend class Battle_touch;
+    friend class Battle_menu;
+    friend class Battle_tutorial;
 
     // Battle_turn.cpp
     void turn_start_1_wait();

@@ -8,6 +8,8 @@
 #include "battle/battle_log.h"
 #include "core/S_d.h"
 #include "scenes/Battle.h"
+#include "scenes/Battle_touch.h"
+#include "scenes/Battle_tutorial.h"
 #include "utls/Card.h"
 
 namespace kolvex {
@@ -148,6 +150,8 @@ void Battle::execute_message() {
     B_d::taiki(false);
     B_d::enemy_pick_reset(true);
     remove_selectable();
+    if (touch) touch->close_effect_touch();
+    if (tutorial) tutorial->hide_finger();
     const Value e = phase[static_cast<std::size_t>(B_d::now_phase())];
     B_d::now_phase(B_d::now_phase() + 1);
 
