@@ -152,6 +152,7 @@ struct First_visit_case {
     std::size_t slot;
     std::string from;
     std::string to;
+    const char* window;  // the window the tab opens on a first visit
 };
 
 class FirstVisit : public Home_fixture, public ::testing::WithParamInterface<First_visit_case> {};
@@ -171,7 +172,7 @@ TEST_P(FirstVisit, KeepsTheLockUntilTheWindowHasOpenedAndNeverLonger) {
     EXPECT_TRUE(S_d::exe()) << "the first-visit window is still opening";
     ASSERT_TRUE(run_until([&] { return !S_d::exe(); }, 200)) << "left locked";
     EXPECT_NEAR(static_cast<double>(app->frame_count() - built), 70, 2) << "released 1.4 s after the build";
-    EXPECT_NE(title->mode_A[0]->s_window("first_visit"), nullptr);
+    EXPECT_NE(title->mode_A[0]->s_window(c.window), nullptr);
 
     // A later visit unlocks when the curtain has gone.
     set_archive(c.slot, 1);
@@ -183,8 +184,8 @@ TEST_P(FirstVisit, KeepsTheLockUntilTheWindowHasOpenedAndNeverLonger) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, FirstVisit,
-                         ::testing::Values(First_visit_case{"battle_tab_prompt", 3, "shop", "battle"},
-                                           First_visit_case{"deck_editor_tutorial", 4, "battle", "deck"}),
+                         ::testing::Values(First_visit_case{"battle_tab_prompt", 3, "shop", "battle", "first_visit"},
+                                           First_visit_case{"deck_editor_tutorial", 4, "battle", "deck", "tutorial"}),
                          [](const ::testing::TestParamInfo<First_visit_case>& info) { return std::string(info.param.name); });
 
 // ---- taps that are not taken --------------------------------------------------------------------
