@@ -122,7 +122,7 @@ std::vector<std::string> Decking_model::load(const Value& deck, const Value& dec
             notes.push_back(where + " has no list of copies: it starts empty");
             continue;
         }
-        if (counts.size() != static_cast<std::size_t>(id_length()))
+        if (!counts.empty() && counts.size() != static_cast<std::size_t>(id_length()))
             notes.push_back(where + " holds " + std::to_string(counts.size()) + " counts for " +
                             std::to_string(id_length()) + " cards: read as " + std::to_string(id_length()));
         for (std::size_t id = 0; id < counts.size(); ++id) {

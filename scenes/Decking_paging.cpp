@@ -66,7 +66,7 @@ void Decking::add_up(int type, int num) {
     case 4: {
         S_d::exe(true);
         snapshot_texture = std::make_shared<platform::RenderTexture>(480, 140 * std::max(border_position, 1));
-        snapshot_texture->draw(*up_sprite_card);
+        snapshot_texture->draw(*up_sprite_card, platform::Matrix{});
         snapshot = std::make_shared<platform::Image>(snapshot_texture->texture());
         snapshot->name = "snapshot";
         snapshot->touchable = false;
@@ -214,7 +214,7 @@ void Decking::add_down(int type, int num) {
     case 4: {
         S_d::exe(true);
         snapshot_texture = std::make_shared<platform::RenderTexture>(480, 140 * std::max(4 - border_position, 1));
-        snapshot_texture->draw(*down_sprite_card);
+        snapshot_texture->draw(*down_sprite_card, platform::Matrix{});
         snapshot = std::make_shared<platform::Image>(snapshot_texture->texture());
         snapshot->name = "snapshot";
         snapshot->touchable = false;

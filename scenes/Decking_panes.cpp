@@ -58,10 +58,10 @@ void Decking::make_sprite() {
     up_sprite->add_child(deck_maisu_text);
     up_sprite->add_child(picture("w_mai", 345, 14, label_scale()));
     up_page_text = std::make_shared<Slash_number>("asset_manager_1");
-    up_page_text->set_position(405, 14);
+    up_page_text->set_position(392, 14);
     up_page_text->set_scale(0.41);
     up_sprite->add_child(up_page_text);
-    up_sprite->add_child(picture("w_page", 455, 14, label_scale()));
+    up_sprite->add_child(picture("w_page", 452, 14, label_scale()));
     up_sprite_card = layer("up_card", 0, up_card_offset);
     add_grid(*up_sprite_card);
     up_sprite_card_in = layer("up_card_in", 0, 0);
@@ -88,10 +88,10 @@ void Decking::make_sprite() {
     right_number_A.push_back(card_type_text);
     down_sprite->add_child(picture("w_syu", 275, 20, label_scale()));
     down_page_text = std::make_shared<Slash_number>("asset_manager_1");
-    down_page_text->set_position(405, 20);
+    down_page_text->set_position(392, 20);
     down_page_text->set_scale(0.41);
     down_sprite->add_child(down_page_text);
-    down_sprite->add_child(picture("w_page", 455, 20, label_scale()));
+    down_sprite->add_child(picture("w_page", 452, 20, label_scale()));
     down_sprite_card = layer("down_card", 0, down_card_offset);
     add_grid(*down_sprite_card);
     down_sprite_card_in = layer("down_card_in", 0, 0);

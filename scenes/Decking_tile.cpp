@@ -70,12 +70,12 @@ void Deck_button::make(int s, bool sel, const std::string& stored_name) {
     add(deck.gem >= 0 ? Decking::gem_key(deck.gem) : "w_nasi", -58, 8, deck.gem >= 0 ? 0.35 : 0.4);
     if (!stored_name.empty()) {
         auto line = std::make_shared<Mozi>(stored_name);
-        line->setting(-20, -30, 0.5, 0.5);
+        line->setting(-22, -30, 0.42, 0.42);
         line->touchable = false;
         batch->add_child(line);
     }
     add("t_number_" + std::to_string(s + 1), Toolkit::english() ? -58 : -68, -26, 0.5);
-    if (sel) add("t_selected", 0, 24, 0.4);
+    if (sel) add("t_selected", 4, 0, 0.4);
     number->set_number(deck.total(), Decking_model::deck_maisu_limit);
 }
 

@@ -53,6 +53,7 @@ void Decking::make_window() {
         auto button = std::make_shared<New_button>(label, "asset_manager_1", second);
         button->name = name;
         button->set_position(x, y);
+        button->set_scale(0.7);
         into.add_child(button);
         button_A.push_back(button);
         command(button);
@@ -159,11 +160,11 @@ void Decking::make_window() {
     deck_scroll->x = 29 - 400 * deck_page;
     auto down = add_button(*list, "deck_down", "w_mae", 70, 112);
     auto upb = add_button(*list, "deck_up", "w_tugi", 360, 112);
-    down->set_scale(0.6);
-    upb->set_scale(0.6);
+    down->set_scale(0.5);
+    upb->set_scale(0.5);
     (deck_page == 0 ? down : upb)->alpha = 0;
     (deck_page == 0 ? down : upb)->touchable = false;
-    add_button(*list, "button_copy", "w_copy", 220, 540);
+    add_button(*list, "button_copy", "w_copy", 220, 545);
     for (const auto& tile : deck_button_A) tile->visible = (tile->x + deck_scroll->x - 29) >= 0 && tile->x + deck_scroll->x - 29 < 372;
 
     // 3: the deck name.
@@ -257,7 +258,7 @@ void Decking::make_window() {
         put(*page_1, k == 0 ? "t_yellow_card" : "t_blue_card", x0 + 90, 560, 0.4);
         put(*page_1, "t_need", x0 + 155, 545, 0.4);
     }
-    add_button(*page_1, "setumei_1", "w_next", 220, 605);
+    add_button(*page_1, "setumei_1", "w_next", 220, 612);
 
     auto page_2 = window("gamen_tutorial", 600, 800, 360);
     put(*page_2, "b_deck_watch", 240, 35);
@@ -274,7 +275,20 @@ void Decking::make_window() {
     auto page_3 = window("gamen_tutorial_1", 600, 800, 360);
     put(*page_3, "b_deck_watch", 240, 35);
     put(*page_3, "t_mana_curve_1", 240, 80, 0.42);
-    put(*page_3, "mana_curve_sample", 240, 165, 0.6);
+    // The sample curve is drawn from the panel's own pictures (a curve of a typical deck).
+    auto sample = std::make_shared<platform::Sprite>();
+    sample->touchable = false;
+    sample->add_child(picture("mana_curve_1", 0, 0, 1, false));
+    const int levels[10] = {2, 5, 6, 4, 3, 2, 1, 1, 5, 2};
+    for (int bar = 0; bar < 10; ++bar) {
+        const std::string colour = bar < 8 ? "blue" : bar == 8 ? "green" : "red";
+        auto image = picture("bar_" + colour + "_" + std::to_string(levels[bar]), bar < 8 ? 18 + 35 * bar : 40 * bar - 12, 0,
+                             1, false);
+        image->y = 88 - image->height();
+        sample->add_child(image);
+    }
+    sample->set_position(50, 120);
+    page_3->add_child(sample);
     for (int k = 2; k <= 7; ++k) put(*page_3, "t_mana_curve_" + std::to_string(k), 240, 260 + 32 * (k - 2), 0.42);
     put(*page_3, "t_mana_curve_8", 240, 470, 0.42);
     add_button(*page_3, "setumei_3", "w_ryokai", 240, 605);
