@@ -63,6 +63,15 @@ protected:
             if (tile->name == name) return tile.get();
         return nullptr;
     }
+    // The first white cell on the collection's visible rows, or null.
+    deck_editor::Card_each* white_cell() const {
+        Decking& ed = editor();
+        for (int i = 0; i < ed.down_page_size(); ++i) {
+            auto& cell = ed.book_A[static_cast<std::size_t>(i)];
+            if (cell->card_number != Decking_model::empty_cell && !cell->cant_add && cell->parent()) return cell.get();
+        }
+        return nullptr;
+    }
     bool settle(int limit = 200) { return run_until([] { return !S_d::exe(); }, limit); }
     // Frames for a window movement to end.
     void let_windows_move() { frames(30); }

@@ -11,15 +11,6 @@ namespace {
 
 using EditorFlow = Editor_fixture;
 
-// The first white cell on the collection's visible rows, or null.
-deck_editor::Card_each* white_cell(Decking& ed) {
-    for (int i = 0; i < ed.down_page_size(); ++i) {
-        auto& cell = ed.book_A[static_cast<std::size_t>(i)];
-        if (cell->card_number != Decking_model::empty_cell && !cell->cant_add && cell->parent()) return cell.get();
-    }
-    return nullptr;
-}
-
 TEST_F(EditorFlow, BuildsNamesJewelsAndSavesADeckThatTheBattleTabPlays) {
     open_editor();
     Decking& ed = editor();
@@ -46,7 +37,7 @@ TEST_F(EditorFlow, BuildsNamesJewelsAndSavesADeckThatTheBattleTabPlays) {
 
     // One copy per tap on a white cell; a swipe to the left for the next page.
     for (int guard = 0; ed.model.deck_maisu < 25 && guard < 80; ++guard) {
-        if (deck_editor::Card_each* cell = white_cell(ed)) {
+        if (deck_editor::Card_each* cell = white_cell()) {
             const int before = ed.model.deck_maisu;
             tap(*cell);
             ASSERT_TRUE(settle());
