@@ -16,6 +16,7 @@
 // mana curve, toast), Decking_paging.cpp (add_up / add_down, move_end), Decking_touch.cpp (cells,
 // swipes, panel drag, chip painting), Decking_windows.cpp (make_window), Decking_commands.cpp
 // (option_touch and the window movements). Main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ class Mozi;
 class Slash_number;
 class Right_number;
 class Deck_button;
+class New_window;
 namespace platform {
 class TouchEvent;
 }
@@ -145,6 +147,12 @@ private:
     void write_deck(bool with_number);
     void window_switch(const std::string& button);
     void tutorial_next(const std::string& from, const std::string& to);
+    // A window grows from (from_x, from_y) to its open place over the backdrop.
+    void grow_window(New_window& win, double from_x, double from_y, double to_y);
+    // The window `to` comes in from enter_x while `from` leaves towards leave_x.
+    void slide_windows(int from, int to, double enter_x, double leave_x);
+    // The page turn of a pane: its card layer is snapshotted, refilled by `refill` and slid in.
+    void turn_page(New_Sprite& pane, New_Sprite& card_layer, int rows, int pages, const std::function<void()>& refill);
     void tutorial_end();
     void rebuild_panes();
 

@@ -334,43 +334,28 @@ void Decking::window_switch(const std::string& button) {
 }
 
 void Decking::open_window(const std::string& button) {
-    platform::Juggler& clock = Toolkit::clock();
-    auto win = s_window(gamen_window(gamen_state));
     auto from = s_button(button);
-    window_sprite->add_child(black_back);
-    black_back->set_position(0, 67);
-    window_sprite->add_child(win);
-    clock.remove_by_target(win.get());
-    win->alpha = 0;
-    win->set_scale(0);
-    win->set_position(from->x, from->y);
-    clock.tween(black_back.get(), window_move, platform::Transitions::ease_out).animate(black_back->alpha, backdrop_alpha);
-    clock.tween(win.get(), window_move, platform::Transitions::ease_out)
-        .animate(win->x, 245)
-        .animate(win->y, 400)
-        .animate(win->scale_x, 1)
-        .animate(win->scale_y, 1)
-        .animate(win->alpha, 1)
-        .on_complete([this] { finish_window(); });
+    grow_window(*s_window(gamen_window(gamen_state)), from->x, from->y, 400);
 }
 
-void Decking::open_window_confirm() {
+void Decking::open_window_confirm() { grow_window(*s_window("window_confirm"), 300, 50, 360); }
+
+void Decking::grow_window(New_window& win, double from_x, double from_y, double to_y) {
     platform::Juggler& clock = Toolkit::clock();
-    auto win = s_window("window_confirm");
     window_sprite->add_child(black_back);
     black_back->set_position(0, 67);
-    window_sprite->add_child(win);
-    clock.remove_by_target(win.get());
-    win->alpha = 0;
-    win->set_scale(0);
-    win->set_position(300, 50);
+    window_sprite->add_child(s_window(win.name));
+    clock.remove_by_target(&win);
+    win.alpha = 0;
+    win.set_scale(0);
+    win.set_position(from_x, from_y);
     clock.tween(black_back.get(), window_move, platform::Transitions::ease_out).animate(black_back->alpha, backdrop_alpha);
-    clock.tween(win.get(), window_move, platform::Transitions::ease_out)
-        .animate(win->x, 245)
-        .animate(win->y, 360)
-        .animate(win->scale_x, 1)
-        .animate(win->scale_y, 1)
-        .animate(win->alpha, 1)
+    clock.tween(&win, window_move, platform::Transitions::ease_out)
+        .animate(win.x, 245)
+        .animate(win.y, to_y)
+        .animate(win.scale_x, 1)
+        .animate(win.scale_y, 1)
+        .animate(win.alpha, 1)
         .on_complete([this] { finish_window(); });
 }
 
@@ -402,30 +387,21 @@ void Decking::back_window(const std::string& button, bool fade_backdrop) {
     if (fade_backdrop) clock.tween(black_back.get(), window_move, platform::Transitions::ease_out).animate(black_back->alpha, 0);
 }
 
-void Decking::to_left(int from, int to) {
-    platform::Juggler& clock = Toolkit::clock();
-    auto old_window = s_window(gamen_window(from));
-    auto new_window = s_window(gamen_window(to));
-    window_sprite->add_child(new_window);
-    new_window->set_scale(1);
-    new_window->alpha = 0;
-    new_window->set_position(445, old_window->y);
-    clock.tween(old_window.get(), window_move, platform::Transitions::ease_out).animate(old_window->x, 45).animate(old_window->alpha, 0);
-    clock.tween(new_window.get(), window_move, platform::Transitions::ease_out)
-        .animate(new_window->x, 245)
-        .animate(new_window->alpha, 1)
-        .on_complete([this] { finish_window(); });
-}
+void Decking::to_left(int from, int to) { slide_windows(from, to, 445, 45); }
 
-void Decking::to_right(int from, int to) {
+void Decking::to_right(int from, int to) { slide_windows(from, to, 45, 445); }
+
+void Decking::slide_windows(int from, int to, double enter_x, double leave_x) {
     platform::Juggler& clock = Toolkit::clock();
     auto old_window = s_window(gamen_window(from));
     auto new_window = s_window(gamen_window(to));
     window_sprite->add_child(new_window);
     new_window->set_scale(1);
     new_window->alpha = 0;
-    new_window->set_position(45, old_window->y);
-    clock.tween(old_window.get(), window_move, platform::Transitions::ease_out).animate(old_window->x, 445).animate(old_window->alpha, 0);
+    new_window->set_position(enter_x, old_window->y);
+    clock.tween(old_window.get(), window_move, platform::Transitions::ease_out)
+        .animate(old_window->x, leave_x)
+        .animate(old_window->alpha, 0);
     clock.tween(new_window.get(), window_move, platform::Transitions::ease_out)
         .animate(new_window->x, 245)
         .animate(new_window->alpha, 1)

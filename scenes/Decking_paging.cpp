@@ -63,27 +63,14 @@ void Decking::add_up(int type, int num) {
         up_page_text->set_number(pair.current, pair.count);
         break;
     }
-    case 4: {
-        S_d::exe(true);
-        snapshot_texture = std::make_shared<platform::RenderTexture>(480, 140 * std::max(border_position, 1));
-        snapshot_texture->draw(*up_sprite_card, platform::Matrix{});
-        snapshot = std::make_shared<platform::Image>(snapshot_texture->texture());
-        snapshot->name = "snapshot";
-        snapshot->touchable = false;
-        snapshot->set_position(up_sprite_card->x, up_sprite_card->y);
-        up_sprite->add_child(snapshot);
-        up_first = deck_pages::turn(n, up_first, num, page, in_deck, deck_pages::first_of(n, in_deck));
-        add_up(0);
-        add_up(2);
-        add_up(3);
-        const double shift = num > 0 ? -480 : 480;
-        up_sprite_card->x = -shift;
-        clock.tween(up_sprite_card.get(), turn_seconds, platform::Transitions::ease_out).animate(up_sprite_card->x, 0);
-        clock.tween(snapshot.get(), turn_seconds, platform::Transitions::ease_out)
-            .animate(snapshot->x, shift)
-            .on_complete([this] { move_end(); });
+    case 4:
+        turn_page(*up_sprite, *up_sprite_card, border_position, num, [&] {
+            up_first = deck_pages::turn(n, up_first, num, page, in_deck, deck_pages::first_of(n, in_deck));
+            add_up(0);
+            add_up(2);
+            add_up(3);
+        });
         break;
-    }
     case 5: {
         auto& from = book_A[static_cast<std::size_t>(num)];
         const int p = from->card_number;
@@ -211,33 +198,19 @@ void Decking::add_down(int type, int num) {
         down_page_text->set_number(pair.current, pair.count);
         break;
     }
-    case 4: {
-        S_d::exe(true);
-        snapshot_texture = std::make_shared<platform::RenderTexture>(480, 140 * std::max(4 - border_position, 1));
-        snapshot_texture->draw(*down_sprite_card, platform::Matrix{});
-        snapshot = std::make_shared<platform::Image>(snapshot_texture->texture());
-        snapshot->name = "snapshot";
-        snapshot->touchable = false;
-        snapshot->set_position(down_sprite_card->x, down_sprite_card->y);
-        down_sprite->add_child(snapshot);
-        down_sprite_card_in->remove_children();
-        int start = 0;
-        for (int p = 0; p < n; ++p)
-            if (model.card(p).rarity >= 0) {
-                start = p;
-                break;
-            }
-        down_first = deck_pages::turn(n, down_first, num, page, listed, start);
-        for (int a = 0; a < 4; ++a) add_down(a);
-        const double shift = num > 0 ? -480 : 480;
-        down_sprite_card->x = -shift;
-        clock.tween(down_sprite_card.get(), turn_seconds, platform::Transitions::ease_out)
-            .animate(down_sprite_card->x, 0);
-        clock.tween(snapshot.get(), turn_seconds, platform::Transitions::ease_out)
-            .animate(snapshot->x, shift)
-            .on_complete([this] { move_end(); });
+    case 4:
+        turn_page(*down_sprite, *down_sprite_card, 4 - border_position, num, [&] {
+            down_sprite_card_in->remove_children();
+            int start = 0;
+            for (int p = 0; p < n; ++p)
+                if (model.card(p).rarity >= 0) {
+                    start = p;
+                    break;
+                }
+            down_first = deck_pages::turn(n, down_first, num, page, listed, start);
+            for (int a = 0; a < 4; ++a) add_down(a);
+        });
         break;
-    }
     case 5: {
         auto& from = card_A[static_cast<std::size_t>(num)];
         const int p = from->card_number;
@@ -291,6 +264,27 @@ void Decking::add_down(int type, int num) {
     default:
         break;
     }
+}
+
+void Decking::turn_page(New_Sprite& pane, New_Sprite& card_layer, int rows, int pages,
+                        const std::function<void()>& refill) {
+    platform::Juggler& clock = Toolkit::clock();
+    S_d::exe(true);
+    // The old page's picture slides out while the refilled cells slide in.
+    snapshot_texture = std::make_shared<platform::RenderTexture>(480, 140 * std::max(rows, 1));
+    snapshot_texture->draw(card_layer, platform::Matrix{});
+    snapshot = std::make_shared<platform::Image>(snapshot_texture->texture());
+    snapshot->name = "snapshot";
+    snapshot->touchable = false;
+    snapshot->set_position(card_layer.x, card_layer.y);
+    pane.add_child(snapshot);
+    refill();
+    const double shift = pages > 0 ? -480 : 480;
+    card_layer.x = -shift;
+    clock.tween(&card_layer, turn_seconds, platform::Transitions::ease_out).animate(card_layer.x, 0);
+    clock.tween(snapshot.get(), turn_seconds, platform::Transitions::ease_out)
+        .animate(snapshot->x, shift)
+        .on_complete([this] { move_end(); });
 }
 
 void Decking::move_end() {
