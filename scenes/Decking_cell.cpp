@@ -12,8 +12,8 @@ namespace {
 constexpr double card_x = 120;
 constexpr double card_y = 136;
 
-std::shared_ptr<platform::Image> menu_picture(const std::string& key) {
-    platform::AssetStore* store = Toolkit::store("asset_manager_1");
+std::shared_ptr<platform::Image> menu_picture(const std::string& key, const char* store_name = "asset_manager_1") {
+    platform::AssetStore* store = Toolkit::store(store_name);
     auto image = std::make_shared<platform::Image>(store ? store->texture(key) : nullptr);
     image->name = key;
     image->touchable = false;
@@ -24,7 +24,7 @@ std::shared_ptr<platform::Image> menu_picture(const std::string& key) {
 
 Card_each::Card_each(bool up, int set) : position(up ? "up" : "down"), set_number(set) {
     name = position;
-    black = menu_picture("card_white");
+    black = menu_picture("card_white", "asset_manager_2");  // the card face's own shape
     black->color = platform::colors::black;
     black->alpha = 0.5;
     black->set_center();

@@ -195,3 +195,37 @@ TEST_F(EditorCommands, AHeldCardOpensThePreviewUntilTheLiftAndAddsNothing) {
 
 }  // namespace
 }  // namespace kolvex::test
+
+namespace kolvex::test {
+namespace {
+
+TEST_F(EditorCommands, RemovingTheOnlyCardOfTheLastPageTurnsBackAPage) {
+    Decking& ed = editor();
+    touch(0, {240, 300}, {240, 111});  // one row up: 4 cells a page, 13 kinds on 4 pages
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(ed.border_position, 1);
+    EXPECT_EQ(ed.up_A[1], 4);
+    touch(0, {420, 180}, {60, 180});  // 360 px: to the last page
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(ed.up_A[0], 4);
+    const int last = ed.card_A[0]->card_number;
+    ASSERT_EQ(ed.card_A[1]->card_number, Decking_model::empty_cell);
+    const int copies = ed.model.deck_maisu_A[static_cast<std::size_t>(last)];
+
+    // A second tap while the copy is still falling does nothing.
+    tap(*ed.card_A[0]);
+    tap(*ed.card_A[0]);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(ed.model.deck_maisu_A[static_cast<std::size_t>(last)], copies - 1);
+    for (int i = 1; i < copies; ++i) {
+        tap(*ed.card_A[0]);
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_EQ(ed.model.deck_maisu_A[static_cast<std::size_t>(last)], 0);
+    EXPECT_EQ(ed.up_A[0], 3);
+    EXPECT_EQ(ed.up_A[1], 3);
+    EXPECT_NE(ed.card_A[3]->card_number, Decking_model::empty_cell) << "page 3 is full";
+}
+
+}  // namespace
+}  // namespace kolvex::test
