@@ -99,6 +99,9 @@ public:
     void load_ready();
     // Applies one level's CPU bonus codes to the CPU side (1 - B_d::player()).
     static void apply_bonus_codes(const Value& codes);
+    // The platform's random source of the set-up's side and seed draws, a fraction in [0, 1): a
+    // generator seeded by the device unless a test puts its own in. Never the battle generator.
+    inline static thread_local std::function<double()> platform_random;
 
     // ---- battle end (Title_return.cpp) --------------------------------------------------------
     void battle_end();

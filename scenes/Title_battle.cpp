@@ -5,6 +5,8 @@
 // screen is built at the bottom of "back"; its reveal fades the cover out from the second frame
 // after load_ready, and then the battle starts.
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <sstream>
 
 #include "battle/B_d.h"
@@ -13,7 +15,6 @@
 #include "core/S_d.h"
 #include "platform/clock/Juggler.h"
 #include "platform/clock/Transitions.h"
-#include "platform/display/ScreenRandom.h"
 #include "platform/log/Log.h"
 #include "scenes/Battle.h"
 #include "scenes/Title.h"
@@ -72,6 +73,12 @@ std::string text_of(const Value& v) {
     if (v.is_string()) return v.get<std::string>();
     if (v.is_null()) return "";
     return v.dump();
+}
+
+double platform_fraction() {
+    if (Title::platform_random) return std::clamp(Title::platform_random(), 0.0, std::nextafter(1.0, 0.0));
+    thread_local std::mt19937 engine{std::random_device{}()};
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
 }
 
 void fade(const std::string& sound_name, double volume, double seconds) {
@@ -141,9 +148,8 @@ void Title::cpu_setup() {
     S_d::marigan(true);
     B_d::no_draw(true);
     S_d::connect_type("cpu");
-    platform::ScreenRandom& draw = platform::ScreenRandom::shared();
-    B_d::player(draw.next_int(2));
-    B_d::seed(draw.next_int(seeds));
+    B_d::player(platform_fraction() < 0.5 ? 0 : 1);
+    B_d::seed(static_cast<int>(platform_fraction() * seeds));
     S_d::random(std::make_shared<Sfmt>(B_d::seed()));
     // The tutorial and the puzzle are always played from side 0 (the battle screen sets it again):
     // the CPU's bonuses must land on side 1, not on the player.

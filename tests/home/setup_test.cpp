@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "home_fixture.h"
-#include "platform/display/ScreenRandom.h"
 #include "scenes/Battle.h"
 #include "utls/Sfmt.h"
 
@@ -118,6 +117,7 @@ protected:
         start_home();
     }
     void TearDown() override {
+        Title::platform_random = nullptr;
         S_d::cpu_data(saved_cpu);
         Home_fixture::TearDown();
     }
@@ -126,15 +126,9 @@ protected:
         title->battle_start();
         ASSERT_TRUE(run_until([&] { return title->battle != nullptr; }, 100));
     }
-    // Makes the platform's next side draw give `side`.
+    // Makes the platform's draws give `side` (and a seed of 10000 times the same fraction).
     static void next_local_side(int side) {
-        for (std::uint32_t s = 1;; ++s) {
-            platform::ScreenRandom probe(s);
-            if (probe.next_int(2) == side) {
-                platform::ScreenRandom::shared().seed(s);
-                return;
-            }
-        }
+        Title::platform_random = [side] { return side == 0 ? 0.25 : 0.75; };
     }
     static void set_cpu_cell(std::size_t row, std::size_t column, Value v) {
         Value rows = S_d::cpu_data();
@@ -187,6 +181,15 @@ TEST_F(BattleSetUp, ACpuBattleGetsTheSavedDeckAndTheCpuRowsLevel) {
     EXPECT_EQ(title->mode_A[0], B_d::total_sprite());
     EXPECT_EQ(title->s_sprite("menu")->parent(), nullptr);
     EXPECT_DOUBLE_EQ(title->black_screen->alpha, 1);
+}
+
+TEST_F(BattleSetUp, SideAndSeedComeFromThePlatformsRandomSource) {
+    next_local_side(1);
+    B_d::now_cpu(0);
+    B_d::now_lv(1);
+    start_and_build();
+    EXPECT_EQ(B_d::player(), 1);
+    EXPECT_EQ(B_d::seed(), 7500);
 }
 
 TEST_F(BattleSetUp, TheRevealFadeBeginsOnTheSecondFrameAfterTheBattleIsBuilt) {
