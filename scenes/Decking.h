@@ -15,10 +15,13 @@
 // Routines by file: Decking.cpp (construction, set-up, loading a deck), Decking_panes.cpp (panes,
 // mana curve, toast), Decking_paging.cpp (add_up / add_down, move_end), Decking_touch.cpp (cells,
 // swipes, panel drag, chip painting), Decking_windows.cpp (make_window), Decking_commands.cpp
-// (option_touch and the window movements). Main thread only.
+// (option_touch and the window movements); the card cell is Decking_cell, the deck tile
+// Decking_tile, and the rules, page arithmetic and touch thresholds are the display-free
+// Decking_model, Decking_pages and Decking_gestures. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/display/Image.h"
@@ -158,10 +161,11 @@ private:
 
     std::string gamen_window(int state) const;
     double touch_down_seconds_ = 0;
-    double cell_down_seconds_ = 0;
     platform::Point cell_down_{0, 0};
-    platform::DisplayObject* pressed_ = nullptr;  // the control the timer belongs to
-    std::vector<std::string> tutorial_names_;
+    platform::DisplayObject* pressed_ = nullptr;  // the cell of the touch in progress
+    // The resting scale of each control, read at its first touch, so a press cut short never
+    // leaves it shrunk.
+    std::unordered_map<const platform::DisplayObject*, double> rest_scales_;
 };
 
 }  // namespace kolvex

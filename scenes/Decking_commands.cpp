@@ -1,7 +1,5 @@
 // The command handler of the header buttons, the windows' controls, the deck tiles and the
 // tutorial buttons, with the window movements and what each command stores.
-#include <unordered_map>
-
 #include "core/NumberText.h"
 #include "core/S_d.h"
 #include "platform/clock/Juggler.h"
@@ -26,12 +24,6 @@ constexpr double lock_after_save = 0.4;
 constexpr double deck_page_scroll = 0.3;
 
 double now() { return Toolkit::clock().time_seconds(); }
-
-// The resting scale of each control, read once, so a cut-short press never leaves it shrunk.
-std::unordered_map<const platform::DisplayObject*, double>& rest_scales() {
-    thread_local std::unordered_map<const platform::DisplayObject*, double> scales;
-    return scales;
-}
 
 bool starts_with(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
 
@@ -61,7 +53,7 @@ void Decking::option_touch(platform::TouchEvent& e) {
         touch_down_seconds_ = now();
         touch_time = touch_down_seconds_;
         S_d::touch_point({t->global_x, t->global_y});
-        rest_scales().try_emplace(control, control->scale_x);
+        rest_scales_.try_emplace(control, control->scale_x);
         if (starts_with(id, "deck_button_") && copying == -1) {
             selecting_deck = NumberText::to_int(id.substr(12));
             clock.delayed_call(control, name_press, [this] { open_name_change(); });
@@ -86,7 +78,7 @@ void Decking::option_touch(platform::TouchEvent& e) {
     clock.remove_by_target(control);
     if (!deck_gestures::command_tap(now() - touch_down_seconds_, dx, dy)) return;
     S_d::sound_stock("switch");
-    const double rest = rest_scales()[control];
+    const double rest = rest_scales_[control];
     control->set_scale(rest);
     clock.tween(control, press, platform::Transitions::ease_out)
         .animate(control->scale_x, rest * 0.9)
@@ -191,7 +183,7 @@ void Decking::run_command(platform::DisplayObject* control) {
         }
         S_d::save_data({{"show_all", now_show_all}});
         clock.remove_by_target(control);
-        control->set_scale(rest_scales()[control]);
+        control->set_scale(rest_scales_[control]);
         S_d::exe(false);
     } else if (id == "button_siborikomB_default") {
         selecting_check.assign(Decking_model::filter_flags, true);
