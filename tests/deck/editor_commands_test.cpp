@@ -229,3 +229,37 @@ TEST_F(EditorCommands, RemovingTheOnlyCardOfTheLastPageTurnsBackAPage) {
 
 }  // namespace
 }  // namespace kolvex::test
+
+namespace kolvex::test {
+namespace {
+
+using EditorOpening = Editor_fixture;
+
+TEST_F(EditorOpening, ADeckNumberOfTheSecondPageOpensTheListThereAndTilesShowTheStoredState) {
+    Value decks = S_d::load_data("deck");
+    decks[9] = decks[0];
+    S_d::save_data({{"deck", decks}, {"deck_number", 9}});
+    open_editor();
+    Decking& ed = editor();
+    EXPECT_EQ(ed.model.now_deck, 9);
+    EXPECT_EQ(ed.deck_page, 1);
+    EXPECT_DOUBLE_EQ(ed.s_button("deck_up")->alpha, 0);
+    EXPECT_FALSE(ed.s_button("deck_up")->touchable);
+    EXPECT_TRUE(ed.s_button("deck_down")->touchable);
+
+    tap(*ed.card_A[0]);  // unsaved: the tile keeps the stored count
+    ASSERT_TRUE(settle());
+    tap_control("button_deck");
+    ASSERT_TRUE(settle());
+    const Deck_button& own = *ed.deck_button_A[9];
+    EXPECT_TRUE(own.selected);
+    EXPECT_EQ(own.number->before_number_1, 25);
+    EXPECT_EQ(own.band, "deck_back_color_2") << "one colour";
+    const Deck_button& empty = *ed.deck_button_A[3];
+    EXPECT_EQ(empty.number->before_number_1, 0);
+    EXPECT_EQ(empty.band, "deck_back_color_2");
+    EXPECT_FALSE(empty.selected);
+}
+
+}  // namespace
+}  // namespace kolvex::test
