@@ -9,7 +9,8 @@ platform::HttpClient& WebServer::http() {
     return client;
 }
 
-void WebServer::post(const std::string& page, const platform::HttpClient::Fields& fields, Done done, Failed failed) {
+void WebServer::post(const std::string& page, const platform::HttpClient::Fields& fields, Done done, Failed failed,
+                     std::chrono::milliseconds timeout) {
     http().post_form(
         S_d::domain() + page, fields,
         [done = std::move(done)](const platform::HttpReply& reply) {
@@ -17,7 +18,8 @@ void WebServer::post(const std::string& page, const platform::HttpClient::Fields
         },
         [failed = std::move(failed)](const std::string& reason) {
             if (failed) failed(reason);
-        });
+        },
+        timeout);
 }
 
 void WebServer::poll() { http().poll(); }

@@ -1,0 +1,76 @@
+#include "scenes/Shop_card_each.h"
+
+#include "core/NumberText.h"
+#include "core/S_d.h"
+#include "platform/display/AssetStore.h"
+#include "platform/display/Quad.h"
+#include "scenes/Shop_rules.h"
+#include "utls/Card.h"
+#include "utls/Toolkit.h"
+
+namespace kolvex::shop {
+namespace {
+
+constexpr double kCellWidth = 112, kCellHeight = 156;
+
+std::shared_ptr<platform::Image> picture(New_Sprite& into, const std::string& store, const std::string& key, double x,
+                                         double y, double scale) {
+    platform::AssetStore* s = Toolkit::store(store);
+    auto image = std::make_shared<platform::Image>(s ? s->texture(key) : nullptr);
+    image->name = key;
+    image->set_center();
+    image->setting(x, y, scale);
+    image->touchable = false;
+    into.add_child(image);
+    return image;
+}
+
+}  // namespace
+
+Card_each::Card_each(int cell) : set_number(cell) {
+    c_number = std::make_shared<Center_number>(0, "asset_manager_2", -7);
+    c_number_1 = std::make_shared<Center_number>(0, "asset_manager_2", -7);
+}
+
+void Card_each::make_card(int at) {
+    position = at;
+    const Value& ids = S_d::card_data_number();
+    card_number = at >= 0 && static_cast<std::size_t>(at) < ids.size() ? NumberText::value_to_int(ids[static_cast<std::size_t>(at)]) : 0;
+    remove_children(true);
+    auto plate = std::make_shared<platform::Quad>(kCellWidth, kCellHeight, platform::colors::white);
+    plate->x = -kCellWidth / 2;
+    plate->y = -kCellHeight / 2;
+    plate->alpha = 0.01;
+    add_child(plate);
+    card = std::make_shared<Card>(card_number, 0, false, 0);
+    card->set_scale(0.5);
+    card->set_position(0, -8);
+    card->touchable = false;
+    add_child(card);
+    const Value& table = S_d::card_data();
+    const Value row = static_cast<std::size_t>(card_number) < table.size() ? table[static_cast<std::size_t>(card_number)] : Value();
+    picture(*this, "asset_manager_1", "maisu_back", -28, 66, 0.65);
+    picture(*this, "asset_manager_1", "maisu_back", 28, 66, 0.65);
+    picture(*this, "asset_manager_1", "icon_money", -44, 66, 0.35);
+    picture(*this, "asset_manager_1", "icon_apple", 12, 66, 0.35);
+    c_number_1->set_number(shop_rules::gold_price(row), "white", false);
+    c_number_1->set_position(-20, 66);
+    c_number_1->set_scale(0.4);
+    c_number->set_number(shop_rules::crystal_price(row), "white", false);
+    c_number->set_position(36, 66);
+    c_number->set_scale(0.4);
+    add_child(c_number_1);
+    add_child(c_number);
+}
+
+void Card_each::to_black(int kind) {
+    make_card(position);
+    auto shade = picture(*this, "asset_manager_2", "card_white", 0, -8, 0.5);
+    shade->color = platform::colors::black;
+    shade->alpha = 0.5;
+    const std::string word = kind == 0 ? "w_already_have" : "w_ringo_short";
+    platform::AssetStore* cards = Toolkit::store("asset_manager_2");
+    picture(*this, cards && cards->has_texture(word) ? "asset_manager_2" : "asset_manager_1", word, 0, -8, 0.5);
+}
+
+}  // namespace kolvex::shop
