@@ -93,8 +93,9 @@ Shopping::Shopping() {
     add_buy_button(4, "get_apple", 0, 0);
     auto video_button = s_buy_button("get_apple");
     video_button->remove_from_parent();
-    video_button->set_position(corner->pivot_x, corner->pivot_y);
-    video_button->set_scale(0.45);
+    // The corner window runs past the stage's right edge: the button sits in its visible part.
+    video_button->set_position(corner->pivot_x - 15, corner->pivot_y);
+    video_button->set_scale(0.38);
     corner->add_child(video_button);
     platform::Services* services = platform::Services::current();
     const bool offered = S_d::load_data("reward_check") == Value(true) && services && services->ads().ready();
@@ -111,6 +112,7 @@ Shopping::Shopping() {
         auto b = std::make_shared<New_button>(label, "asset_manager_1", second);
         add_button(b, button_name, 0, 0);
         b->remove_from_parent();
+        b->set_scale(0.75);
     }
     make_confirm();
 
@@ -175,15 +177,15 @@ void Shopping::build_pack_window() {
     pack->name = "pack";
     pack->set_position(245, 330);
     window_A.push_back(pack);
-    word(*pack, "b_buy_pack", pack->pivot_x, 30, 0.6, "asset_manager_1");
-    auto note = word(*pack, "t_buy_pack_1", pack->pivot_x, 460, 0.42);
+    word(*pack, "b_buy_pack", 110, 40, 0.38);
+    auto note = word(*pack, "t_buy_pack_1", pack->pivot_x, 258, 0.4);
     note->name = "dont_have_card";
     image_A.push_back(note);
-    word(*pack, "t_buy_pack_2", pack->pivot_x - 12, 490, 0.42);
-    word(*pack, "icon_apple", pack->pivot_x + 150, 490, 0.4);
+    auto crystal_note = word(*pack, "t_buy_pack_2", pack->pivot_x - 12, 284, 0.4);
+    word(*pack, "icon_apple", pack->pivot_x - 12 + crystal_note->width() / 2 + 12, 284, 0.35);
     for (int k = 0; k < 5; ++k) {
         const double x = pack->pivot_x + 52 * (k - 2);
-        const double y = 180 + 8 * std::abs(k - 2);
+        const double y = 160 + 8 * std::abs(k - 2);
         auto frame = word(*pack, "waku", x, y, 0.55);
         frame->rotation = 0.12 * (k - 2);
         auto art = word(*pack, "pack_" + std::to_string(k + 1), x, y, 0.55);
@@ -191,13 +193,13 @@ void Shopping::build_pack_window() {
     }
     add_buy_button(0, "pack_with_gold", 120, 380);
     add_buy_button(1, "pack_with_apple", 320, 380);
-    add_buy_button(3, "go_single", 300, 55);
+    add_buy_button(3, "go_single", 335, 45);
     for (const char* n : {"pack_with_gold", "pack_with_apple", "go_single"}) {
         auto b = s_buy_button(n);
         b->remove_from_parent();
         pack->add_child(b);
     }
-    s_buy_button("go_single")->set_scale(0.6);
+    s_buy_button("go_single")->set_scale(0.5);
     evaluate_pack_buttons(true, true);
 }
 
@@ -284,14 +286,14 @@ void Shopping::make_confirm() {
     auto confirm = s_window("confirm");
     confirm->reset();
     const double cx = confirm->pivot_x;
-    word(*confirm, "b_confirm", cx, 30, 0.6);
+    word(*confirm, "b_confirm", cx, 32, 0.45);
     word(*confirm, "t_buy_pack_" + std::to_string(4 + confirm_number), cx, 110, 0.45);
     if (!Toolkit::english()) word(*confirm, "t_pack_confirm", cx, 140, 0.45);
     auto ok = s_button("confirm_ok");
-    ok->set_position(cx - 90, 220);
+    ok->set_position(cx - 90, 215);
     confirm->add_child(ok);
     auto cancel = s_button("confirm_cancel");
-    cancel->set_position(cx + 90, 220);
+    cancel->set_position(cx + 90, 215);
     confirm->add_child(cancel);
 }
 
@@ -299,7 +301,7 @@ void Shopping::make_new_confirm() {
     auto confirm = s_window("confirm");
     confirm->reset();
     const double cx = confirm->pivot_x;
-    word(*confirm, "b_confirm", cx, 30, 0.6);
+    word(*confirm, "b_confirm", cx, 32, 0.45);
     const Value& table = S_d::card_data();
     const std::size_t id = static_cast<std::size_t>(std::max(0, confirm_number));
     const Value row = id < table.size() ? table[id] : Value();

@@ -78,8 +78,9 @@ void Shopping::build_single_view() {
         card_each_A.push_back(cell);
     }
     auto filter = std::make_shared<New_button>("w_siborikomi");
-    add_button(filter, "siborikomi", 80, 480);
+    add_button(filter, "siborikomi", 75, 480);
     filter->remove_from_parent();
+    filter->set_scale(0.6);
     front->add_child(filter);
     add_buy_button(5, "go_pack", 360, 35);
     auto back_button = s_buy_button("go_pack");
