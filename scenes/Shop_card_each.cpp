@@ -1,5 +1,7 @@
 #include "scenes/Shop_card_each.h"
 
+#include <algorithm>
+
 #include "core/NumberText.h"
 #include "core/S_d.h"
 #include "platform/display/AssetStore.h"
@@ -70,7 +72,9 @@ void Card_each::to_black(int kind) {
     shade->alpha = 0.5;
     const std::string word = kind == 0 ? "w_already_have" : "w_ringo_short";
     platform::AssetStore* cards = Toolkit::store("asset_manager_2");
-    picture(*this, cards && cards->has_texture(word) ? "asset_manager_2" : "asset_manager_1", word, 0, -8, 0.5);
+    auto caption = picture(*this, cards && cards->has_texture(word) ? "asset_manager_2" : "asset_manager_1", word, 0, -8, 1);
+    // The caption fits across the half-size card.
+    if (const double w = caption->width(); w > 0) caption->set_scale(std::min(0.5, 100 / w));
 }
 
 }  // namespace kolvex::shop

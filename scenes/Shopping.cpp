@@ -2,6 +2,7 @@
 // window and the switch between the pack window and the single-card view.
 #include "scenes/Shopping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <tuple>
@@ -121,6 +122,7 @@ Shopping::Shopping() {
     auto ok = std::make_shared<New_button>("w_ryokai");
     add_button(ok, "card_ryokai", 240, 620);
     ok->remove_from_parent();
+    ok->set_scale(0.75);
 
     back->add_child(s_window("pack"));
     back->add_child(corner);
@@ -310,9 +312,16 @@ void Shopping::make_new_confirm() {
         word(*confirm, "card_name_" + std::to_string(id), 197, 110, 0.7, "asset_manager_2");
         word(*confirm, "t_confirm_buy", 197, 140, 0.47);
     } else {
-        word(*confirm, "card_name_" + std::to_string(id), 159 - 2 * n, 115, 0.52, "asset_manager_2");
-        word(*confirm, "t_confirm_buy", 210 + 6 * n, 115, 0.47);
-        word(*confirm, "t_yorosi", 197, 135, 0.47);
+        // The name and its question share one line, centred together from their drawn widths (the
+        // character count n gives the same places only for names of average glyph width).
+        auto name_picture = word(*confirm, "card_name_" + std::to_string(id), 159 - 2 * n, 115, 0.52, "asset_manager_2");
+        auto question = word(*confirm, "t_confirm_buy", 210 + 6 * n, 115, 0.47);
+        const double total = name_picture->width() + 4 + question->width();
+        if (total > 4) {
+            name_picture->x = cx - total / 2 + name_picture->width() / 2;
+            question->x = cx + total / 2 - question->width() / 2;
+        }
+        word(*confirm, "t_yorosi", cx, 148, 0.47);
     }
     // Card 297's price is held back while an earlier request for it still runs.
     const bool server = static_cast<int>(id) == shop_rules::kServerCard;
@@ -378,7 +387,7 @@ void Shopping::build_filter() {
     window_A.push_back(filter);
     // Window coordinates of a stage point while the window stands at (245, 324).
     const double ox = 245 - filter->pivot_x, oy = 324 - filter->pivot_y;
-    word(*filter, "b_siborikomi", filter->pivot_x, 30, 0.6);
+    word(*filter, "b_siborikomi", filter->pivot_x, 32, 0.45);
     word(*filter, "t_check", filter->pivot_x, 75, 0.42);
     word(*filter, "t_check_3", 60 - ox + 30, 240 - oy, 0.4);
     word(*filter, "t_check_2", 60 - ox + 30, 330 - oy, 0.4);
@@ -409,12 +418,14 @@ void Shopping::build_filter() {
     filter->add_child(pad);
     quad_A.push_back(pad);
     auto ok = std::make_shared<New_button>("w_kettei");
-    add_button(ok, "siborikomi_ok", filter->pivot_x - 90, 350);
+    add_button(ok, "siborikomi_ok", filter->pivot_x - 90, 340);
     ok->remove_from_parent();
+    ok->set_scale(0.75);
     filter->add_child(ok);
     auto reset = std::make_shared<New_button>("w_default");
-    add_button(reset, "siborikomi_default", filter->pivot_x + 90, 350);
+    add_button(reset, "siborikomi_default", filter->pivot_x + 90, 340);
     reset->remove_from_parent();
+    reset->set_scale(0.75);
     filter->add_child(reset);
 }
 

@@ -5,7 +5,7 @@
 //   pack reveal         --tap 170,385@5 --tap 155,580@40 (mid-deal near frame 100)
 //   single-card view    --tap 345,130@5 (the view has unfolded after frame 85)
 //   single confirmation --tap 345,130@5 --tap 70,225@100
-// "shop_poor": the same with 20 gold and 5 crystals (greyed pack buttons, dark cells).
+// "shop_poor": the same with 20 gold and 1 crystal (greyed pack buttons, dark cells).
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -55,6 +55,6 @@ shot::GalleryScene shop_scene(int money, int apple) {
 }
 
 const shot::GalleryEntry shop_entry("shop", shop_scene(1200, 25));
-const shot::GalleryEntry shop_poor_entry("shop_poor", shop_scene(20, 5));
+const shot::GalleryEntry shop_poor_entry("shop_poor", shop_scene(20, 1));
 
 }  // namespace
