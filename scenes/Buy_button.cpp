@@ -1,5 +1,7 @@
 #include "scenes/Buy_button.h"
 
+#include "scenes/Shop_picture.h"
+
 #include <string>
 
 #include "platform/display/AssetStore.h"
@@ -10,13 +12,7 @@ namespace kolvex {
 namespace {
 
 std::shared_ptr<platform::Image> picture(New_Sprite& into, const std::string& key, double x, double y, double scale) {
-    platform::AssetStore* s = Toolkit::store("asset_manager_1");
-    auto image = std::make_shared<platform::Image>(s ? s->texture(key) : nullptr);
-    image->name = key;
-    image->set_center();
-    image->setting(x, y, scale);
-    image->touchable = false;
-    into.add_child(image);
+    auto image = shop::picture(into, key, x, y, scale);
     into.image_A.push_back(image);
     return image;
 }

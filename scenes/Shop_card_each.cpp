@@ -6,6 +6,7 @@
 #include "core/S_d.h"
 #include "platform/display/AssetStore.h"
 #include "platform/display/Quad.h"
+#include "scenes/Shop_picture.h"
 #include "scenes/Shop_rules.h"
 #include "utls/Card.h"
 #include "utls/Toolkit.h"
@@ -14,18 +15,6 @@ namespace kolvex::shop {
 namespace {
 
 constexpr double kCellWidth = 112, kCellHeight = 156;
-
-std::shared_ptr<platform::Image> picture(New_Sprite& into, const std::string& store, const std::string& key, double x,
-                                         double y, double scale) {
-    platform::AssetStore* s = Toolkit::store(store);
-    auto image = std::make_shared<platform::Image>(s ? s->texture(key) : nullptr);
-    image->name = key;
-    image->set_center();
-    image->setting(x, y, scale);
-    image->touchable = false;
-    into.add_child(image);
-    return image;
-}
 
 }  // namespace
 
@@ -51,10 +40,10 @@ void Card_each::make_card(int at) {
     add_child(card);
     const Value& table = S_d::card_data();
     const Value row = static_cast<std::size_t>(card_number) < table.size() ? table[static_cast<std::size_t>(card_number)] : Value();
-    picture(*this, "asset_manager_1", "maisu_back", -28, 66, 0.65);
-    picture(*this, "asset_manager_1", "maisu_back", 28, 66, 0.65);
-    picture(*this, "asset_manager_1", "icon_money", -44, 66, 0.35);
-    picture(*this, "asset_manager_1", "icon_apple", 12, 66, 0.35);
+    picture(*this, "maisu_back", -28, 66, 0.65, "asset_manager_1");
+    picture(*this, "maisu_back", 28, 66, 0.65, "asset_manager_1");
+    picture(*this, "icon_money", -44, 66, 0.35, "asset_manager_1");
+    picture(*this, "icon_apple", 12, 66, 0.35, "asset_manager_1");
     c_number_1->set_number(shop_rules::gold_price(row), "white", false);
     c_number_1->set_position(-20, 66);
     c_number_1->set_scale(0.4);
@@ -67,12 +56,12 @@ void Card_each::make_card(int at) {
 
 void Card_each::to_black(int kind) {
     make_card(position);
-    auto shade = picture(*this, "asset_manager_2", "card_white", 0, -8, 0.5);
+    auto shade = picture(*this, "card_white", 0, -8, 0.5, "asset_manager_2");
     shade->color = platform::colors::black;
     shade->alpha = 0.5;
     const std::string word = kind == 0 ? "w_already_have" : "w_ringo_short";
     platform::AssetStore* cards = Toolkit::store("asset_manager_2");
-    auto caption = picture(*this, cards && cards->has_texture(word) ? "asset_manager_2" : "asset_manager_1", word, 0, -8, 1);
+    auto caption = picture(*this, word, 0, -8, 1, cards && cards->has_texture(word) ? "asset_manager_2" : "asset_manager_1");
     // The caption fits across the half-size card.
     if (const double w = caption->width(); w > 0) caption->set_scale(std::min(0.5, 100 / w));
 }

@@ -18,6 +18,7 @@
 #include "utls/SoundManagerS.h"
 #include "utls/card_rules.h"
 #include "scenes/Buy_button.h"
+#include "scenes/Shop_picture.h"
 #include "scenes/Shop_card_each.h"
 #include "scenes/Shop_purchase.h"
 #include "utls/Card.h"
@@ -32,21 +33,10 @@
 namespace kolvex {
 namespace {
 
+using shop::picture;
 constexpr const char* ease_out = platform::Transitions::ease_out;
 
 int saved(const char* key) { return NumberText::value_to_int(S_d::load_data(key)); }
-
-std::shared_ptr<platform::Image> word(platform::Sprite& into, const std::string& key, double x, double y,
-                                      double scale = 1, const std::string& store = "asset_manager_1") {
-    platform::AssetStore* s = Toolkit::store(store);
-    auto image = std::make_shared<platform::Image>(s ? s->texture(key) : nullptr);
-    image->name = key;
-    image->set_center();
-    image->setting(x, y, scale);
-    image->touchable = false;
-    into.add_child(image);
-    return image;
-}
 
 // The filter cells on the stage while the window stands at (245, 324).
 bool in_colour_cell(int i, int x, int y) { return 57 + 65 * i < x && x < 107 + 65 * i && 252 < y && y < 302; }
@@ -145,11 +135,11 @@ void Shopping::build_header() {
     bars->touchable = false;
     header->add_child(bars);
     header->mesh_A.push_back(bars);
-    word(*header, "money_back", 300, 22, 0.8);
-    word(*header, "apple_back", 418, 22, 0.8);
-    word(*header, "icon_player", 18, 22, 0.55);
-    word(*header, "icon_money", 252, 22, 0.55);
-    word(*header, "icon_apple", 370, 22, 0.55);
+    picture(*header, "money_back", 300, 22, 0.8);
+    picture(*header, "apple_back", 418, 22, 0.8);
+    picture(*header, "icon_player", 18, 22, 0.55);
+    picture(*header, "icon_money", 252, 22, 0.55);
+    picture(*header, "icon_apple", 370, 22, 0.55);
     const Value player = S_d::load_data("player_name");
     auto line = std::make_shared<Mozi>((player.is_string() ? player.get<std::string>() : std::string()) + "[" +
                                        std::to_string(saved("rate")) + "]");
@@ -179,18 +169,18 @@ void Shopping::build_pack_window() {
     pack->name = "pack";
     pack->set_position(245, 330);
     window_A.push_back(pack);
-    word(*pack, "b_buy_pack", 110, 40, 0.38);
-    auto note = word(*pack, "t_buy_pack_1", pack->pivot_x, 258, 0.4);
+    picture(*pack, "b_buy_pack", 110, 40, 0.38);
+    auto note = picture(*pack, "t_buy_pack_1", pack->pivot_x, 258, 0.4);
     note->name = "dont_have_card";
     image_A.push_back(note);
-    auto crystal_note = word(*pack, "t_buy_pack_2", pack->pivot_x - 12, 284, 0.4);
-    word(*pack, "icon_apple", pack->pivot_x - 12 + crystal_note->width() / 2 + 12, 284, 0.35);
+    auto crystal_note = picture(*pack, "t_buy_pack_2", pack->pivot_x - 12, 284, 0.4);
+    picture(*pack, "icon_apple", pack->pivot_x - 12 + crystal_note->width() / 2 + 12, 284, 0.35);
     for (int k = 0; k < 5; ++k) {
         const double x = pack->pivot_x + 52 * (k - 2);
         const double y = 160 + 8 * std::abs(k - 2);
-        auto frame = word(*pack, "waku", x, y, 0.55);
+        auto frame = picture(*pack, "waku", x, y, 0.55);
         frame->rotation = 0.12 * (k - 2);
-        auto art = word(*pack, "pack_" + std::to_string(k + 1), x, y, 0.55);
+        auto art = picture(*pack, "pack_" + std::to_string(k + 1), x, y, 0.55);
         art->rotation = frame->rotation;
     }
     add_buy_button(0, "pack_with_gold", 120, 380);
@@ -210,15 +200,15 @@ void Shopping::build_video_window() {
     video->name = "video";
     video->set_position(245, 330);
     window_A.push_back(video);
-    word(*video, "t_video", video->pivot_x, 50, 0.5);
+    picture(*video, "t_video", video->pivot_x, 50, 0.5);
     for (const auto& [key, image] : {std::pair{"t_got_reward", "video_5_0"}, std::pair{"t_got_reward_1", "video_5_1"},
                                      std::pair{"t_got_reward_2", "video_5_2"}, std::pair{"t_abort", "video_5_3"}}) {
-        auto text = word(*video, key, video->pivot_x, 130, 0.45);
+        auto text = picture(*video, key, video->pivot_x, 130, 0.45);
         text->name = image;
         text->visible = false;
         image_A.push_back(text);
     }
-    auto icon = word(*video, "icon_apple", video->pivot_x, 180, 0.8);
+    auto icon = picture(*video, "icon_apple", video->pivot_x, 180, 0.8);
     icon->name = "video_7";
     icon->visible = false;
     image_A.push_back(icon);
@@ -273,7 +263,7 @@ void Shopping::all_card_check() {
     if (auto note = s_image("dont_have_card"); note && note->parent()) {
         note->remove_from_parent();
         if (!s_image("have_card_1")) {
-            auto done = word(*pack, "t_all_card_1", note->x, note->y, note->scale_x);
+            auto done = picture(*pack, "t_all_card_1", note->x, note->y, note->scale_x);
             done->name = "have_card_1";
             image_A.push_back(done);
         }
@@ -288,9 +278,9 @@ void Shopping::make_confirm() {
     auto confirm = s_window("confirm");
     confirm->reset();
     const double cx = confirm->pivot_x;
-    word(*confirm, "b_confirm", cx, 32, 0.45);
-    word(*confirm, "t_buy_pack_" + std::to_string(4 + confirm_number), cx, 110, 0.45);
-    if (!Toolkit::english()) word(*confirm, "t_pack_confirm", cx, 140, 0.45);
+    picture(*confirm, "b_confirm", cx, 32, 0.45);
+    picture(*confirm, "t_buy_pack_" + std::to_string(4 + confirm_number), cx, 110, 0.45);
+    if (!Toolkit::english()) picture(*confirm, "t_pack_confirm", cx, 140, 0.45);
     auto ok = s_button("confirm_ok");
     ok->set_position(cx - 90, 215);
     confirm->add_child(ok);
@@ -303,25 +293,25 @@ void Shopping::make_new_confirm() {
     auto confirm = s_window("confirm");
     confirm->reset();
     const double cx = confirm->pivot_x;
-    word(*confirm, "b_confirm", cx, 32, 0.45);
+    picture(*confirm, "b_confirm", cx, 32, 0.45);
     const Value& table = S_d::card_data();
     const std::size_t id = static_cast<std::size_t>(std::max(0, confirm_number));
     const Value row = id < table.size() ? table[id] : Value();
     const double n = static_cast<double>(platform::utf8::length(card_rules::cell_text(row, shop_rules::kNameColumn)));
     if (Toolkit::english()) {
-        word(*confirm, "card_name_" + std::to_string(id), 197, 110, 0.7, "asset_manager_2");
-        word(*confirm, "t_confirm_buy", 197, 140, 0.47);
+        picture(*confirm, "card_name_" + std::to_string(id), 197, 110, 0.7, "asset_manager_2");
+        picture(*confirm, "t_confirm_buy", 197, 140, 0.47);
     } else {
         // The name and its question share one line, centred together from their drawn widths (the
         // character count n gives the same places only for names of average glyph width).
-        auto name_picture = word(*confirm, "card_name_" + std::to_string(id), 159 - 2 * n, 115, 0.52, "asset_manager_2");
-        auto question = word(*confirm, "t_confirm_buy", 210 + 6 * n, 115, 0.47);
+        auto name_picture = picture(*confirm, "card_name_" + std::to_string(id), 159 - 2 * n, 115, 0.52, "asset_manager_2");
+        auto question = picture(*confirm, "t_confirm_buy", 210 + 6 * n, 115, 0.47);
         const double total = name_picture->width() + 4 + question->width();
         if (total > 4) {
             name_picture->x = cx - total / 2 + name_picture->width() / 2;
             question->x = cx + total / 2 - question->width() / 2;
         }
-        word(*confirm, "t_yorosi", cx, 148, 0.47);
+        picture(*confirm, "t_yorosi", cx, 148, 0.47);
     }
     // Card 297's price is held back while an earlier request for it still runs.
     const bool server = static_cast<int>(id) == shop_rules::kServerCard;
@@ -387,25 +377,25 @@ void Shopping::build_filter() {
     window_A.push_back(filter);
     // Window coordinates of a stage point while the window stands at (245, 324).
     const double ox = 245 - filter->pivot_x, oy = 324 - filter->pivot_y;
-    word(*filter, "b_siborikomi", filter->pivot_x, 32, 0.45);
-    word(*filter, "t_check", filter->pivot_x, 75, 0.42);
-    word(*filter, "t_check_3", 60 - ox + 30, 240 - oy, 0.4);
-    word(*filter, "t_check_2", 60 - ox + 30, 330 - oy, 0.4);
+    picture(*filter, "b_siborikomi", filter->pivot_x, 32, 0.45);
+    picture(*filter, "t_check", filter->pivot_x, 75, 0.42);
+    picture(*filter, "t_check_3", 60 - ox + 30, 240 - oy, 0.4);
+    picture(*filter, "t_check_2", 60 - ox + 30, 330 - oy, 0.4);
     static constexpr const char* colours[6] = {"yellow", "blue", "red", "green", "purple", "grey"};
     for (int i = 0; i < 6; ++i) {
         const double x = 82 + 65 * i - ox, y = 277 - oy;
-        word(*filter, std::string("limit_") + colours[i], x, y, 0.8);
-        auto dark = word(*filter, "limit_color_" + std::to_string(i), x, y, 0.8);
+        picture(*filter, std::string("limit_") + colours[i], x, y, 0.8);
+        auto dark = picture(*filter, "limit_color_" + std::to_string(i), x, y, 0.8);
         dark->alpha = 0;
         image_A.push_back(dark);
     }
     for (int i = 0; i < 8; ++i) {
         const double x = 80 + 46 * i - ox, y = 360 - oy;
-        word(*filter, "limit_mana", x, y, 0.62);
-        word(*filter, "number_white_" + std::to_string(i + 1), x, y, 0.45, "asset_manager_2");
-        if (i == 0) word(*filter, "mini_minus", x + 12, y + 12, 0.6);
-        if (i == 7) word(*filter, "mini_plus", x + 12, y + 12, 0.6);
-        auto dark = word(*filter, "limit_mana_" + std::to_string(i), x, y, 0.62);
+        picture(*filter, "limit_mana", x, y, 0.62);
+        picture(*filter, "number_white_" + std::to_string(i + 1), x, y, 0.45, "asset_manager_2");
+        if (i == 0) picture(*filter, "mini_minus", x + 12, y + 12, 0.6);
+        if (i == 7) picture(*filter, "mini_plus", x + 12, y + 12, 0.6);
+        auto dark = picture(*filter, "limit_mana_" + std::to_string(i), x, y, 0.62);
         dark->alpha = 0;
         image_A.push_back(dark);
     }

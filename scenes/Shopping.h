@@ -117,6 +117,7 @@ private:
     void video_rewarded();
     void video_closed();
     void end_samune();
+    void show_samune(int card_id, platform::Point from, platform::Point to);
     void cell_touch(platform::TouchEvent& event, platform::DisplayObject* on, bool pack_card);
 
     std::shared_ptr<platform::RenderTexture> snapshot_;

@@ -10,6 +10,7 @@
 #include "platform/display/Quad.h"
 #include "scenes/Buy_button.h"
 #include "scenes/Shop_card_each.h"
+#include "scenes/Shop_picture.h"
 #include "scenes/Shop_purchase.h"
 #include "scenes/Shopping.h"
 #include "utls/Card.h"
@@ -24,6 +25,7 @@
 namespace kolvex {
 namespace {
 
+using shop::picture;
 constexpr const char* ease_out = platform::Transitions::ease_out;
 
 constexpr double kHoldSeconds = 0.2;
@@ -32,17 +34,6 @@ constexpr double kStill = 15;
 constexpr double kSwipe = 30;
 
 int saved(const char* key) { return NumberText::value_to_int(S_d::load_data(key)); }
-
-std::shared_ptr<platform::Image> word(platform::Sprite& into, const std::string& key, double x, double y, double scale) {
-    platform::AssetStore* s = Toolkit::store("asset_manager_1");
-    auto image = std::make_shared<platform::Image>(s ? s->texture(key) : nullptr);
-    image->name = key;
-    image->set_center();
-    image->setting(x, y, scale);
-    image->touchable = false;
-    into.add_child(image);
-    return image;
-}
 
 double event_seconds(const platform::Touch& t) { return static_cast<double>(t.frame) * 0.02; }
 
@@ -63,8 +54,8 @@ void Shopping::build_single_view() {
     panel->x = 5;
     panel->y = 5;
     front->add_child(panel);
-    word(*front, "w_single", 110, 30, 0.55);
-    word(*front, "w_single_tap", 200, 62, 0.4);
+    picture(*front, "w_single", 110, 30, 0.55);
+    picture(*front, "w_single_tap", 200, 62, 0.4);
     auto cards = std::make_shared<New_Sprite>();
     cards->name = "card";
     front->add_child(cards);
@@ -87,14 +78,14 @@ void Shopping::build_single_view() {
     back_button->remove_from_parent();
     back_button->set_scale(0.45);
     front->add_child(back_button);
-    word(*front, "w_page", 300, 480, 0.45);
+    picture(*front, "w_page", 300, 480, 0.45);
     card_page = std::make_shared<Slash_number>("asset_manager_2", 30);
     card_page->set_position(400, 480);
     card_page->set_scale(0.5);
     card_page->touchable = false;
     front->add_child(card_page);
     for (const auto& [key, image] : {std::pair{"w_bought_card", "bought_card"}, std::pair{"w_error", "error_card"}}) {
-        auto text = word(*front, key, 240, 440, 0.5);
+        auto text = picture(*front, key, 240, 440, 0.5);
         text->name = image;
         text->alpha = 0;
         image_A.push_back(text);
@@ -103,7 +94,7 @@ void Shopping::build_single_view() {
     single->add_child(front);
     single->sprite_A.push_back(front);
     for (const auto& [bar_name, y] : {std::pair{"up_bar", 0.0}, std::pair{"down_bar", 510.0}}) {
-        auto bar = word(*single, "single_bar", 240, y, 1);
+        auto bar = picture(*single, "single_bar", 240, y, 1);
         bar->name = bar_name;
         single->image_A.push_back(bar);
     }
@@ -271,7 +262,7 @@ void Shopping::cell_touch(platform::TouchEvent& event, platform::DisplayObject* 
 void Shopping::card_event(platform::TouchEvent& event) { cell_touch(event, event.current_target(), false); }
 void Shopping::card_event_2(platform::TouchEvent& event) { cell_touch(event, event.current_target(), true); }
 
-void Shopping::make_samune(int cell, int card_id) {
+void Shopping::show_samune(int card_id, platform::Point from, platform::Point to) {
     samune_flag = true;
     S_d::exe(true);
     samune = std::make_shared<Card>(card_id, 2, false, 0);
@@ -279,38 +270,28 @@ void Shopping::make_samune(int cell, int card_id) {
     samune->touchable = false;
     samune->alpha = 0;
     samune->set_scale(0.5);
-    samune->set_position(10 + 120 * (cell % 4), 260 + 160 * (cell / 4));
+    samune->set_position(from.x, from.y);
     add_child(samune);
-    const Value& table = S_d::card_data();
-    const bool related = static_cast<std::size_t>(card_id) < table.size() &&
-                         !card_rules::cell_int_list(table[static_cast<std::size_t>(card_id)], shop_rules::kRelatedColumn).empty() &&
-                         card_rules::cell_int_list(table[static_cast<std::size_t>(card_id)], shop_rules::kRelatedColumn) != std::vector<int>{0};
     Toolkit::clock()
         .tween(samune.get(), 0.45, platform::Transitions::ease_in_out)
-        .animate(samune->x, related ? 146 : 240)
-        .animate(samune->y, 560)
+        .animate(samune->x, to.x)
+        .animate(samune->y, to.y)
         .animate(samune->scale_x, 1)
         .animate(samune->scale_y, 1)
         .animate(samune->alpha, 1);
 }
 
+void Shopping::make_samune(int cell, int card_id) {
+    const Value& table = S_d::card_data();
+    const std::vector<int> related = static_cast<std::size_t>(card_id) < table.size()
+                                         ? card_rules::cell_int_list(table[static_cast<std::size_t>(card_id)], shop_rules::kRelatedColumn)
+                                         : std::vector<int>{};
+    const bool has_related = !related.empty() && related != std::vector<int>{0};
+    show_samune(card_id, {10.0 + 120 * (cell % 4), 260.0 + 160 * (cell / 4)}, {has_related ? 146.0 : 240.0, 560});
+}
+
 void Shopping::make_samune_2(int slot, int card_id) {
-    samune_flag = true;
-    S_d::exe(true);
-    samune = std::make_shared<Card>(card_id, 2, false, 0);
-    samune->set_samune_for_not_battle();
-    samune->touchable = false;
-    samune->alpha = 0;
-    samune->set_scale(0.5);
-    samune->set_position(100 + 140 * (slot % 3), 150 + 175 * (slot / 3));
-    add_child(samune);
-    Toolkit::clock()
-        .tween(samune.get(), 0.45, platform::Transitions::ease_in_out)
-        .animate(samune->x, 110)
-        .animate(samune->y, slot == 6 || slot == 7 ? 200 : 560)
-        .animate(samune->scale_x, 1)
-        .animate(samune->scale_y, 1)
-        .animate(samune->alpha, 1);
+    show_samune(card_id, {100.0 + 140 * (slot % 3), 150.0 + 175 * (slot / 3)}, {110, slot == 6 || slot == 7 ? 200.0 : 560.0});
 }
 
 void Shopping::blink(const std::string& image_name) {
