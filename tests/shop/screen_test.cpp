@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "core/WebServer.h"
 #include "scenes/Shop_purchase.h"
+#include "support/Local_web_server.h"
+#include "utls/Base645.h"
 #include "shop_fixture.h"
 #include "utls/Card.h"
 #include "utls/New_window.h"
@@ -352,6 +357,56 @@ TEST_F(Video, AVideoThatNeverClosesTimesOutAndReleasesTheLock) {
     frames(1);
     EXPECT_FALSE(S_d::exe());
     EXPECT_TRUE(shop->s_image("video_5_3")->visible);
+}
+
+// ---- card 297 from the screen, against the local web server ----------------------------------------
+
+class Special_card : public Shop_fixture {
+protected:
+    void SetUp() override {
+        Shop_fixture::SetUp();
+        ASSERT_TRUE(server.running()) << server.log_text();
+        S_d::domain(server.base_url());
+        record["id"] = "QWERTY";
+        const std::string key = S_d::crypt_data()[7][1].get<std::string>();
+        const std::string marker = S_d::crypt_data()[13][1].get<std::string>();
+        WebServer::post("login.php", {{"all", Base645::encrypts("QWERTY 0 100 100 pass1234 7654321", key, marker)}});
+        pump();
+    }
+    static void pump() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (WebServer::http().pending() > 0 && std::chrono::steady_clock::now() < end) {
+            WebServer::poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    Local_web_server server;
+};
+
+TEST_F(Special_card, ClosesTheConfirmationAtOnceAndTakesThePriceWhenTheServerConfirms) {
+    const Value& row = S_d::card_data()[shop_rules::kServerCard];
+    const int price = shop_rules::crystal_price(row);
+    record["apple"] = price;
+    open_shop();
+    S_d::exe(true);
+    shop->open_confirm(1, shop_rules::kServerCard);
+    frames(25);
+    ASSERT_TRUE(shown("confirm_crystal"));
+    press("confirm_crystal");
+    EXPECT_EQ(saved("apple"), price) << "nothing is taken before the reply";
+    // The confirmation for a second copy offers nothing the pending purchase holds.
+    S_d::exe(true);
+    shop->open_confirm(1, shop_rules::kServerCard);
+    frames(25);
+    EXPECT_FALSE(shown("confirm_crystal"));
+    press("confirm_cancel_1");
+    pump();
+    frames(1);
+    EXPECT_EQ(saved("apple"), 0);
+    EXPECT_EQ(owned(shop_rules::kServerCard), 0);
+    EXPECT_EQ(shop->number_apple->number, 0);
+    EXPECT_TRUE(app->juggler().has_tweens(shop->s_image("bought_card").get())) << "\"bought\" blinks";
+    EXPECT_FALSE(app->juggler().has_tweens(shop->s_image("error_card").get()));
 }
 
 }  // namespace
