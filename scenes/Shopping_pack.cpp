@@ -95,8 +95,9 @@ void Shopping::close_pack() {
     auto dim = s_quad("black_back");
     dim->remove_listener(pack_listener_);
     pack_listener_ = 0;
-    clock.tween(dim.get(), 0.5).animate(dim->alpha, 0).on_complete([this, dim] {
-        dim->remove_from_parent();
+    // The dimmer belongs to the screen, so this tween ends with it.
+    clock.tween(dim.get(), 0.5).animate(dim->alpha, 0).on_complete([this] {
+        s_quad("black_back")->remove_from_parent();
         for (const auto& card : card_A) card->remove_from_parent(true);
         card_A.clear();
         S_d::exe(false);
