@@ -87,5 +87,24 @@ TEST_F(Shop_from_home, BuysAPackAndASingleCardByTouches) {
     S_d::resemara(false);
 }
 
+TEST_F(Shop_from_home, LeavingWhileAnOpenedPackIsShownLosesNoCard) {
+    S_d::save_data({{"money", 100}});
+    int owned_before = 0;
+    for (const int c : counts()) owned_before += c;
+    start_home();
+    tap_tab("shop");
+    ASSERT_TRUE(run_until([] { return !S_d::exe(); }));
+    press("pack_with_gold");
+    press("confirm_ok");
+    ASSERT_EQ(shop()->card_A.size(), 9u);
+    const int gold = S_d::load_data("money").get<int>();
+    tap_tab("option");
+    ASSERT_TRUE(run_until([] { return !S_d::exe(); }));
+    EXPECT_EQ(scene_name(), "Optioning");
+    int owned_after = 0;
+    for (const int c : counts()) owned_after += c;
+    EXPECT_EQ(owned_after + (gold > 0 ? 1 : 0), owned_before + 9) << "nine cards, or eight and a gold card";
+}
+
 }  // namespace
 }  // namespace kolvex::test
