@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "platform/log/Log.h"
 #include "scenes/Battle_sim.h"
@@ -39,11 +41,23 @@ void audit(const Sim_result& r, const std::string& what, int& refused) {
     EXPECT_EQ(again.digest, r.digest) << what << ": the log does not replay";
 }
 
-TEST(CpuAudit, ThousandBattlesAgainstTheRandomPolicyAndItself) {
+// The thousand battles run in shards (ctest runs them side by side): one per level against the
+// random policy, and five of the CPU against itself.
+struct Audit_shard {
+    const char* name;
+    int level;  // 1-5: CPU against the random policy at that level; 0: CPU against CPU
+    int part;   // which hundred of the CPU-against-CPU battles
+};
+void PrintTo(const Audit_shard& c, std::ostream* os) { *os << c.name; }
+
+class CpuAudit : public ::testing::TestWithParam<Audit_shard> {};
+
+TEST_P(CpuAudit, BattlesEndReplayAndRefuseNoAnswer) {
     platform::LogCapture quiet;
     int refused = 0;
     auto planners = std::make_unique<Planners>();
-    for (int level = 1; level <= 5; ++level) {
+    const int level = GetParam().level;
+    if (level > 0) {
         int wins = 0, draws = 0;
         for (int i = 0; i < kPerLevel; ++i) {
             const int seed = 10000 * level + i;
@@ -57,22 +71,33 @@ TEST(CpuAudit, ThousandBattlesAgainstTheRandomPolicyAndItself) {
         }
         std::printf("CPU against the random policy, level %d: %d of %d won (%d draws)\n", level, wins, kPerLevel, draws);
         EXPECT_GE(wins, kPerLevel * 9 / 10) << "level " << level;
+    } else {
+        int side1 = 0;
+        const int per_part = kCpuAgainstCpu / 5;
+        for (int i = GetParam().part * per_part; i < (GetParam().part + 1) * per_part; ++i) {
+            const int seed = 90000 + i;
+            Sim_setup s = planners->setup(seed, true);
+            s.cpu = i % kCpuRows;
+            s.level = i % 5 + 1;
+            s.cpu0 = (i * 7 + 3) % kCpuRows;
+            s.level0 = (i + 2) % 5 + 1;
+            const Sim_result r = Battle_sim::play(s);
+            audit(r, "CPU against CPU seed " + std::to_string(seed), refused);
+            side1 += r.loser == 0 ? 1 : 0;
+        }
+        std::printf("CPU against CPU, part %d: side 1 won %d of %d\n", GetParam().part, side1, per_part);
     }
-    int side1 = 0;
-    for (int i = 0; i < kCpuAgainstCpu; ++i) {
-        const int seed = 90000 + i;
-        Sim_setup s = planners->setup(seed, true);
-        s.cpu = i % kCpuRows;
-        s.level = i % 5 + 1;
-        s.cpu0 = (i * 7 + 3) % kCpuRows;
-        s.level0 = (i + 2) % 5 + 1;
-        const Sim_result r = Battle_sim::play(s);
-        audit(r, "CPU against CPU seed " + std::to_string(seed), refused);
-        side1 += r.loser == 0 ? 1 : 0;
-    }
-    std::printf("CPU against CPU: side 1 won %d of %d\n", side1, kCpuAgainstCpu);
     EXPECT_EQ(refused, 0) << "answers of the planner that the rules refused";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shards, CpuAudit,
+    ::testing::Values(Audit_shard{"AgainstRandomLevel1", 1, 0}, Audit_shard{"AgainstRandomLevel2", 2, 0},
+                      Audit_shard{"AgainstRandomLevel3", 3, 0}, Audit_shard{"AgainstRandomLevel4", 4, 0},
+                      Audit_shard{"AgainstRandomLevel5", 5, 0}, Audit_shard{"AgainstItself1", 0, 0},
+                      Audit_shard{"AgainstItself2", 0, 1}, Audit_shard{"AgainstItself3", 0, 2},
+                      Audit_shard{"AgainstItself4", 0, 3}, Audit_shard{"AgainstItself5", 0, 4}),
+    [](const ::testing::TestParamInfo<Audit_shard>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace kolvex
