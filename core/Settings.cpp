@@ -42,6 +42,7 @@ const Field kFields[] = {
     {"rules_page", &Settings::rules_page},
     {"league_page", &Settings::league_page},
     {"seller_page", &Settings::seller_page},
+    {"social_page", &Settings::social_page},
 };
 
 std::string host_of(const std::string& url) {

@@ -34,6 +34,7 @@ public:
     std::string rules_page = "http://127.0.0.1:18080/kolvex/rule_all.html";
     std::string league_page = "http://127.0.0.1:18080/kolvex/board/menutop.html";
     std::string seller_page = "http://127.0.0.1:18080/kolvex/seller.html";
+    std::string social_page = "http://127.0.0.1:18080/kolvex/social.html";
 
     // The settings of this process (loaded on first use).
     static const Settings& current();

@@ -183,8 +183,10 @@ void Application::poll_events() {
                 break;
             }
             case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE) send_text("", true);
                 if (!e.key.repeat) send_key(e.key.keysym.sym);  // a held key is one press, as on a phone
                 break;
+            case SDL_TEXTINPUT: send_text(e.text.text); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:

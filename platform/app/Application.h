@@ -71,6 +71,12 @@ public:
     bool active() const { return active_; }
     // Feeds a key or a focus change as if the window had reported it (headless tests).
     void send_key(int sdl_keycode);
+    // Typed text for the text input that has the focus: `erase` deletes its last character (the
+    // backspace key), otherwise `text` is appended. Tests feed it with send_text.
+    void on_text(std::function<void(const std::string& text, bool erase)> handler) { on_text_ = std::move(handler); }
+    void send_text(const std::string& text, bool erase = false) {
+        if (on_text_) on_text_(text, erase);
+    }
     void send_focus(bool gained);
 
     // Rendering: stop_rendering() suspends drawing (the clock keeps running);
@@ -140,6 +146,7 @@ private:
     std::vector<Hook> hooks_;
     ListenerId next_hook_ = 1;
     std::function<void(KeyEvent&)> on_key_;
+    std::function<void(const std::string&, bool)> on_text_;
     std::function<void()> on_activate_, on_deactivate_;
     Application* previous_current_ = nullptr;
 };
