@@ -50,7 +50,7 @@ public:
     static constexpr double tap_seconds = 0.15;
     // Window titles and word buttons are drawn at these scales.
     static constexpr double title_scale = 0.5;
-    static constexpr double button_scale = 0.6;
+    static constexpr double button_scale = 0.75;
 
     Optioning(std::vector<std::shared_ptr<Menu_button>>& menu_button_A, Title& title);
     ~Optioning() override;

@@ -36,7 +36,7 @@ void Optioning::make_twitter_window() {
     auto window = make_feature_window("twitter", 550, 800, "b_share");
     const double cx = window->pivot_x;
     make_button("w_close", "close_twitter", cx, 585, *window);
-    auto share = make_button("w_share", "tweet", cx - 90, 510, *window);
+    make_button("w_share", "tweet", cx - 90, 510, *window);
     make_button("w_follow", "follow", cx + 90, 510, *window);
     auto inner = std::make_shared<New_window>(500, 560, "asset_manager_1", false, "scroll_back_");
     inner->set_position(cx, 290);
@@ -68,7 +68,7 @@ void Optioning::make_twitter(bool) {
     inner->set_position(window->pivot_x, 290);
     inner->touchable = false;
     window->add_child(inner);
-    window->add_child(word("b_share", window->pivot_x, 40, 0.7));
+    window->add_child(word("b_share", window->pivot_x, 38, title_scale));
     add_picture_or_notice(*window, 80);
     auto share = s_button("tweet");
     if (share) {
