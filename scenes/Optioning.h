@@ -123,6 +123,8 @@ public:
     void make_present();
     void make_news();
     void discard_list();
+    // Puts the row's button (at the right) on the row and the row at the end of the open list.
+    void add_row(const std::shared_ptr<New_Sprite>& row, const std::string& label, const std::string& button_name);
     void uketoru(int n);
     void uketori_end(int n);
     void open_syosai(int n);

@@ -100,6 +100,18 @@ std::shared_ptr<platform::Sprite> Optioning::date_line(const Value& record) {
     return line;
 }
 
+void Optioning::add_row(const std::shared_ptr<New_Sprite>& row, const std::string& label, const std::string& button_name) {
+    auto button = std::make_shared<New_button>(label);
+    button->name = button_name;
+    button->set_position(375, 55);
+    button->set_scale(button_scale);
+    listen(*button);
+    row->add_child(button);
+    scroll_container->content->add_child(row);
+    scroll_A.push_back(row);
+    scroll_button_A.push_back(button);
+}
+
 void Optioning::make_present() {
     const Value stored = S_d::load_data("present");
     const Value list = checked_presents(stored);
@@ -121,15 +133,7 @@ void Optioning::make_present() {
         count->set_scale(0.5);
         row->add_child(count);
         row->add_child(text(text_of(record[1]), 20, 50, 300, 50, 20, platform::TextField::HAlign::left));
-        auto button = std::make_shared<New_button>("w_uketoru");
-        button->name = "uketoru_" + std::to_string(i);
-        button->set_position(375, 55);
-        button->set_scale(Optioning::button_scale);
-        listen(*button);
-        row->add_child(button);
-        scroll_container->content->add_child(row);
-        scroll_A.push_back(row);
-        scroll_button_A.push_back(button);
+        add_row(row, "w_uketoru", "uketoru_" + std::to_string(i));
     }
     scroll_container->update();
 }
@@ -151,19 +155,8 @@ void Optioning::make_news() {
         date->set_position(20, 30);
         row->add_child(date);
         row->add_child(text(text_of(record[3]), 20, 55, 300, 40, 23, platform::TextField::HAlign::left));
-        auto button = std::make_shared<New_button>("w_syosai");
-        button->name = "syosai_" + std::to_string(i);
-        button->set_position(375, 55);
-        button->set_scale(Optioning::button_scale);
-        listen(*button);
-        row->add_child(button);
-        if (record[5].is_boolean() && record[5].get<bool>()) {
-            auto mark = word("new", 180, 28, 0.6);
-            row->add_child_at(mark, 1);
-        }
-        scroll_container->content->add_child(row);
-        scroll_A.push_back(row);
-        scroll_button_A.push_back(button);
+        if (record[5].is_boolean() && record[5].get<bool>()) row->add_child_at(word("new", 180, 28, 0.6), 1);
+        add_row(row, "w_syosai", "syosai_" + std::to_string(i));
     }
     scroll_container->update();
 }
