@@ -23,6 +23,7 @@
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
 #include "utls/Sfmt.h"
+#include "tutorial_touches.h"
 
 namespace kolvex::test {
 
@@ -138,23 +139,10 @@ protected:
         const platform::Rect r = o.local_bounds();
         return o.local_to_global({r.x + r.width / 2, r.y + r.height / 2});
     }
-    // A stage point where a touch lands on `o` (or inside it): overlapping cards hide parts of
-    // each other, so the middle is not always one.
-    platform::Point touch_point_of(const platform::DisplayObject& o) {
-        const platform::Rect r = o.local_bounds();
-        for (double fy : {0.5, 0.3, 0.7})
-            for (double fx : {0.5, 0.7, 0.85, 0.3, 0.15}) {
-                const platform::Point at = o.local_to_global({r.x + r.width * fx, r.y + r.height * fy});
-                for (platform::DisplayObject* hit = app->stage().hit_test_stage(at.x, at.y); hit; hit = hit->parent())
-                    if (hit == &o) return at;
-            }
-        return centre(o);
-    }
-    // The middle of a place's touch rectangle.
-    static platform::Point place_centre(int side, int place) {
-        const auto& r = B_d::area_place_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(place)];
-        return {r[0] + r[2] / 2.0, r[1] + r[3] / 2.0};
-    }
+    // A stage point where a touch lands on `o` (or inside it), and the middle of a place's touch
+    // rectangle.
+    platform::Point touch_point_of(const platform::DisplayObject& o) { return Tutorial_touches::touch_point_of(*app, o); }
+    static platform::Point place_centre(int side, int place) { return Tutorial_touches::place_centre(side, place); }
     // The object named `name` under `root`, depth first.
     static platform::DisplayObject* find(platform::DisplayObject* root, const std::string& name) {
         if (!root) return nullptr;
