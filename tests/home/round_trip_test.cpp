@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Asset_list.h"
 #include "home_fixture.h"
-#include "platform/display/AssetStore.h"
 #include "platform/worker/MessageChannel.h"
 #include "platform/worker/Worker.h"
 #include "platform/worker/WorkerScope.h"
 #include "scenes/Battle.h"
+#include "touch/battle_atlases.h"
 #include "touch/tutorial_touches.h"
 #include "utls/card_rules.h"
 
@@ -167,17 +166,7 @@ TEST_F(RoundTrip, TheTutorialPaysItsRewardAndClosesItsPrompt) {
     B_d::now_cpu(1);
     B_d::now_lv(1);
     // The guide's touches land on what is drawn: the battle board gets the built atlases.
-    auto m0 = std::make_shared<platform::AssetStore>("asset_manager", KOLVEX_ASSET_DIR);
-    auto m1 = std::make_shared<platform::AssetStore>("asset_manager_1", KOLVEX_ASSET_DIR);
-    auto m2 = std::make_shared<platform::AssetStore>("asset_manager_2", KOLVEX_ASSET_DIR);
-    for (const char* a : {"word_3", "text_3", "effect"}) m0->enqueue_atlas(a);
-    Asset_list::enqueue(*m1, Asset_list::menu_stage());
-    Asset_list::enqueue(*m2, Asset_list::card_stage());
-    for (auto& store : {m0, m1, m2}) store->load_now();
-    ASSERT_TRUE(m2->has_texture("battle_background")) << "the built atlases are missing: build the assets first";
-    G_d::asset_manager(m0);
-    G_d::asset_manager_1(m1);
-    G_d::asset_manager_2(m2);
+    ASSERT_TRUE(install_battle_atlases()) << "the built atlases are missing: build the assets first";
     const int before = money();
     title->battle_start();
     ASSERT_TRUE(run_until([&] { return title->battle != nullptr; }, 100));

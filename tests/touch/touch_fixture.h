@@ -23,6 +23,7 @@
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
 #include "utls/Sfmt.h"
+#include "battle_atlases.h"
 #include "tutorial_touches.h"
 
 namespace kolvex::test {
@@ -37,16 +38,7 @@ protected:
         app = std::make_unique<platform::Application>(config);
         Battle_sim::ensure_tables();
         Asset_list::register_fonts(KOLVEX_ASSET_DIR);
-        auto m0 = std::make_shared<platform::AssetStore>("asset_manager", KOLVEX_ASSET_DIR);
-        auto m1 = std::make_shared<platform::AssetStore>("asset_manager_1", KOLVEX_ASSET_DIR);
-        auto m2 = std::make_shared<platform::AssetStore>("asset_manager_2", KOLVEX_ASSET_DIR);
-        for (const char* a : {"word_3", "text_3", "effect"}) m0->enqueue_atlas(a);
-        Asset_list::enqueue(*m1, Asset_list::menu_stage());
-        Asset_list::enqueue(*m2, Asset_list::card_stage());
-        for (auto& s : {m0, m1, m2}) s->load_now();
-        G_d::asset_manager(m0);
-        G_d::asset_manager_1(m1);
-        G_d::asset_manager_2(m2);
+        install_battle_atlases();
         S_d::prepare();
         S_d::english(false);
     }
