@@ -147,6 +147,10 @@ TEST_F(EditorCommands, CopyTakesTheStoredRecordNotTheWorkingCopy) {
 TEST_F(EditorCommands, ShowAllIsStoredAtOnceAndTheHeaderButtonAppliesNoFlags) {
     tap_control("button_siborikomi");
     ASSERT_TRUE(settle());
+    // Home opened on the battle tab, which stores the switch off: the first tap turns it on.
+    ASSERT_EQ(S_d::load_data("show_all"), false);
+    tap_control("show_all");
+    EXPECT_EQ(S_d::load_data("show_all"), true);
     tap_control("show_all");
     EXPECT_EQ(S_d::load_data("show_all"), false);
     // A painted chip that is never confirmed.

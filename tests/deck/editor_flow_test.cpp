@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/B_d.h"
+#include "core/Asset_list.h"
 #include "editor_fixture.h"
 #include "scenes/Battle.h"
+#include "scenes/Battling.h"
+#include "scenes/Cpu_button.h"
+#include "utls/New_window.h"
 
 namespace kolvex::test {
 namespace {
@@ -29,6 +33,11 @@ TEST_F(EditorFlow, BuildsNamesJewelsAndSavesADeckThatTheBattleTabPlays) {
     tap_control("button_siborikomi");
     ASSERT_TRUE(settle());
     ASSERT_EQ(ed.gamen_state, 4);
+    // The battle tab home opened on left the switch off; a tap turns it on, a second off again.
+    ASSERT_EQ(S_d::load_data("show_all"), false);
+    tap_control("show_all");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(S_d::load_data("show_all"), true) << "stored at once";
     tap_control("show_all");
     ASSERT_TRUE(settle());
     EXPECT_EQ(S_d::load_data("show_all"), false) << "stored at once";
@@ -89,10 +98,25 @@ TEST_F(EditorFlow, BuildsNamesJewelsAndSavesADeckThatTheBattleTabPlays) {
     EXPECT_EQ(total, 25);
     EXPECT_EQ(S_d::load_data("deck_number"), 1);
 
-    // The battle tab plays it against the CPU.
+    // The battle tab plays it against the CPU. Its pictures are the built menu atlases (the
+    // stand-ins above have no such pictures), so its buttons are where a player sees them.
+    auto menu = std::make_shared<platform::AssetStore>("asset_manager_1", KOLVEX_ASSET_DIR);
+    Asset_list::enqueue(*menu, Asset_list::menu_stage());
+    menu->load_now();
+    ASSERT_TRUE(menu->has_texture("menu_button")) << "the built atlases are missing: build the assets first";
+    G_d::asset_manager_1(menu);
     tap_tab("battle");
     ASSERT_TRUE(run_until([&] { return !title->switching() && !S_d::exe(); }, 300));
-    tap({240, 330});
+    // The CPU page, the first opponent, its level page's start button.
+    auto& tab = static_cast<Battling&>(*title->mode_A[0]);
+    ASSERT_EQ(tab.name, "Battling");
+    tap(*tab.s_sprite("to_cpu"));
+    frames(60);
+    ASSERT_TRUE(tab.s_window("cpu")->parent()) << "the CPU page is open";
+    tap(*tab.cpu_A.at(0));
+    frames(40);
+    ASSERT_TRUE(tab.s_window("cpu_battle")->parent()) << "the level page is open";
+    tap(*tab.s_button("cpu_kettei"));
     ASSERT_TRUE(run_until([&] { return title->battle != nullptr; }, 300)) << "no CPU battle started";
     const int own = B_d::player();
     EXPECT_EQ(B_d::gem()[static_cast<std::size_t>(own)], 2);

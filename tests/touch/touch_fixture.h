@@ -23,6 +23,8 @@
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
 #include "utls/Sfmt.h"
+#include "battle_atlases.h"
+#include "tutorial_touches.h"
 
 namespace kolvex::test {
 
@@ -36,16 +38,7 @@ protected:
         app = std::make_unique<platform::Application>(config);
         Battle_sim::ensure_tables();
         Asset_list::register_fonts(KOLVEX_ASSET_DIR);
-        auto m0 = std::make_shared<platform::AssetStore>("asset_manager", KOLVEX_ASSET_DIR);
-        auto m1 = std::make_shared<platform::AssetStore>("asset_manager_1", KOLVEX_ASSET_DIR);
-        auto m2 = std::make_shared<platform::AssetStore>("asset_manager_2", KOLVEX_ASSET_DIR);
-        for (const char* a : {"word_3", "text_3", "effect"}) m0->enqueue_atlas(a);
-        Asset_list::enqueue(*m1, Asset_list::menu_stage());
-        Asset_list::enqueue(*m2, Asset_list::card_stage());
-        for (auto& s : {m0, m1, m2}) s->load_now();
-        G_d::asset_manager(m0);
-        G_d::asset_manager_1(m1);
-        G_d::asset_manager_2(m2);
+        install_battle_atlases();
         S_d::prepare();
         S_d::english(false);
     }
@@ -138,23 +131,10 @@ protected:
         const platform::Rect r = o.local_bounds();
         return o.local_to_global({r.x + r.width / 2, r.y + r.height / 2});
     }
-    // A stage point where a touch lands on `o` (or inside it): overlapping cards hide parts of
-    // each other, so the middle is not always one.
-    platform::Point touch_point_of(const platform::DisplayObject& o) {
-        const platform::Rect r = o.local_bounds();
-        for (double fy : {0.5, 0.3, 0.7})
-            for (double fx : {0.5, 0.7, 0.85, 0.3, 0.15}) {
-                const platform::Point at = o.local_to_global({r.x + r.width * fx, r.y + r.height * fy});
-                for (platform::DisplayObject* hit = app->stage().hit_test_stage(at.x, at.y); hit; hit = hit->parent())
-                    if (hit == &o) return at;
-            }
-        return centre(o);
-    }
-    // The middle of a place's touch rectangle.
-    static platform::Point place_centre(int side, int place) {
-        const auto& r = B_d::area_place_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(place)];
-        return {r[0] + r[2] / 2.0, r[1] + r[3] / 2.0};
-    }
+    // A stage point where a touch lands on `o` (or inside it), and the middle of a place's touch
+    // rectangle.
+    platform::Point touch_point_of(const platform::DisplayObject& o) { return Tutorial_touches::touch_point_of(*app, o); }
+    static platform::Point place_centre(int side, int place) { return Tutorial_touches::place_centre(side, place); }
     // The object named `name` under `root`, depth first.
     static platform::DisplayObject* find(platform::DisplayObject* root, const std::string& name) {
         if (!root) return nullptr;

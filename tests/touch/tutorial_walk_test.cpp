@@ -6,6 +6,7 @@
 #include "scenes/Battle_menu.h"
 #include "scenes/Battle_tutorial.h"
 #include "touch_fixture.h"
+#include "tutorial_touches.h"
 
 namespace kolvex {
 namespace {
@@ -22,67 +23,22 @@ protected:
         ASSERT_NE(battle->tutorial, nullptr);
     }
     void TearDown() override {
+        touches_.reset();
         S_d::tutorial(false);
         Touch_fixture::TearDown();
     }
 
-    Battle_tutorial& guide() { return *battle->tutorial; }
-    const Value& row() { return S_d::tutorial_data()[static_cast<std::size_t>(guide().shown_row())]; }
-    static std::vector<std::pair<int, int>> flagged(const Value& mask) {
-        std::vector<std::pair<int, int>> out;
-        for (int s = 0; s < 2 && mask.is_array() && s < static_cast<int>(mask.size()); ++s)
-            for (int p = 0; p < 6 && mask[static_cast<std::size_t>(s)].is_array() &&
-                            p < static_cast<int>(mask[static_cast<std::size_t>(s)].size());
-                 ++p)
-                if (mask[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true) out.emplace_back(s, p);
-        return out;
+    test::Tutorial_touches& touches() {
+        if (!touches_) touches_ = std::make_unique<test::Tutorial_touches>(*app, *battle);
+        return *touches_;
     }
-    std::shared_ptr<Card> card_with_id(int id) {
-        for (const auto& c : hand())
-            if (c->total_card_number == id) return c;
-        return nullptr;
-    }
-    bool input_open() { return !S_d::exe() && B_d::mover() == 0 && B_d::now_phase() > 0 && !B_d::end(); }
-    void tap_next() {
-        const platform::Point at = touch_point_of(*B_d::emotion_button_A.front());
-        tap(at.x, at.y);
-    }
-
+    Battle_tutorial& guide() { return touches().guide(); }
+    std::shared_ptr<Card> card_with_id(int id) { return touches().card_with_id(id); }
+    static bool input_open() { return test::Tutorial_touches::input_open(); }
     // The touch the shown row asks for; false when the row asks for none yet.
-    bool do_row() {
-        if (guide().next_ready()) {
-            tap_next();
-            return true;
-        }
-        if (B_d::now_phase() == 0) {
-            if (!guide().confirm_armed() || S_d::exe()) return false;
-            tap(435, 360);
-            return true;
-        }
-        if (!input_open()) return false;
-        const Value& r = row();
-        const int only = r[9].is_number_integer() ? r[9].get<int>() : 0;
-        const auto drops = flagged(r[10]);
-        const auto actors = flagged(r[11]);
-        const auto targets = flagged(r[6]);
-        if (std::shared_ptr<Card> card = card_with_id(only); card && !drops.empty()) {
-            const platform::Point from = touch_point_of(*card), to = place_centre(drops[0].first, drops[0].second);
-            drag(from.x, from.y, to.x, to.y + 60);
-            return true;
-        }
-        if (!actors.empty() && !targets.empty()) {
-            const int a = actors[0].second;
-            const platform::Point from = a == 4 ? place_centre(0, 4) : place_centre(0, a);
-            const platform::Point to = place_centre(targets[0].first, targets[0].second);
-            drag(from.x, from.y, to.x, to.y);
-            return true;
-        }
-        if (r[5] == 1) {
-            tap(435, 360);
-            return true;
-        }
-        return false;
-    }
+    bool do_row() { return touches().do_row(); }
+
+    std::unique_ptr<test::Tutorial_touches> touches_;
 };
 
 TEST_F(Tutorial_walk, FromTheFirstRowToTheRewardByTheTouchesTheRowsAskFor) {
