@@ -33,6 +33,8 @@
 
 namespace kolvex {
 
+class Text_input;
+
 class Mozi;
 class Slash_number;
 class Right_number;
@@ -85,7 +87,7 @@ public:
     std::shared_ptr<New_Sprite> toast;
     std::vector<std::shared_ptr<Deck_button>> deck_button_A;
     std::shared_ptr<New_Sprite> deck_scroll;  // the deck list's pages
-    std::shared_ptr<platform::TextField> text_input;
+    std::shared_ptr<Text_input> text_input;
     std::shared_ptr<platform::Image> snapshot;
     std::shared_ptr<platform::RenderTexture> snapshot_texture;
 

@@ -6,6 +6,7 @@
 #include "platform/display/AssetStore.h"
 #include "platform/display/TouchEvent.h"
 #include "scenes/Decking.h"
+#include "utls/Text_input.h"
 #include "scenes/Decking_gestures.h"
 #include "scenes/Decking_tile.h"
 #include "utls/New_button.h"
@@ -442,6 +443,7 @@ void Decking::open_name_change() {
     const std::string held = model.sort_deck[static_cast<std::size_t>(selecting_deck)].name;
     text_input->set_text(Decking_model::start_name(held, selecting_deck, Toolkit::english()));
     to_left(2, 3);
+    text_input->focus();
 }
 
 // ---- tutorial ---------------------------------------------------------------------------------

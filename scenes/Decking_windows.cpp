@@ -4,6 +4,7 @@
 #include "platform/display/AssetStore.h"
 #include "platform/display/Quad.h"
 #include "scenes/Decking.h"
+#include "utls/Text_input.h"
 #include "scenes/Decking_tile.h"
 #include "utls/Card.h"
 #include "utls/New_button.h"
@@ -171,10 +172,11 @@ void Decking::make_window() {
     auto name_window = window("window_deck_name", 500, 400);
     put(*name_window, "t_deck_name", 200, 40);
     put(*name_window, "t_deck_3", 200, 85, 0.45);
-    put(*name_window, "name_back", 200, 155, 0.8);
-    text_input = std::make_shared<platform::TextField>(200, 36, "", "yasashisa", 18);
+    // The name input: at most 10 characters of any kind, typed once a touch gives it the focus.
+    text_input = std::make_shared<Text_input>(10, "", 18, "asset_manager_1", "name_back");
     text_input->name = "text_input";
-    text_input->set_position(100, 137);
+    text_input->set_scale(0.8);
+    text_input->set_position(200 - 260 * 0.8 / 2, 155 - 46 * 0.8 / 2);
     name_window->add_child(text_input);
     add_button(*name_window, "button_name_ok", "w_kettei", 110, 260);
     add_button(*name_window, "button_name_cancel", "w_cancel", 290, 260);

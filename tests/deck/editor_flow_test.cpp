@@ -9,6 +9,7 @@
 #include "scenes/Battling.h"
 #include "scenes/Cpu_button.h"
 #include "utls/New_window.h"
+#include "utls/Text_input.h"
 
 namespace kolvex::test {
 namespace {
@@ -59,17 +60,21 @@ TEST_F(EditorFlow, BuildsNamesJewelsAndSavesADeckThatTheBattleTabPlays) {
     ASSERT_EQ(ed.model.deck_maisu, 25);
     EXPECT_EQ(S_d::load_data("deck_number"), 0) << "no Jewel yet: nothing stored";
 
-    // The name: a long press on the tile, and its start text accepted.
+    // The name: a long press on the tile opens the input with its start text; the player types
+    // over it (at most ten characters stay) and accepts.
     tap_control("button_deck");
     ASSERT_TRUE(settle());
     hold(*control("deck_button_1"), 20);
     ASSERT_TRUE(settle());
     ASSERT_EQ(ed.gamen_state, 3);
     EXPECT_EQ(ed.text_input->text(), "デッキ\u3000ナンバー2");
+    for (int i = 0; i < 9; ++i) app->send_backspace();
+    app->send_text("ルビーの速攻デッキです");
+    EXPECT_EQ(ed.text_input->text(), "ルビーの速攻デッキで");
     tap_control("button_name_ok");
     ASSERT_TRUE(settle());
     EXPECT_EQ(ed.gamen_state, 2);
-    EXPECT_EQ(S_d::load_data("deck")[1][2], "デッキ\u3000ナンバー2");
+    EXPECT_EQ(S_d::load_data("deck")[1][2], "ルビーの速攻デッキで");
 
     // The Jewel: ruby, from the Jewel list (the deck list shrinks away); a 25-card deck is stored.
     tap_control("button_gem");
