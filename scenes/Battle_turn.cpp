@@ -66,6 +66,10 @@ void Battle::game_start_2() {
         ability->next_play();
         return;
     }
+    if (S_d::replay()) {
+        marigan_draw_card_replay();
+        return;
+    }
     marigan_draw_card();
 }
 
@@ -216,7 +220,10 @@ void Battle::turn_start_2() {
         return;
     }
     B_d::taiki(true);
-    if (static_cast<int>(B_d::phase().size()) > B_d::now_phase()) execute_message();
+    if (S_d::replay())
+        next_replay();
+    else if (static_cast<int>(B_d::phase().size()) > B_d::now_phase())
+        execute_message();
 }
 
 void Battle::turn_end() {
@@ -299,6 +306,10 @@ void Battle::after_use_ability_3() {
     B_d::message_change(0);
     if (B_d::total_sprite()) B_d::turn_end_change(1);
     const int mover = B_d::mover();
+    if (S_d::replay()) {
+        next_replay();
+        return;
+    }
     if (mover != B_d::player() && S_d::ai()) {
         ai_wait();
         return;
