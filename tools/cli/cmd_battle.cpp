@@ -17,6 +17,7 @@
 #include "platform/outside_json.h"
 #include "platform/value.h"
 #include "scenes/Battle_sim.h"
+#include "scenes/Replay_playback.h"
 
 namespace kolvex::tool {
 
@@ -65,7 +66,18 @@ int run(const std::vector<std::string>& args) {
     Sim_result result;
     if (!replay_file.empty()) {
         Value log;
-        if (!read_json(replay_file, log) || !log.is_object() || !log.contains("phase") || !log.contains("decks")) {
+        // A stored replay record (one row, or the server's row list whose last row is played).
+        if (read_json(replay_file, log) && log.is_array() && !log.empty()) log = log.back();
+        if (log.is_object() && log.contains("p0_deck")) {
+            result = Replay_playback::play(log);
+            if (!result.error.empty()) {
+                std::fprintf(stderr, "battle: %s: %s\n", replay_file.c_str(), result.error.c_str());
+                return 1;
+            }
+            std::printf("%s\n", result.last_line().c_str());
+            return 0;
+        }
+        if (!log.is_object() || !log.contains("phase") || !log.contains("decks")) {
             std::fprintf(stderr, "battle: %s is not a battle log\n", replay_file.c_str());
             return 1;
         }
