@@ -1,0 +1,120 @@
+#pragma once
+// An online battle as side 0's device plays it, headless: side 0 is the local player (a seeded
+// legal-random driver), side 1 the peer, whose entries are appended to the log when the device
+// waits for them, as if they had arrived. The device's action log is what its record stores.
+#include <algorithm>
+#include <memory>
+#include <random>
+
+#include "battle/B_d.h"
+#include "core/G_d.h"
+#include "core/S_d.h"
+#include "platform/clock/Juggler.h"
+#include "platform/display/AssetStore.h"
+#include "platform/display/ScreenRandom.h"
+#include "platform/store/KeyValueStore.h"
+#include "scenes/Battle.h"
+#include "scenes/Battle_sim.h"
+#include "utls/Card.h"
+#include "utls/Sfmt.h"
+#include "utls/Toolkit.h"
+
+namespace kolvex::test {
+
+struct Online_game {
+    int seed = 0;
+    std::vector<int> deck0, deck1;
+    Value phase;
+    int loser = -2;
+    std::string digest;
+};
+
+class Random_side {
+public:
+    Random_side(Battle& b, int side, std::uint32_t seed) : b_(b), side_(side), rng_(seed) {}
+    Value action() {
+        const std::vector<Value> legal = b_.legal_actions(side_);
+        const int n = static_cast<int>(legal.size());
+        if (n == 0 || pick(std::max(4, n + 1)) == 0) return Value::array({2, 0, 0, 0, 0});
+        return legal[static_cast<std::size_t>(pick(n))];
+    }
+    int pick(int n) { return n <= 1 ? 0 : static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
+
+private:
+    Battle& b_;
+    int side_;
+    std::mt19937 rng_;
+};
+
+inline Online_game play_online(int seed, int turn_limit = 60) {
+    Battle_sim::ensure_tables();
+    Online_game game;
+    game.seed = seed;
+    game.deck0 = Battle_sim::starter_deck();
+    game.deck1 = Battle_sim::cpu_deck(0, 1);
+    if (!S_d::has_local_store()) S_d::local_store(platform::KeyValueStore::in_memory());
+    platform::ScreenRandom::shared().seed(static_cast<std::uint32_t>(seed) * 747796405U + 1U);
+    platform::Juggler clock;
+    Toolkit::set_clock(&clock);
+    G_d::asset_manager_2(std::make_shared<platform::AssetStore>("asset_manager_2"));
+    G_d::asset_manager(std::make_shared<platform::AssetStore>("asset_manager"));
+    Battle_sim::reset_state(seed);
+    S_d::ai(false);
+    B_d::moto_deck({game.deck0, game.deck1});
+    B_d::gem()[0] = 2;
+    B_d::gem()[1] = 1;
+    B_d::phase(Value::array());
+    B_d::now_phase(0);
+    S_d::random(std::make_shared<Sfmt>(seed));
+    {
+        Battle battle(false);
+        Random_side local(battle, 0, static_cast<std::uint32_t>(seed) * 2654435761U + 1);
+        Random_side peer(battle, 1, static_cast<std::uint32_t>(seed) * 2246822519U + 7);
+        battle.local_policy = [&](int kind) -> Value {
+            if (kind == 3) {
+                Value ids = Value::array();
+                for (const auto& c : B_d::hand_A[0])
+                    if (c && local.pick(4) == 0) ids.push_back(c->total_card_number);
+                return ids;
+            }
+            if (kind == 1) return Value::array({6, 0, 0, battle.select[0], battle.select[1]});
+            if (kind == 2) return Value::array({9, B_d::mover(), -1, 0, 0});
+            return local.action();
+        };
+        battle.on_end = [&game](int loser) { game.loser = loser; };
+        battle.load_ready_2();
+        int idle = 0;
+        while (!battle.ended() && B_d::now_turn() < turn_limit) {
+            clock.advance_frame();
+            const std::size_t loops = battle.frame_loop_on() ? 1 : 0;
+            const bool quiet = clock.num_delayed_calls() == 0 && clock.num_tweens() == 0 && clock.num_animatables() <= loops;
+            idle = quiet ? idle + 1 : 0;
+            if (idle < 2) continue;
+            // The device waits: the peer's entry arrives.
+            if (!B_d::taiki() || B_d::mover() != 1 || static_cast<int>(B_d::phase().size()) > B_d::now_phase()) break;
+            const bool chain = B_d::stock().is_array() && !B_d::stock().empty();
+            Value entry;
+            if (!chain)
+                entry = peer.action();
+            else if (B_d::now_message == 21 || B_d::now_message == 45)
+                entry = Value::array({9, 1, -1, 0, 0});
+            else if (B_d::now_message == 19 || B_d::choice_A().empty())
+                entry = Value::array({6, 0, 0, -1, -1});
+            else
+                entry = Value::array({6, 0, 0, 0, B_d::choice_A().front()});
+            B_d::phase().push_back(entry);
+            battle.network_message();
+            idle = 0;
+        }
+        game.phase = B_d::phase();
+        game.digest = Battle::digest();
+    }
+    clock.purge();
+    G_d::asset_manager_2(nullptr);
+    G_d::asset_manager(nullptr);
+    S_d::random(nullptr);
+    Toolkit::set_clock(nullptr);
+    return game;
+}
+
+}  // namespace kolvex::test
