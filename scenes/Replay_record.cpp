@@ -41,6 +41,21 @@ bool int_field(const Value& row, const char* key, long long lo, long long hi, lo
     return out >= lo && out <= hi;
 }
 
+// The deck rules over the loaded card table: 25 cards, at most 2 copies, only cards that exist.
+std::string deck_fault(const std::vector<int>& counts) {
+    const Value& cards = S_d::card_data();
+    long long total = 0;
+    for (std::size_t n = 0; n < counts.size(); ++n) {
+        const int c = counts[n];
+        if (c == 0) continue;
+        if (c < 0 || c > Battle_sim::copy_limit) return "card " + std::to_string(n) + " has " + std::to_string(c) + " copies";
+        if (!cards[n].is_array() || cards[n].empty()) return "card " + std::to_string(n) + " does not exist";
+        total += c;
+    }
+    if (total != Battle_sim::deck_size) return "the deck holds " + std::to_string(total) + " cards, not 25";
+    return {};
+}
+
 bool entry_ok(const Value& e, std::string& why) {
     if (!e.is_array() || e.empty() || e.size() > max_entry_items || !is_int(e[0])) {
         why = "is not a list opening with a code";
@@ -98,7 +113,6 @@ bool Replay_record::check(const Value& row, std::string* why) {
     long long n = 0;
     if (!int_field(row, "seed", 0, seeds - 1, n)) return refuse("\"seed\" is not a number from 0 to 9999");
     if (!int_field(row, "win", 0, 2, n)) return refuse("\"win\" is not 0, 1 or 2");
-    Battle_sim::ensure_tables();
     const std::size_t cards = S_d::card_data().is_array() ? S_d::card_data().size() : 0;
     std::vector<int> decks[2];
     for (int s = 0; s < 2; ++s) {
@@ -109,8 +123,7 @@ bool Replay_record::check(const Value& row, std::string* why) {
         if (!deck.is_array() || deck.size() > cards || !std::all_of(deck.begin(), deck.end(), is_int))
             return refuse("\"" + p + "deck\" is not a list of copy counts over the card table");
         for (const Value& c : deck) decks[s].push_back(c.get<int>());
-        if (const std::string fault = Battle_sim::deck_fault(decks[s]); !fault.empty())
-            return refuse("\"" + p + "deck\": " + fault);
+        if (const std::string fault = deck_fault(decks[s]); !fault.empty()) return refuse("\"" + p + "deck\": " + fault);
     }
     const auto phase_it = row.find("phase");
     const Value phase = phase_it == row.end() ? Value() : list_of(*phase_it);
