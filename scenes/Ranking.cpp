@@ -6,6 +6,7 @@
 #include "core/S_d.h"
 #include "core/WebServer.h"
 #include "platform/clock/Juggler.h"
+#include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/log/Log.h"
@@ -62,7 +63,7 @@ std::shared_ptr<platform::TextField> column(double x, double width) {
                                                        platform::colors::black);
     field->set_h_align(platform::TextField::HAlign::center);
     field->set_scale(label_scale);
-    field->set_position(x - width / 2, first_row - 12);
+    field->set_position(x - width / 2, first_row - 17);
     field->touchable = false;
     return field;
 }
@@ -72,14 +73,17 @@ std::shared_ptr<platform::TextField> column(double x, double width) {
 Ranking::Ranking(std::function<void(bool)> caption, std::function<void()> on_close)
     : caption_(std::move(caption)), on_close_(std::move(on_close)) {
     name = "ranking";
-    auto panel = std::make_shared<New_window>(460, 760);
+    auto backdrop = std::make_shared<platform::Quad>(480, 800, platform::colors::black);
+    backdrop->alpha = 0.6;
+    add_child(backdrop);
+    auto panel = std::make_shared<New_window>(580, 950);
     panel->set_position(centre_x, centre_y);
     panel->touchable = false;
     add_child(panel);
-    tab_placeholder::add_word(*this, "b_ranking", centre_x, 60, 0.5);
+    tab_placeholder::add_word(*this, "b_ranking", centre_x, 50, 0.45);
     auto close = std::make_shared<New_button>("w_close");
     close->name = "close";
-    close->set_position(centre_x, 770);
+    close->set_position(centre_x, 730);
     close->set_scale(0.6);
     New_button* raw = close.get();
     close->add_touch_listener([this, raw](platform::TouchEvent& e) {
@@ -197,7 +201,7 @@ void Ranking::ranking_complete(const platform::UrlVariables& reply) {
         rates_text += text_of(rates[i]) + "\n";
         names_text += player + "\n";
         if (rank[i] <= 3) {
-            auto crown = battling::picture("crown_" + std::to_string(rank[i]), rank_x - 35, first_row + row_height * static_cast<double>(i), 0.6);
+            auto crown = battling::picture("crown_" + std::to_string(rank[i]), rank_x - 28, first_row + row_height * static_cast<double>(i), 0.45);
             crown->name = "crown_" + std::to_string(rank[i]);
             crown->touchable = false;
             layer->add_child(crown);
@@ -210,8 +214,15 @@ void Ranking::ranking_complete(const platform::UrlVariables& reply) {
     rank_column->set_text(ranks_text);
     rate_column->set_text(rates_text);
     name_column->set_text(names_text);
+    // The lines follow the frame's rules: the leading makes up the font's own line skip to a row.
+    auto probe = column(0, 100);
+    probe->set_text("0");
+    const double one = probe->text_bounds().height;
+    probe->set_text("0\n0\n0");
+    const double skip = (probe->text_bounds().height - one) / 2;
+    const double leading = skip > 0 ? row_height / label_scale - skip : 6;
     for (const auto& c : {rank_column, rate_column, name_column}) {
-        c->set_leading(row_height / label_scale - 32 * 1.2);
+        c->set_leading(leading);
         layer->add_child(c);
     }
     S_d::exe(false);

@@ -19,16 +19,17 @@ Value item(const Value& entry, std::size_t i) { return entry.is_array() && i < e
 Replay_button::Replay_button(const std::string& result_text) {
     const char* look = result_text == "勝利" ? "replay_win" : result_text == "敗北" ? "replay_lose" : "replay_draw";
     back = battling::picture(look, 0, 0, 0.8);
+    back->name = "back";
     add_child(back);
-    const double w = back->width() > 0 ? back->width() : 220;
-    const double h = back->height() > 0 ? back->height() : 70;
-    field = std::make_shared<platform::TextField>(w - 20, h - 8, "", "logo", 12, platform::colors::black);
+    const double w = back->width() > 0 ? back->width() * 0.8 : 216;
+    const double h = back->height() > 0 ? back->height() * 0.8 : 67;
+    field = std::make_shared<platform::TextField>(w - 20, h + 10, "", "logo", 12, platform::colors::black);
     field->set_h_align(platform::TextField::HAlign::left);
     field->set_leading(2);
-    field->set_position(-w / 2 + 14, -h / 2 + 6);
+    field->set_position(-w / 2 + 10, -h / 2 + 3);
     field->touchable = false;
     add_child(field);
-    key = battling::picture("icon_key", w / 2 - 22, 0, 0.8);
+    key = battling::picture("icon_key", w / 2 - 20, -h / 2 + 18, 0.5);
     key->visible = false;
     key->touchable = false;
     add_child(key);

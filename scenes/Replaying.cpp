@@ -5,6 +5,7 @@
 #include "core/S_d.h"
 #include "core/WebServer.h"
 #include "platform/clock/Juggler.h"
+#include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/log/Log.h"
 #include "scenes/Home_tap.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr const char* id_characters = "0123456789_ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int id_max_length = 17;
-constexpr double list_top = 390, list_row = 82, left_x = 125, right_x = 355;
+constexpr double list_top = 345, list_row = 76, left_x = 126, right_x = 354;
 constexpr const char* messages[] = {"t_replay_3", "t_replay_4", "t_cannot_connect"};
 
 platform::Juggler& clock() { return Toolkit::clock(); }
@@ -37,15 +38,19 @@ void play(const char* sound) {
 Replaying::Replaying(std::function<void()> start_battle, std::function<void()> on_close)
     : start_battle_(std::move(start_battle)), on_close_(std::move(on_close)) {
     name = "replay";
-    auto panel = std::make_shared<New_window>(460, 760);
+    // The window covers the screen: a backdrop takes the touches around the panel.
+    auto backdrop = std::make_shared<platform::Quad>(480, 800, platform::colors::black);
+    backdrop->alpha = 0.6;
+    add_child(backdrop);
+    auto panel = std::make_shared<New_window>(580, 950);
     panel->set_position(240, 400);
     panel->touchable = false;
     add_child(panel);
-    tab_placeholder::add_word(*this, "b_replay", 240, 60, 0.5);
-    tab_placeholder::add_word(*this, "t_replay_1", 240, 120, 0.6);
-    tab_placeholder::add_word(*this, "t_replay_2", 240, 150, 0.6);
+    tab_placeholder::add_word(*this, "b_replay", 240, 50, 0.45);
+    tab_placeholder::add_word(*this, "t_replay_1", 240, 112, 0.45);
+    tab_placeholder::add_word(*this, "t_replay_2", 240, 140, 0.45);
     for (const char* m : messages) {
-        auto word = tab_placeholder::add_word(*this, m, 240, 300, 0.6);
+        auto word = tab_placeholder::add_word(*this, m, 240, 285, 0.5);
         word->name = m;
         word->alpha = 0;
         word->touchable = false;
@@ -53,13 +58,13 @@ Replaying::Replaying(std::function<void()> start_battle, std::function<void()> o
     }
     auto close = std::make_shared<New_button>("w_close");
     close->name = "close_replay";
-    close->set_position(240, 770);
+    close->set_position(240, 730);
     close->set_scale(0.6);
     add_child(close);
     button_A.push_back(close);
     watch_button = std::make_shared<New_button>("w_replay", "asset_manager_1", "w_start");
     watch_button->name = "watch";
-    watch_button->set_position(380, 230);
+    watch_button->set_position(390, 220);
     watch_button->set_scale(0.6);
     add_child(watch_button);
     button_A.push_back(watch_button);
@@ -68,7 +73,7 @@ Replaying::Replaying(std::function<void()> start_battle, std::function<void()> o
         b->add_touch_listener([this, raw](platform::TouchEvent& e) { control_touch(e, raw->name); });
     }
     text_input_id = std::make_shared<Text_input>(id_max_length, id_characters, 20);
-    text_input_id->set_position(40, 210);
+    text_input_id->set_position(30, 200);
     text_input_id->on_change = [this] { replay_check(); };
     add_child(text_input_id);
 

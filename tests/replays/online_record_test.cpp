@@ -2,29 +2,12 @@
 // same final state as the device that played it reached.
 #include <gtest/gtest.h>
 
-#include "online_game.h"
 #include "platform/log/Log.h"
+#include "scenes/Recorded_battle.h"
 #include "scenes/Replay_playback.h"
 
 namespace kolvex::test {
 namespace {
-
-Value record_of(const Online_game& g) {
-    Value r = Value::object();
-    r["name"] = "f1a2b";
-    r["type"] = "free_battle";
-    r["seed"] = g.seed;
-    r["win"] = g.loser == 0 ? 1 : g.loser == 1 ? 0 : 2;
-    r["p0_deck"] = Value(g.deck0).dump();
-    r["p1_deck"] = Value(g.deck1).dump();
-    r["p0_jewel"] = 2;
-    r["p1_jewel"] = 1;
-    r["p0_name"] = "left";
-    r["p1_name"] = "right";
-    r["p1_id"] = "peer";
-    r["phase"] = g.phase.dump();
-    return r;
-}
 
 class Online_record : public ::testing::TestWithParam<int> {
 protected:

@@ -79,7 +79,7 @@ TEST_F(Screens, ReplayListShowsTheSavedEntriesInOrderAtMostTenWithTheirLocks) {
         const auto& b = window->replay_button_A[i];
         EXPECT_EQ(b->name, "replay_" + std::to_string(i));
         EXPECT_EQ(b->id, list[i][1]);
-        EXPECT_EQ(b->x, i % 2 == 0 ? 125 : 355) << "even entries on the left";
+        EXPECT_EQ(b->x, i % 2 == 0 ? 126 : 354) << "even entries on the left";
         EXPECT_EQ(b->locking, b->id == "r0003");
     }
     EXPECT_EQ(window->replay_button_A[0]->field->text(), "レート戦 3/14 9:05\nvs Opponent\nID:r0000");
@@ -91,22 +91,22 @@ TEST_F(Screens, AHoldTogglesTheLockAndATapFillsTheInput) {
     auto window = open_replays(*title, [] { S_d::exe(false); });
     auto& first = *window->replay_button_A[0];
 
-    touch(125, 390, 0.2);  // lifted between 0.15 s and 0.31 s: the toggle still runs
+    touch(126, 345, 0.2);  // lifted between 0.15 s and 0.31 s: the toggle still runs
     frames(10);
     EXPECT_TRUE(first.locking);
     EXPECT_TRUE(first.key->visible);
     EXPECT_EQ(S_d::load_data("replay_save"), Value::array({"fAAAA"}));
     EXPECT_EQ(window->text_input_id->text(), "") << "a hold does not fill the input";
 
-    touch(125, 390, 0.5);  // a long hold unlocks again
+    touch(126, 345, 0.5);  // a long hold unlocks again
     EXPECT_FALSE(first.locking);
     EXPECT_EQ(S_d::load_data("replay_save"), Value::array());
 
-    touch(125, 390, 0.5, 30, 0);  // slid away: neither
+    touch(126, 345, 0.5, 30, 0);  // slid away: neither
     EXPECT_FALSE(first.locking);
     EXPECT_EQ(window->text_input_id->text(), "");
 
-    tap(355, 390);
+    tap(354, 345);
     frames(20);
     EXPECT_EQ(window->text_input_id->text(), "rBBBB");
     EXPECT_FALSE(window->replay_button_A[1]->locking) << "a tap leaves the lock as it was";
@@ -115,7 +115,7 @@ TEST_F(Screens, AHoldTogglesTheLockAndATapFillsTheInput) {
 
 TEST_F(Screens, WatchWithAnInvalidIdSendsNothingAndReleasesTheLock) {
     auto window = open_replays(*title, [] { S_d::exe(false); });
-    tap(380, 230);  // enabled while the input is empty; the test of the tap fails
+    tap(390, 220);  // enabled while the input is empty; the test of the tap fails
     EXPECT_TRUE(requests.empty());
     EXPECT_FALSE(S_d::exe());
     frames(15);
@@ -139,7 +139,7 @@ TEST_P(Bad_replies, BlinkTheirMessageReleaseTheLockAndPlayNothing) {
     reply = c.reply;
     auto window = open_replays(*title, [] { S_d::exe(false); });
     window->text_input_id->set_text("k1234567890123456");
-    tap(380, 230);
+    tap(390, 220);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].page, "replay.php");
     EXPECT_EQ(requests[0].fields, (platform::HttpClient::Fields{{"id", "k1234567890123456"}, {"type", "friend_battle"}}));
@@ -177,7 +177,7 @@ TEST_F(Screens, AReplyWithRowsPlaysTheLastRow) {
     reply = "replay=" + platform::UrlVariables::escape(Value::array({first, good}).dump());
     auto window = open_replays(*title, [] { S_d::exe(false); });
     window->text_input_id->set_text("f9999");
-    tap(380, 230);
+    tap(390, 220);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].fields[1].second, "free_battle");
     EXPECT_TRUE(S_d::replay());

@@ -1,7 +1,5 @@
-#pragma once
-// An online battle as side 0's device plays it, headless: side 0 is the local player (a seeded
-// legal-random driver), side 1 the peer, whose entries are appended to the log when the device
-// waits for them, as if they had arrived. The device's action log is what its record stores.
+#include "scenes/Recorded_battle.h"
+
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -19,15 +17,9 @@
 #include "utls/Sfmt.h"
 #include "utls/Toolkit.h"
 
-namespace kolvex::test {
+namespace kolvex {
 
-struct Online_game {
-    int seed = 0;
-    std::vector<int> deck0, deck1;
-    Value phase;
-    int loser = -2;
-    std::string digest;
-};
+namespace {
 
 class Random_side {
 public:
@@ -46,7 +38,9 @@ private:
     std::mt19937 rng_;
 };
 
-inline Online_game play_online(int seed, int turn_limit = 60) {
+}  // namespace
+
+Online_game play_online(int seed, int turn_limit) {
     Battle_sim::ensure_tables();
     Online_game game;
     game.seed = seed;
@@ -117,4 +111,26 @@ inline Online_game play_online(int seed, int turn_limit = 60) {
     return game;
 }
 
-}  // namespace kolvex::test
+
+Value record_of(const Online_game& g, const std::string& id) {
+    Value r = Value::object();
+    r["name"] = id;
+    r["type"] = id.empty() || id[0] != 'r' ? (id.empty() || id[0] != 'f' ? "friend_battle" : "free_battle") : "rate_battle";
+    r["seed"] = g.seed;
+    r["win"] = g.loser == 0 ? 1 : g.loser == 1 ? 0 : 2;
+    r["p0_deck"] = Value(g.deck0).dump();
+    r["p1_deck"] = Value(g.deck1).dump();
+    r["p0_jewel"] = 2;
+    r["p1_jewel"] = 1;
+    r["p0_chara"] = 0;
+    r["p1_chara"] = 1;
+    r["p0_name"] = "ミカ";
+    r["p1_name"] = "ルーク";
+    r["p0_rate"] = 1520;
+    r["p1_rate"] = 1480;
+    r["p1_id"] = "P33R01";
+    r["phase"] = g.phase.dump();
+    return r;
+}
+
+}  // namespace kolvex
