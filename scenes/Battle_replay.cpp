@@ -91,9 +91,11 @@ void Battle::marigan_draw_card_replay() {
     attach_replay_touches();
     S_d::exe(true);
     marigan_showing_ = true;
+    B_d::message_change(103);
+    // The step button reads "next" for the whole playback; finish relabels it.
+    if (B_d::total_sprite()) B_d::make_switch(true);
     ability->cards_from_deck(0, B_d::first_hand()[0], true);
     ability->cards_from_deck(1, B_d::first_hand()[1], true);
-    if (B_d::total_sprite()) B_d::make_switch(false);
     wait(replay_deal_pause, [this] { marigan_draw_card_replay_4(); });
 }
 
@@ -152,6 +154,7 @@ void Battle::marigan_draw_card_replay_3() {
 
 void Battle::marigan_decide_replay() {
     marigan_showing_ = false;
+    B_d::message_change(-1);
     B_d::now_phase(B_d::now_phase() + 2);
     // The non-viewing side's recorded hand: the first 4 + k cards of its shuffled pile, less the
     // first occurrence of each card it sent back.

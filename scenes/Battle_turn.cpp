@@ -178,7 +178,7 @@ void Battle::turn_start(bool first) {
         const Player_sprite* avatar = B_d::avatar(mover);
         B_d::grow_mana(mover, avatar && avatar->has_skill(no_growth_skill));
     }
-    B_d::message_change(0, mover == B_d::player());
+    B_d::message_change(S_d::replay() ? 101 : 0, mover == B_d::player());
     const bool own_online_turn = !S_d::ai() && !S_d::replay() && mover == B_d::player();
     if (own_online_turn && B_d::total_sprite()) B_d::time_on();
     if (B_d::total_sprite()) B_d::gem_to_light(mover);

@@ -2,7 +2,7 @@
 // "replays" (the replay window with a full saved list, two entries locked), "ranking" (the ranking
 // window with ties at the top and more rows than the frame holds, from a scripted web server), and
 // "replay_battle" (a recorded online battle played back; automatic playback is switched on at
-// frame 300: shoot about 600 frames for the middle, 6000 for the end).
+// frame 300: shoot about 1000 frames for the middle, 20000 for the end).
 #include <filesystem>
 #include <memory>
 #include <string>
