@@ -276,9 +276,13 @@ private:
 
     // Battle_replay.cpp
     void attach_replay_touches();
+    void replay_next_entry();
     void leave_replay();
     bool replay_left_ = false;
     bool marigan_showing_ = false;  // the recorded mulligan is on display
+    // The playback waits for a step: set where a step ends in step mode, taken by the step that
+    // runs next. A tap while anything else clears the input lock mid-chain does nothing.
+    bool replay_waiting_ = false;
 
     // Battle_log.cpp
     void run_entry(const Value& e);

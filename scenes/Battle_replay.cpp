@@ -105,10 +105,12 @@ void Battle::marigan_draw_card_replay_4() {
         return;
     }
     S_d::exe(false);
+    replay_waiting_ = true;
     if (B_d::total_sprite()) B_d::turn_selectable_start(true);
 }
 
 void Battle::marigan_draw_card_replay_2() {
+    replay_waiting_ = false;
     if (B_d::total_sprite()) B_d::turn_selectable_end();
     B_d::message_change(102);
     S_d::exe(true);
@@ -196,7 +198,15 @@ void Battle::next_replay() {
         return;
     }
     S_d::exe(false);
+    replay_waiting_ = true;
     if (B_d::total_sprite()) B_d::turn_selectable_start(true);
+}
+
+void Battle::replay_next_entry() {
+    replay_waiting_ = false;
+    if (B_d::total_sprite()) B_d::turn_selectable_end();
+    S_d::exe(true);
+    execute_message();
 }
 
 void Battle::replay_step() {
@@ -206,15 +216,12 @@ void Battle::replay_step() {
         leave_replay();
         return;
     }
-    if (S_d::exe()) return;
+    if (S_d::exe() || !replay_waiting_) return;
     if (marigan_showing_) {
         marigan_draw_card_replay_2();
         return;
     }
-    if (!log_has_more()) return;
-    if (B_d::total_sprite()) B_d::turn_selectable_end();
-    S_d::exe(true);
-    execute_message();
+    if (log_has_more()) replay_next_entry();
 }
 
 void Battle::replay_touch(const std::string& button) {
@@ -233,14 +240,11 @@ void Battle::replay_touch(const std::string& button) {
         return;
     }
     if (button != "replay_auto" || B_d::end() || ended_) return;
-    if (!S_d::exe()) {
-        if (marigan_showing_) {
+    if (!S_d::exe() && replay_waiting_) {
+        if (marigan_showing_)
             marigan_draw_card_replay_2();
-        } else if (log_has_more()) {
-            if (B_d::total_sprite()) B_d::turn_selectable_end();
-            S_d::exe(true);
-            execute_message();
-        }
+        else if (log_has_more())
+            replay_next_entry();
     }
     B_d::replay_auto(true);
     show_auto(true);

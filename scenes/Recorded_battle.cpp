@@ -5,17 +5,11 @@
 #include <random>
 
 #include "battle/B_d.h"
-#include "core/G_d.h"
 #include "core/S_d.h"
-#include "platform/clock/Juggler.h"
-#include "platform/display/AssetStore.h"
-#include "platform/display/ScreenRandom.h"
-#include "platform/store/KeyValueStore.h"
 #include "scenes/Battle.h"
 #include "scenes/Battle_sim.h"
+#include "scenes/Headless_world.h"
 #include "utls/Card.h"
-#include "utls/Sfmt.h"
-#include "utls/Toolkit.h"
 
 namespace kolvex {
 
@@ -46,12 +40,8 @@ Online_game play_online(int seed, int turn_limit) {
     game.seed = seed;
     game.deck0 = Battle_sim::starter_deck();
     game.deck1 = Battle_sim::cpu_deck(0, 1);
-    if (!S_d::has_local_store()) S_d::local_store(platform::KeyValueStore::in_memory());
-    platform::ScreenRandom::shared().seed(static_cast<std::uint32_t>(seed) * 747796405U + 1U);
-    platform::Juggler clock;
-    Toolkit::set_clock(&clock);
-    G_d::asset_manager_2(std::make_shared<platform::AssetStore>("asset_manager_2"));
-    G_d::asset_manager(std::make_shared<platform::AssetStore>("asset_manager"));
+    Headless_world world(seed);
+    platform::Juggler& clock = world.clock;
     Battle_sim::reset_state(seed);
     S_d::ai(false);
     B_d::moto_deck({game.deck0, game.deck1});
@@ -59,7 +49,6 @@ Online_game play_online(int seed, int turn_limit) {
     B_d::gem()[1] = 1;
     B_d::phase(Value::array());
     B_d::now_phase(0);
-    S_d::random(std::make_shared<Sfmt>(seed));
     {
         Battle battle(false);
         Random_side local(battle, 0, static_cast<std::uint32_t>(seed) * 2654435761U + 1);
@@ -103,14 +92,8 @@ Online_game play_online(int seed, int turn_limit) {
         game.phase = B_d::phase();
         game.digest = Battle::digest();
     }
-    clock.purge();
-    G_d::asset_manager_2(nullptr);
-    G_d::asset_manager(nullptr);
-    S_d::random(nullptr);
-    Toolkit::set_clock(nullptr);
     return game;
 }
-
 
 Value record_of(const Online_game& g, const std::string& id) {
     Value r = Value::object();

@@ -3,31 +3,22 @@
 #include <memory>
 
 #include "battle/B_d.h"
-#include "core/G_d.h"
 #include "core/S_d.h"
 #include "platform/clock/Juggler.h"
-#include "platform/display/AssetStore.h"
-#include "platform/display/ScreenRandom.h"
-#include "platform/store/KeyValueStore.h"
 #include "scenes/Battle.h"
+#include "scenes/Headless_world.h"
 #include "scenes/Replay_record.h"
-#include "utls/Sfmt.h"
-#include "utls/Toolkit.h"
 
 namespace kolvex {
 
-Sim_result Replay_playback::play(const Value& row, long long frame_limit) {
+Sim_result Replay_playback::play(const Value& row, const std::function<void(Battle&)>& each_frame, long long frame_limit) {
     Sim_result result;
     Battle_sim::ensure_tables();
     if (!Replay_record::check(row, &result.error)) return result;
     const Value record = Replay_record::decoded(row);
     const int seed = record["seed"].is_string() ? std::stoi(record["seed"].get<std::string>()) : record["seed"].get<int>();
-    if (!S_d::has_local_store()) S_d::local_store(platform::KeyValueStore::in_memory());
-    platform::ScreenRandom::shared().seed(static_cast<std::uint32_t>(seed) * 747796405U + 1U);
-    platform::Juggler clock;
-    Toolkit::set_clock(&clock);
-    G_d::asset_manager_2(std::make_shared<platform::AssetStore>("asset_manager_2"));
-    G_d::asset_manager(std::make_shared<platform::AssetStore>("asset_manager"));
+    Headless_world world(seed);
+    platform::Juggler& clock = world.clock;
     Battle_sim::reset_state(seed);
     S_d::ai(false);
     S_d::replay(true);
@@ -42,7 +33,6 @@ Sim_result Replay_playback::play(const Value& row, long long frame_limit) {
     B_d::phase(record["phase"]);
     B_d::now_phase(0);
     B_d::replay_win(number("win"));
-    S_d::random(std::make_shared<Sfmt>(seed));
     {
         Battle battle(false);
         bool left = false;
@@ -52,6 +42,7 @@ Sim_result Replay_playback::play(const Value& row, long long frame_limit) {
         while (result.frames < frame_limit && !B_d::end() && !left) {
             clock.advance_frame();
             ++result.frames;
+            if (each_frame) each_frame(battle);
             if (clock.num_delayed_calls() == 0 && clock.num_tweens() == 0 && clock.num_animatables() == 0) {
                 result.stalled = true;
                 break;
@@ -65,13 +56,9 @@ Sim_result Replay_playback::play(const Value& row, long long frame_limit) {
         result.log = Value::object();
         result.log["phase"] = B_d::phase();
         result.log["executed"] = B_d::now_phase();
+        result.log["left"] = left;
     }
-    clock.purge();
-    G_d::asset_manager_2(nullptr);
-    G_d::asset_manager(nullptr);
-    S_d::random(nullptr);
     S_d::replay(false);
-    Toolkit::set_clock(nullptr);
     return result;
 }
 
