@@ -1,7 +1,9 @@
 // kolvex-tool battle --seed S --cpu N --level L [--deck FILE] [--turns T] --log OUT: one headless
 // battle against the CPU, both sides driven by a seeded legal-random policy; writes the action log
 // as JSON and prints "winner=W turns=T digest=D" on its last line.
-// kolvex-tool battle --replay LOG: re-executes a written log and prints the same last line.
+// kolvex-tool battle --replay LOG: re-executes a written log and prints the same last line. LOG may
+// also be a stored replay record as the web server keeps it (one row, or its row list: the last row
+// is played), which is played back in the battle's replay mode.
 // With --coverage either form first prints the ability numbers a case played in the battle.
 // A deck file holds a JSON list of copy counts per card number, or of card numbers with "cards".
 #include <cstdio>
@@ -68,20 +70,20 @@ int run(const std::vector<std::string>& args) {
         Value log;
         // A stored replay record (one row, or the server's row list whose last row is played).
         if (read_json(replay_file, log) && log.is_array() && !log.empty()) log = log.back();
-        if (log.is_object() && log.contains("p0_deck")) {
+        const bool record = log.is_object() && log.contains("p0_deck");
+        if (record) {
             result = Replay_playback::play(log);
-            if (!result.error.empty()) {
-                std::fprintf(stderr, "battle: %s: %s\n", replay_file.c_str(), result.error.c_str());
-                return 1;
+            // A record won by the disconnection rule has no closing entry: it stops after its last.
+            if (result.stalled && result.log["executed"] == result.log["phase"].size()) {
+                result.stalled = false;
+                std::fprintf(stderr, "battle: the record ends without a closing entry\n");
             }
-            std::printf("%s\n", result.last_line().c_str());
-            return 0;
-        }
-        if (!log.is_object() || !log.contains("phase") || !log.contains("decks")) {
+        } else if (!log.is_object() || !log.contains("phase") || !log.contains("decks")) {
             std::fprintf(stderr, "battle: %s is not a battle log\n", replay_file.c_str());
             return 1;
+        } else {
+            result = Battle_sim::replay(log, static_cast<int>(turns));
         }
-        result = Battle_sim::replay(log, static_cast<int>(turns));
         if (!result.error.empty()) {
             std::fprintf(stderr, "battle: %s: %s\n", replay_file.c_str(), result.error.c_str());
             return 1;
@@ -137,7 +139,7 @@ int run(const std::vector<std::string>& args) {
 
 const Command::Registration registration{
     {"battle",
-     "battle --seed S --cpu N --level L [--deck FILE] [--turns T] [--coverage] --log OUT | battle --replay LOG "
+     "battle --seed S --cpu N --level L [--deck FILE] [--turns T] [--coverage] --log OUT | battle --replay LOG|RECORD "
      "[--coverage]",
      "a headless random-play battle against the CPU, or the re-execution of its log", run}};
 
