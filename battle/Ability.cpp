@@ -76,6 +76,14 @@ std::vector<int> Ability::played() {
     return out;
 }
 
+const Value& Play_answer::default_select_array() {
+    static const Value flags = [] {
+        const Value row = Value::array({false, false, false, false});
+        return Value::array({row, row});
+    }();
+    return flags;
+}
+
 Play_answer Ability::play(int num, int P, bool check, const Value& A, int step) {
     Ability_step s;
     s.num = num;
@@ -84,7 +92,7 @@ Play_answer Ability::play(int num, int P, bool check, const Value& A, int step) 
     s.A = A;
     s.step = step;
     run(s);
-    return s.answer;
+    return std::move(s.answer);
 }
 
 void Ability::run(Ability_step& s) {
@@ -95,7 +103,7 @@ void Ability::run(Ability_step& s) {
         ~Check_scope() { depth -= on ? 1 : 0; }
     } const scope(checking_, s.check);
     B_d::same_time_effect(false);
-    s.answer = Play_answer{};
+    s.answer.reset();
     s.group = -1;
     for (const auto& probe : probe_cases)
         if (probe(*this, s)) return;

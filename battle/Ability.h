@@ -211,6 +211,11 @@ public:
     static const std::vector<int>& spell_numbers();
     static const std::vector<int>& jewel_numbers();
 
+    // A chain that runs more steps than this without handing back has looped (two triggers that
+    // set each other off): it is logged and ended, its remaining entries dropped, so a battle
+    // always gets its turn back. Far above any chain the shipped cards make.
+    static constexpr int chain_step_limit = 2000;
+
     // ---- coverage (Ability.cpp) -----------------------------------------------------------------
     // The ability numbers a group's case has played (a real step or a static of the settle; not a
     // check, not a dry run) since the last reset, over every engine and thread of the process.
@@ -296,6 +301,8 @@ private:
     // Check-mode calls in progress: a check only answers, so while one runs no chain goes on (a
     // check of a static would otherwise run the next step and, through the legality checks, itself).
     int checking_ = 0;
+    // Steps the current chain has run; a chain that passes the limit is ended (see next_play).
+    int chain_steps_ = 0;
     bool check_continue_reported_ = false;
     int loser_ = -1;
     bool surrendering_ = false;

@@ -37,7 +37,7 @@ constexpr double knock_most = 30;
 // An avatar that strikes has spent its attack.
 void spend_avatar_attacks(int P, int attacker, int target) {
     for (const auto& [side, place] : {std::array<int, 2>{P, attacker}, std::array<int, 2>{1 - P, target}})
-        if (place == Attack_rules::avatar_place)
+        if (place == avatar_place)
             if (Field_sprite* u = B_d::field_A[side][place].get()) {
                 u->before_attack = u->attack;
                 u->attack = 0;

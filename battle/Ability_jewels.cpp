@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
@@ -15,7 +16,6 @@ namespace kolvex {
 namespace {
 constexpr int force_damage = 3;    // spell or Jewel power
 constexpr int ability_damage = 1;  // the amethyst's price is ability damage to the user
-constexpr int avatar_place = 3;
 
 Field_sprite* unit_at(int side, int place) {
     if (side < 0 || side > 1 || place < 0 || place > 3) return nullptr;

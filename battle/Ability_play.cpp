@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "battle/Flow_rows.h"
@@ -15,7 +16,6 @@ namespace kolvex {
 
 namespace {
 constexpr int blessing_place = 3;
-constexpr int blessing_timing = 2;
 constexpr int cost_per_played_skill = 366;
 
 int int_at(const Value& A, std::size_t i) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/B_d.h"
 #include "battle/Flow_motion.h"
 #include "battle/Board_env.h"
@@ -20,7 +21,6 @@ constexpr double summon_at = 1.5;
 constexpr double reveal_end = 2.31;
 constexpr double hand_layout_at = 1.8;
 constexpr double hand_end = 2.0;
-constexpr int mana_cap = 15;
 constexpr int cheap_cost = 2;
 constexpr std::size_t colour_column = 1;
 constexpr double reveal_slide = 70;

@@ -3,6 +3,8 @@
 // the Jewel cost and uses, finds the dead, and continues the chain. Also overlap_check, which
 // merges stacked keyword skills in a monster's own list.
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
@@ -159,12 +161,16 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
         const std::size_t i = static_cast<std::size_t>(s);
         const Player_sprite* avatar = B_d::avatar(s);
         const std::vector<int> avatar_skills = avatar ? avatar->skill : std::vector<int>{};
+        // Redrawing a card changes none of the facts its cost reads: read them once per side.
+        std::array<std::optional<card_rules::HandContext>, 2> context;
         for (const auto& card : B_d::hand_A[i]) {
             if (!card) continue;
             card->cost_change = avatar_skills;
             card->cost_change.insert(card->cost_change.end(), card->cost_change_default.begin(),
                                      card->cost_change_default.end());
-            card->change_status();
+            auto& facts = context[card->player == 1 ? 1 : 0];
+            if (!facts) facts = card->hand_context();
+            card->change_status(*facts);
         }
         B_d::hand_limit()[i] = hand_limit_of(avatar_skills);
         const int table_cost = board_rules::table_gem_cost(Board_env::gem_row(B_d::gem()[i]), B_d::gem_level()[i]);

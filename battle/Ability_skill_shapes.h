@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "battle/Effect.h"
@@ -17,8 +18,6 @@
 
 namespace kolvex::skill_shapes {
 
-constexpr int last_cell = 2;
-constexpr int avatar_place = 3;
 constexpr double hue_dash = 1.2;
 
 inline Field_sprite* unit_at(int side, int place) {
@@ -272,7 +271,6 @@ inline bool grant_own_skill_once(int side, int cell, int skill) {
 
 // ---- small readers and helpers several skill files use -----------------------------------------
 
-constexpr int mana_cap = 15;  // capacity, and capacity plus static mana, never exceed it
 
 // Argument i of the step, the list grown with nulls up to it.
 inline void set_arg(Ability_step& s, std::size_t i, const Value& v) {

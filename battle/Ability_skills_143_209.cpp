@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/Ability_skill_shapes.h"
 #include "battle/Ability_skills.h"
 #include "battle/B_d.h"
@@ -26,7 +27,6 @@ namespace {
 using namespace skill_shapes;
 
 constexpr int more_cost = 50;  // cost code: the hand card costs 1 more
-constexpr int shout_timing = 10;
 constexpr int borrowed_shout_skill = 254;  // the skill that runs 206
 constexpr int borrow_shout = 206;
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/Ability_skill_shapes.h"
 #include "battle/Ability_skills.h"
 #include "battle/B_d.h"
@@ -28,7 +29,6 @@ constexpr std::size_t colour_column = 1;
 constexpr int cost_up = 50;
 constexpr int cost_down = 51;
 constexpr double hue_poison = 1.3;
-constexpr int jewel_place = 4;
 
 std::size_t at(int side) { return static_cast<std::size_t>(side & 1); }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/B_d.h"
 #include "battle/Effect.h"
 #include "battle/Monster_sprite.h"
@@ -16,7 +17,6 @@ namespace kolvex {
 namespace {
 constexpr int spell_damage = 3;   // damage type of spells and Jewel powers
 constexpr int combat_damage = 2;  // the avatar-combat type spell 441 deals
-constexpr int avatar_place = 3;
 
 // Cards and skills the spells bring in.
 constexpr int card_ghost = 26, card_frog = 147, card_spirit = 149, card_golem = 257, card_seed = 258,

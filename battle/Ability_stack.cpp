@@ -150,6 +150,11 @@ void Ability::next_play() {
         return;
     }
     Value& stock = B_d::stock();
+    if (stock.is_array() && !stock.empty() && ++chain_steps_ > chain_step_limit) {
+        battle_log("the chain ran " + std::to_string(chain_step_limit) + " steps without ending; " +
+                   std::to_string(stock.size()) + " entries dropped and the chain ended");
+        stock = Value::array();
+    }
     while (stock.is_array() && !stock.empty()) {
         Value e = stock[0];
         stock.erase(stock.begin());
@@ -169,6 +174,7 @@ void Ability::next_play() {
         run_entry(std::move(e));
         return;
     }
+    chain_steps_ = 0;
     if (bat.after_use_ability)
         bat.after_use_ability();
     else

@@ -9,8 +9,17 @@ namespace kolvex {
 // The check-mode answer of play: check 0 usable without a target, 1 usable with the targets
 // flagged in select_array, 2 not usable. The default is check 0 with two rows of four false flags.
 struct Play_answer {
+    // Two rows of four false flags, built once.
+    static const Value& default_select_array();
+
     int check = 0;
-    Value select_array = Value::parse("[[false,false,false,false],[false,false,false,false]]");
+    Value select_array = default_select_array();
+
+    // Back to the default, keeping the flags' storage when they already hold it.
+    void reset() {
+        check = 0;
+        if (select_array != default_select_array()) select_array = default_select_array();
+    }
 };
 
 struct Ability_step {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/B_d.h"
 #include "battle/Effect.h"
 #include "battle/Flow_motion.h"
@@ -20,7 +21,6 @@ constexpr int doubling_skill = 478;
 constexpr int replacing_skill = 144;
 constexpr int replacing_ability = 86;
 constexpr int unit_entry_skill = 495;
-constexpr int shout_timing = 10;
 constexpr int resonance_timing = 15;
 constexpr int lone_pause_ability = 335;
 constexpr double settle_pause = 0.7;

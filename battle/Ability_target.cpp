@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
@@ -15,7 +16,6 @@ namespace kolvex {
 namespace {
 constexpr int camouflage = 6;
 constexpr int target_mark = 7;
-constexpr int shout_timing = 10;
 constexpr int shout_exception = 254;
 
 // Types that offer units: the target mark replaces what they would offer.

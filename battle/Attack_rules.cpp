@@ -12,7 +12,7 @@ namespace {
 Value args(int a, int b, Value c = Value(), Value d = Value()) { return Value::array({a, b, std::move(c), std::move(d)}); }
 
 Value strike_of(const Field_sprite& striker, int striker_place, int side_hit, int place_hit) {
-    const bool avatar = striker_place == Attack_rules::avatar_place;
+    const bool avatar = striker_place == avatar_place;
     return Value::array({striker.attack, side_hit, place_hit, avatar ? 2 : 0, avatar ? -1 : striker.total_field_number});
 }
 

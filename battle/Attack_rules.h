@@ -7,6 +7,7 @@
 // attacked unit is always on side 1 - P. Nothing here draws a random number.
 #include <vector>
 
+#include "battle/Rules_names.h"
 #include "platform/value.h"
 
 namespace kolvex {
@@ -14,8 +15,6 @@ namespace kolvex {
 class Attack_rules {
 public:
     Attack_rules() = delete;
-
-    static constexpr int avatar_place = 3;
 
     // The attacker stands opposite the attacked monster; an avatar never faces.
     static bool facing(int attacker, int target) {

@@ -1,6 +1,7 @@
 // The state rules of B_d that need no display: the battle-start values, the place tables and
 // radian_A, mana payment and growth, the angle rule and the instance-id renumbering.
 #include "battle/B_d.h"
+#include "battle/Rules_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@ namespace {
 constexpr double pi = board_layout::pi;
 constexpr double two_pi = 2 * board_layout::pi;
 constexpr int mana_slot_count = board_layout::mana_slots;
-constexpr int natural_mana_cap = 10;
 
 // Into (-pi, pi].
 double normalised(double angle) {

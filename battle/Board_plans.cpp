@@ -1,4 +1,5 @@
 #include "battle/Board_plans.h"
+#include "battle/Rules_names.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +10,6 @@ namespace {
 constexpr double frame_step = 0.15;
 constexpr double gem_spread = 0.5;
 constexpr double gem_grow = 0.2;
-constexpr int frames_per_second = 50;
 constexpr int warn_below_seconds = 10;
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "battle/Damage_batch.h"
+#include "battle/Rules_names.h"
 
 #include <algorithm>
 #include <string>
@@ -14,7 +15,6 @@ namespace kolvex {
 
 namespace {
 
-constexpr int avatar_place = 3;
 
 struct Collected {
     Value entry;
@@ -104,7 +104,10 @@ void Batch::hit(Value& queue, const Value& e) {
             int ss = 0, sc = 0;
             if (const Monster_sprite* src = find_unit(source_id, &ss, &sc); src && src->has_skill(23)) A = 0;
         }
-        const int armour = has(12) ? 3 : has(11) ? 2 : has(10) ? 1 : 0;
+        const int armour = has(unit_skill::super_armour)   ? 3
+                           : has(unit_skill::great_armour) ? 2
+                           : has(unit_skill::armour)       ? 1
+                                                           : 0;
         if (armour > 0) {
             A -= armour;
             out.shields.push_back({ts, tp});

@@ -47,6 +47,17 @@ inline constexpr int illness = 20;
 inline constexpr int great_illness = 21;
 inline constexpr int super_illness = 22;
 inline constexpr int last_stand = 456;  // keeps an undamaged unit alive at 1; shown as armour
+// What limits where a unit may go and strike.
+inline constexpr int straight = 4;        // strikes only the cell in front
+inline constexpr int untouchable = 24;
+inline constexpr int avatar_only = 64;    // strikes only the avatar
+inline constexpr int no_weaker = 95;
+inline constexpr int double_move = 107;
+inline constexpr int keep_attacking = 174;
+inline constexpr int no_avatar = 175;     // never strikes the avatar
+inline constexpr int dolls_only = 244;
+inline constexpr int twice = 388;         // strikes twice a turn
+inline constexpr int avatar_guard = 399;
 }  // namespace unit_skill
 
 struct Unit_record {

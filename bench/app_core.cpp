@@ -34,8 +34,8 @@ BENCHMARK(BM_ParseEmbeddedTables)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseCardTable400(benchmark::State& state) {
     const std::string text = generated_card_table();
-    const auto& spec = *kolvex::TableParser::find_spec("C_card_data");
-    for (auto _ : state) benchmark::DoNotOptimize(kolvex::TableParser::parse(spec, text));
+    const auto& layout = *kolvex::TableParser::find_layout("C_card_data");
+    for (auto _ : state) benchmark::DoNotOptimize(kolvex::TableParser::parse(layout, text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseCardTable400)->Unit(benchmark::kMicrosecond);

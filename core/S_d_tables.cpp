@@ -41,16 +41,16 @@ void store_table(std::string_view field, Value rows) {
 void S_d::parse_tables() { parse_tables([](std::string_view name) { return embedded_table(name); }); }
 
 void S_d::parse_tables(const TableSource& source) {
-    for (const TableParser::Spec& spec : TableParser::specs()) {
-        if (!spec.parsed) continue;
-        const std::string_view text = source(spec.embedded);
-        if (text.empty()) platform::Log::warning("tables: " + std::string(spec.embedded) + " is not embedded; 0 rows");
+    for (const TableParser::Layout& layout : TableParser::layouts()) {
+        if (!layout.parsed) continue;
+        const std::string_view text = source(layout.embedded);
+        if (text.empty()) platform::Log::warning("tables: " + std::string(layout.embedded) + " is not embedded; 0 rows");
         std::vector<TableParser::Problem> problems;
-        Value rows = TableParser::parse(spec, text, &problems);
+        Value rows = TableParser::parse(layout, text, &problems);
         for (const auto& p : problems) platform::Log::error("tables: " + p.text());
-        if (spec.field == "crypt_data") fill_configuration(rows);
-        if (spec.field == "yougosyu_data") TableParser::glossary_sort(rows);
-        store_table(spec.field, std::move(rows));
+        if (layout.field == "crypt_data") fill_configuration(rows);
+        if (layout.field == "yougosyu_data") TableParser::glossary_sort(rows);
+        store_table(layout.field, std::move(rows));
     }
 }
 

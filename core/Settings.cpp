@@ -52,6 +52,7 @@ const Field kFields[] = {
     {"login_token", &Settings::login_token},
     {"web_tls_cert", &Settings::web_tls_cert},
     {"web_tls_key", &Settings::web_tls_key},
+    {"social_page", &Settings::social_page},
 };
 
 std::string host_of(const std::string& url) {

@@ -53,6 +53,7 @@ public:
     // it serves on loopback only.
     std::string web_tls_cert;
     std::string web_tls_key;
+    std::string social_page = "http://127.0.0.1:18080/kolvex/social.html";
 
     // The settings of this process (loaded on first use).
     static const Settings& current();

@@ -19,9 +19,9 @@ std::string file_of(std::string_view embedded) {
     return "data/" + name + ".txt";
 }
 
-int highest_converted_column(const TableParser::Spec& spec) {
-    int high = std::max(spec.bool_column, spec.empty_when_zero_column);
-    for (const auto* cols : {&spec.int_columns, &spec.list_columns, &spec.grid_columns})
+int highest_converted_column(const TableParser::Layout& layout) {
+    int high = std::max(layout.bool_column, layout.empty_when_zero_column);
+    for (const auto* cols : {&layout.int_columns, &layout.list_columns, &layout.grid_columns})
         for (int c : *cols) high = std::max(high, c);
     return high;
 }
@@ -38,26 +38,26 @@ std::string TableParser::Problem::text() const {
     return out + message;
 }
 
-const std::vector<TableParser::Spec>& TableParser::specs() {
-    static const std::vector<Spec> all = [] {
-        std::vector<Spec> v;
+const std::vector<TableParser::Layout>& TableParser::layouts() {
+    static const std::vector<Layout> all = [] {
+        std::vector<Layout> v;
         auto make = [](std::string_view embedded, std::string_view field, int header_lines, bool label,
                        char separator, int columns) {
-            Spec spec;
-            spec.embedded = embedded;
-            spec.field = field;
-            spec.header_lines = header_lines;
-            spec.label = label;
-            spec.separator = separator;
-            spec.columns = columns;
-            return spec;
+            Layout layout;
+            layout.embedded = embedded;
+            layout.field = field;
+            layout.header_lines = header_lines;
+            layout.label = label;
+            layout.separator = separator;
+            layout.columns = columns;
+            return layout;
         };
         auto range = [](int from, int to) {
             std::vector<int> r;
             for (int c = from; c <= to; ++c) r.push_back(c);
             return r;
         };
-        Spec card = make("C_card_data", "card_data", 3, true, ',', 23);
+        Layout card = make("C_card_data", "card_data", 3, true, ',', 23);
         card.int_columns = {3, 5, 7, 8, 10, 11, 12};
         for (int c : range(14, 21)) card.int_columns.push_back(c);
         card.list_columns = {6, 13};
@@ -65,32 +65,32 @@ const std::vector<TableParser::Spec>& TableParser::specs() {
         card.empty_when_zero_column = 13;
         v.push_back(card);
 
-        Spec skill = make("C_skill_data", "skill_data", 10, true, ',', 10);
+        Layout skill = make("C_skill_data", "skill_data", 10, true, ',', 10);
         skill.int_columns = {1, 2, 3, 5, 6, 7, 8, 9};
         v.push_back(skill);
 
-        Spec tutorial = make("C_tutorial_data", "tutorial_data", 1, true, ',', 14);
+        Layout tutorial = make("C_tutorial_data", "tutorial_data", 1, true, ',', 14);
         tutorial.int_columns = {1, 2, 4, 5, 7, 9};
         tutorial.grid_columns = {6, 10, 11};
         tutorial.list_columns = {3, 8, 12};
         v.push_back(tutorial);
 
-        Spec gem = make("C_gem_data", "gem_data", 2, true, ',', 7);
+        Layout gem = make("C_gem_data", "gem_data", 2, true, ',', 7);
         gem.int_columns = {5, 6};
         gem.list_columns = {3, 4};
         v.push_back(gem);
 
-        Spec face = make("C_face_data", "face_data", 0, false, ',', 3);
+        Layout face = make("C_face_data", "face_data", 0, false, ',', 3);
         face.int_columns = {0, 1};
         v.push_back(face);
 
-        Spec crypt = make("C_crypt_data", "crypt_data", 0, false, ',', 3);
+        Layout crypt = make("C_crypt_data", "crypt_data", 0, false, ',', 3);
         crypt.int_columns = {2};
         v.push_back(crypt);
 
         v.push_back(make("C_battle_data", "battle_data", 0, false, ';', 0));
 
-        Spec cpu = make("C_cpu_data", "cpu_data", 2, true, ',', 24);
+        Layout cpu = make("C_cpu_data", "cpu_data", 2, true, ',', 24);
         cpu.int_columns = {1, 3};
         for (int c : range(9, 18)) cpu.int_columns.push_back(c);
         cpu.list_columns = range(4, 8);
@@ -100,7 +100,7 @@ const std::vector<TableParser::Spec>& TableParser::specs() {
         v.push_back(make("C_yougosyu_data", "yougosyu_data", 0, false, ',', 3));
 
         for (std::string_view name : {"C_word_data", "C_big_word_data", "C_text_data", "C_battle_message_data"}) {
-            Spec text = make(name, "", 0, false, ',', 0);
+            Layout text = make(name, "", 0, false, ',', 0);
             text.parsed = false;
             v.push_back(text);
         }
@@ -109,8 +109,8 @@ const std::vector<TableParser::Spec>& TableParser::specs() {
     return all;
 }
 
-const TableParser::Spec* TableParser::find_spec(std::string_view embedded) {
-    for (const auto& s : specs())
+const TableParser::Layout* TableParser::find_layout(std::string_view embedded) {
+    for (const auto& s : layouts())
         if (s.embedded == embedded) return &s;
     return nullptr;
 }
@@ -128,44 +128,44 @@ Value TableParser::to_grid(std::string_view field) {
     return grid;
 }
 
-Value TableParser::parse(const Spec& spec, std::string_view text, std::vector<Problem>* problems) {
+Value TableParser::parse(const Layout& layout, std::string_view text, std::vector<Problem>* problems) {
     if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-    const std::string table = file_of(spec.embedded);
+    const std::string table = file_of(layout.embedded);
     auto report = [&](int line, int column, std::string message) {
         if (problems) problems->push_back(Problem{table, line, column, std::move(message)});
     };
-    const int needed = std::max(spec.columns, highest_converted_column(spec) + 1);
+    const int needed = std::max(layout.columns, highest_converted_column(layout) + 1);
 
     Value rows = Value::array();
     const auto lines = platform::split_views(text, '\n');
-    for (std::size_t n = static_cast<std::size_t>(spec.header_lines); n < lines.size(); ++n) {
+    for (std::size_t n = static_cast<std::size_t>(layout.header_lines); n < lines.size(); ++n) {
         const int line_no = static_cast<int>(n) + 1;
-        std::vector<std::string_view> fields = platform::split_views(lines[n], spec.separator);
+        std::vector<std::string_view> fields = platform::split_views(lines[n], layout.separator);
         if (fields.front().empty()) continue;
-        if (spec.label) {
+        if (layout.label) {
             if (!is_number_text(fields.front()) || fields.front().find_first_not_of(" \r\t") == std::string_view::npos)
                 report(line_no, -1, "label \"" + std::string(fields.front()) + "\" is not a number");
             fields.erase(fields.begin());
         }
-        if (spec.columns > 0 && static_cast<int>(fields.size()) != spec.columns)
+        if (layout.columns > 0 && static_cast<int>(fields.size()) != layout.columns)
             report(line_no, -1,
                    "has " + std::to_string(fields.size()) + " columns, the table has " +
-                       std::to_string(spec.columns));
+                       std::to_string(layout.columns));
         while (static_cast<int>(fields.size()) < needed) fields.emplace_back();
 
         Value row = Value::array();
         for (std::string_view f : fields) row.push_back(std::string(f));
-        for (int c : spec.int_columns) {
+        for (int c : layout.int_columns) {
             const std::string_view f = fields[static_cast<std::size_t>(c)];
             if (!is_number_text(f)) report(line_no, c, "\"" + std::string(f) + "\" is not a number");
             row[c] = NumberText::to_int(f);
         }
-        for (int c : spec.grid_columns) {
+        for (int c : layout.grid_columns) {
             const std::string_view f = fields[static_cast<std::size_t>(c)];
             if (platform::split_views(f, '.').size() > 18) report(line_no, c, "a grid holds at most 18 pieces");
             row[c] = to_grid(f);
         }
-        for (int c : spec.list_columns) {
+        for (int c : layout.list_columns) {
             const std::string_view f = fields[static_cast<std::size_t>(c)];
             for (std::string_view piece : platform::split_views(f, '.'))
                 if (!is_number_text(piece)) {
@@ -173,20 +173,20 @@ Value TableParser::parse(const Spec& spec, std::string_view text, std::vector<Pr
                     break;
                 }
             row[c] = to_int_list(f);
-            if (c == spec.empty_when_zero_column && row[c][0] == 0) row[c] = Value::array();
+            if (c == layout.empty_when_zero_column && row[c][0] == 0) row[c] = Value::array();
         }
-        if (spec.bool_column >= 0) {
-            const std::string_view f = fields[static_cast<std::size_t>(spec.bool_column)];
-            row[spec.bool_column] = NumberText::to_int(f) == 1;
+        if (layout.bool_column >= 0) {
+            const std::string_view f = fields[static_cast<std::size_t>(layout.bool_column)];
+            row[layout.bool_column] = NumberText::to_int(f) == 1;
         }
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-std::vector<TableParser::Problem> TableParser::check(const Spec& spec, std::string_view text) {
+std::vector<TableParser::Problem> TableParser::check(const Layout& layout, std::string_view text) {
     std::vector<Problem> problems;
-    const std::string table = file_of(spec.embedded);
+    const std::string table = file_of(layout.embedded);
     if (text.empty()) {
         problems.push_back(Problem{table, 1, -1, "the table is empty"});
         return problems;
@@ -210,11 +210,11 @@ std::vector<TableParser::Problem> TableParser::check(const Spec& spec, std::stri
         const auto cr = line.find('\r');
         if (cr != std::string_view::npos && cr + 1 != line.size())
             problems.push_back(Problem{table, line_no, -1, "a carriage return inside the line (CR-only line ends?)"});
-        if (!spec.parsed && static_cast<int>(n) >= spec.header_lines && !line.empty() && line.front() != spec.separator &&
-            platform::split_views(line, spec.separator).size() < 2)
+        if (!layout.parsed && static_cast<int>(n) >= layout.header_lines && !line.empty() && line.front() != layout.separator &&
+            platform::split_views(line, layout.separator).size() < 2)
             problems.push_back(Problem{table, line_no, -1, "a text row needs its Japanese text and its image name"});
     }
-    if (spec.parsed) parse(spec, text, &problems);
+    if (layout.parsed) parse(layout, text, &problems);
     std::stable_sort(problems.begin(), problems.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
     return problems;

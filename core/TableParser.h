@@ -3,7 +3,7 @@
 // ends split at the line feed only, "," or ";" between fields, a fixed number of author header
 // lines, an author label in front of the rows of id tables). Each parsed table is a list of rows; a
 // row is a list of fields by column number, converted to integers, integer lists, Booleans or
-// Boolean grids by the table's layout (Spec). A row's id is its position among the kept rows.
+// Boolean grids by the table's Layout. A row's id is its position among the kept rows.
 // S_d::parse_tables() runs it over the nine parsed tables at start-up; kolvex-tool's `tables
 // --check` runs check() over every embedded table and fails the build on a problem.
 #include <string>
@@ -16,7 +16,7 @@ namespace kolvex {
 
 class TableParser {
 public:
-    struct Spec {
+    struct Layout {
         std::string_view embedded;  // "C_card_data"
         std::string_view field;     // the S_d field it fills: "card_data"
         int header_lines = 0;
@@ -42,16 +42,16 @@ public:
     };
 
     // The nine parsed tables in parse order, then the four text tables.
-    static const std::vector<Spec>& specs();
-    static const Spec* find_spec(std::string_view embedded);
+    static const std::vector<Layout>& layouts();
+    static const Layout* find_layout(std::string_view embedded);
 
     // Parses a table text by its layout. Malformed rows are repaired (missing fields read as empty)
     // and, when problems is given, reported there; nothing is ever rejected.
-    static Value parse(const Spec& spec, std::string_view text, std::vector<Problem>* problems = nullptr);
+    static Value parse(const Layout& layout, std::string_view text, std::vector<Problem>* problems = nullptr);
 
     // Everything parse reports, plus the form: the byte-order mark, CRLF on every line, no line
     // holding only its carriage return, numeric labels and numeric integer fields.
-    static std::vector<Problem> check(const Spec& spec, std::string_view text);
+    static std::vector<Problem> check(const Layout& layout, std::string_view text);
 
     // Sorts glossary rows ascending by column 1, comparing UTF-16 code units, with the Shell sort
     // whose gaps are n/2, then gap/2.2 (1 after 2). The gaps used are appended to gaps when given.

@@ -15,7 +15,8 @@ platform::HttpClient& WebServer::http() {
     return client;
 }
 
-void WebServer::post(const std::string& page, const platform::HttpClient::Fields& fields, Done done, Failed failed) {
+void WebServer::post(const std::string& page, const platform::HttpClient::Fields& fields, Done done, Failed failed,
+                     std::chrono::milliseconds timeout) {
     if (transport) {
         transport(
             page, fields, [done](const platform::UrlVariables& reply) { if (done) done(reply); },
@@ -29,7 +30,8 @@ void WebServer::post(const std::string& page, const platform::HttpClient::Fields
         },
         [failed = std::move(failed)](const std::string& reason) {
             if (failed) failed(reason);
-        });
+        },
+        timeout);
 }
 
 void WebServer::poll() { http().poll(); }

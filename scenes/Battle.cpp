@@ -16,6 +16,11 @@
 #include "platform/clock/Juggler.h"
 #include "platform/display/ScreenRandom.h"
 #include "platform/worker/MessageChannel.h"
+#include "scenes/Battle_menu.h"
+#include "scenes/Battle_stamps.h"
+#include "scenes/Battle_touch.h"
+#include "scenes/Battle_tutorial.h"
+#include "scenes/Cpu_request.h"
 #include "scenes/Deck_shuffle.h"
 #include "scenes/Puzzle_record.h"
 #include "utls/Card.h"
@@ -118,17 +123,41 @@ Battle::Battle(bool build_board) {
     link.ai_select = [this] { ai_select(); };
     link.card_select = [this](int P) { card_select(P); };
     link.add_history = [this](int card_number) { add_history(card_number); };
+    if (build_board) {
+        touch = std::make_unique<Battle_touch>(*this);
+        link.action_touch = [this](Field_sprite& unit, bool local) {
+            if (touch) touch->unit_control(unit, local);
+        };
+        link.hand_touch_release = [this] {
+            if (touch) touch->hand_touch_release();
+        };
+    }
     effect = std::make_shared<Effect>();
     ability = std::make_unique<Ability>(link, effect);
     effect->add_ability(ability->continuation());
     if (build_board && B_d::total_sprite())
         if (auto layer = B_d::total_sprite()->s_sprite("effect")) layer->add_child(effect);
-    if (build_board) B_d::time_off();
+    if (build_board) {
+        B_d::time_off();
+        touch->attach_board();
+        menu = std::make_unique<Battle_menu>(*this);
+        menu->make_option();
+        if (S_d::tutorial()) tutorial = std::make_unique<Battle_tutorial>(*this);
+        else if (!S_d::replay() && !S_d::tumemasu()) stamps = std::make_unique<Battle_stamps>();
+    }
+}
+
+void Battle::leave() {
+    if (on_exit) on_exit();
 }
 
 Battle::~Battle() {
     stop_frame_loop();
     *alive_ = false;
+    tutorial.reset();
+    stamps.reset();
+    menu.reset();
+    touch.reset();
     ability.reset();
     for (auto& side : B_d::field_A) side.fill(nullptr);
     for (auto& hand : B_d::hand_A) hand.clear();
@@ -177,8 +206,16 @@ void Battle::deck_make(bool marigan) {
 }
 
 // ---- the CPU side ------------------------------------------------------------------------------
-// Each request carries its number; a reply names the number it answers, so a reply left over from
-// an earlier request (or battle) is dropped, and a reply the rules cannot apply becomes a turn end.
+// Each request carries its number on this side: a reply is taken only for the newest request, so a
+// reply left over from an earlier request (or battle) is dropped, a silent worker is replaced by the
+// rules' default, and a reply the rules cannot apply becomes a turn end.
+
+namespace {
+// Requests sent on this device's channel whose replies have not arrived yet. The worker answers
+// every plan request exactly once and in order, so a reply that arrives while older requests are
+// still owed answers one of those and is not the current request's.
+thread_local int replies_owed = 0;
+}  // namespace
 
 void Battle::ai_wait() {
     const int request = ++cpu_requests;
@@ -206,22 +243,40 @@ void Battle::ask_cpu(int request, int kind) {
         take_cpu_reply(request, Value(), kind);
         return;
     }
+    const int cpu = 1 - B_d::player();
     if (!worker_ready_) {
         // A reply still in the channel belongs to an earlier battle.
-        while (to_main->try_receive()) battle_log("dropped a CPU reply left from an earlier battle");
-        const int cpu = 1 - B_d::player();
-        to_child->send(Value::array({0, cpu, B_d::gem()[static_cast<std::size_t>(cpu)], S_d::skill_data(), S_d::card_data()}));
+        while (to_main->try_receive()) {
+            battle_log("dropped a CPU reply left from an earlier battle");
+            if (replies_owed > 0) --replies_owed;
+        }
+    }
+    // The worker learns the CPU's Jewel once; an ability that turns the Jewel tells it again.
+    if (!worker_ready_ || worker_gem_ != B_d::gem()[static_cast<std::size_t>(cpu)]) {
+        to_child->send(cpu_request::kind0(cpu));
+        worker_gem_ = B_d::gem()[static_cast<std::size_t>(cpu)];
         worker_ready_ = true;
     }
-    to_child->send(Value::array({kind, request}));
+    const Value message = kind == 1 ? cpu_request::kind1(*ability, cpu) : cpu_request::kind2(*ability, cpu);
+    if (message.is_null()) {
+        take_cpu_reply(request, Value(), kind);  // no pending step: the default stands
+        return;
+    }
+    to_child->send(message);
+    ++replies_owed;
     poll_worker(request, kind, 0);
 }
 
 void Battle::poll_worker(int request, int kind, int frames) {
     if (request != cpu_requests || ended_) return;
-    if (std::optional<Value> reply = S_d::toMain()->try_receive()) {
-        take_cpu_reply(request, std::move(*reply), kind);
-        return;
+    while (std::optional<Value> reply = S_d::toMain()->try_receive()) {
+        const bool current = replies_owed <= 1;
+        if (replies_owed > 0) --replies_owed;
+        if (current) {
+            take_cpu_reply(request, std::move(*reply), kind);
+            return;
+        }
+        battle_log("dropped a CPU reply to an earlier request");
     }
     if (frames >= worker_patience_frames) {
         battle_log("the CPU worker did not answer request " + std::to_string(request));
@@ -248,9 +303,10 @@ void Battle::take_cpu_reply(int request, Value entry, int kind) {
             entry = Value::array({6, cpu, 0, -1, -1});
         }
     } else {
+        entry = steer_off_lava(std::move(entry), cpu);
         const bool turn_end = entry.is_array() && entry.size() == 5 && entry[0] == 2;
         const bool ok = turn_end || (entry.is_array() && entry.size() == 5 && entry[0] != 6 && entry[0] != 9 &&
-                                     entry[1] == cpu && check_entry(entry, &why));
+                                     cpu_answer_legal(entry, cpu, &why));
         if (!ok) {
             if (!entry.is_null()) battle_log("CPU answer " + entry.dump() + " refused (" + why + "); its turn ends");
             ++refused_entries;

@@ -43,6 +43,11 @@ class Effect;
 class Card;
 struct Unit_record;
 class Battle_frame_loop;
+class Battle_touch;
+class Battle_menu;
+class Battle_stamps;
+class Battle_tutorial;
+struct Play_answer;
 
 class Battle {
 public:
@@ -69,6 +74,18 @@ public:
     Local_policy local_policy;
     // Called once when the battle has ended, been scored and saved (loser side, -1 a draw).
     std::function<void(int)> on_end;
+    // The one way out of the battle screen (the result panel's button, giving up the puzzle); the
+    // home hub returns to its tabs. Unset: the battle just stays (the standalone screen closes).
+    std::function<void()> on_exit;
+    void leave();
+
+    // The touch side of the battle screen, made with the board (null in rules-only battles):
+    // the hand and field input, the menu with the top bar and the result panel, the stamps (not
+    // in replays, the puzzle and the tutorial) and the tutorial driver (only in the tutorial).
+    std::unique_ptr<Battle_touch> touch;
+    std::unique_ptr<Battle_menu> menu;
+    std::unique_ptr<Battle_stamps> stamps;
+    std::unique_ptr<Battle_tutorial> tutorial;
 
     // ---- start and turns (Battle_turn.cpp) ----------------------------------------------------
     void load_ready_2();
@@ -99,8 +116,6 @@ public:
     void replay_touch(const std::string& button);
     // A tap on the step button: the next mulligan step or log entry, or leaving once it is over.
     void replay_step();
-    // The way out of a replay (the home hub's battle_end); called at most once.
-    std::function<void()> on_replay_leave;
 
     // ---- action log (Battle_log.cpp) ----------------------------------------------------------
     void network_message(bool start = false);
@@ -110,6 +125,12 @@ public:
     // Whether an entry from outside the device may run now: a known code, sides 0 or 1, places in
     // range, the card in that side's hand and affordable. `why` names the first fault.
     static bool check_entry(const Value& entry, std::string* why = nullptr);
+    // Whether a planned action of `side` (code 1-5, 7, 10, 11, or the turn end) is among what the rules
+    // allow that side now (Battle_cpu_check.cpp).
+    bool cpu_answer_legal(const Value& entry, int side, std::string* why = nullptr);
+    // The planner does not see lava: a planned summon onto a lava cell of `side` is moved to an
+    // open cell of that side when there is one.
+    static Value steer_off_lava(Value entry, int side);
 
     // ---- choices (Battle_choice.cpp) ----------------------------------------------------------
     void effect_select(int mode, const Value& mask, const Value& A);
@@ -182,6 +203,8 @@ public:
     // is the 2 x 4 flag list of a targeted Jewel power, `awaken` offers the awakening.
     void action_selectable(int place, const Value& targets = Value(), bool awaken = false, bool attackable = true);
     static bool detect_skill(int skill, const Unit_record* unit);
+    // The check of side P's Jewel power now (0 no target, 1 targets, 2 not usable).
+    Play_answer jewel_check(int P);
 
     // ---- card preview (Battle_preview.cpp) -----------------------------------------------------
     // The preview's part of a touch on a hand card, a unit or a used-pile card (the touched view
@@ -241,6 +264,9 @@ public:
 
 private:
     friend class Battle_test_access;
+    friend class Battle_touch;
+    friend class Battle_menu;
+    friend class Battle_tutorial;
 
     // Battle_turn.cpp
     void turn_start_1_wait();
@@ -271,6 +297,7 @@ private:
     void ask_cpu(int request, int kind);
     void poll_worker(int request, int kind, int frames);
     bool worker_ready_ = false;  // the worker was told this battle's tables
+    int worker_gem_ = -1;        // the CPU Jewel the worker was told
     // A request the worker leaves unanswered this long is answered by the rules' default.
     static constexpr int worker_patience_frames = 500;
 

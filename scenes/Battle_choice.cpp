@@ -8,6 +8,7 @@
 #include "battle/battle_log.h"
 #include "core/S_d.h"
 #include "scenes/Battle.h"
+#include "scenes/Battle_touch.h"
 #include "utls/Card.h"
 
 namespace kolvex {
@@ -61,6 +62,10 @@ void Battle::effect_select(int mode, const Value& mask, const Value&) {
     if (mode != 1) effect_selectable(mode, mask);
     B_d::effect_exe(true);
     if (mode != 1) B_d::message_change(14);
+    if (touch && !local_policy) {
+        if (mode == 1) touch->open_choice_touch();
+        else touch->open_effect_touch();
+    }
     open_local(1);
 }
 

@@ -7,6 +7,8 @@
 #include "core/NumberText.h"
 #include "core/S_d.h"
 #include "scenes/Battle.h"
+#include "scenes/Battle_menu.h"
+#include "scenes/Battle_tutorial.h"
 
 namespace kolvex {
 namespace {
@@ -126,6 +128,8 @@ void Battle::game_end(int loser) {
         }
     }
     pay();
+    if (menu) menu->show_result(loser, result_text);
+    if (tutorial) tutorial->result_shown();
     if (on_end) on_end(loser);
 }
 

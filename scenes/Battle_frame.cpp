@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "battle/battle_log.h"
@@ -44,7 +45,6 @@ private:
 namespace {
 
 constexpr int disconnect_limit = 700;
-constexpr int frames_per_second = 50;
 constexpr int background_timer_speed = 20;
 constexpr int background_balance_speed = 10;
 constexpr int fidget_first_wait = 150;

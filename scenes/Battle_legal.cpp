@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "battle/Field_sprite.h"
@@ -11,19 +12,14 @@
 #include "core/S_d.h"
 #include "platform/clock/Juggler.h"
 #include "scenes/Battle.h"
+#include "scenes/Battle_tutorial.h"
 #include "utls/Card.h"
 
 namespace kolvex {
 namespace {
 
-namespace skill {
-constexpr int haste = 1, taunt = 2, immovable = 3, straight = 4, palsy = 5, untouchable = 24;
-constexpr int avatar_only = 64, no_weaker = 95, double_move = 107, keep_attacking = 174, no_avatar = 175;
-constexpr int dolls_only = 244, twice = 388, avatar_guard = 399;
-}  // namespace skill
+namespace skill = unit_skill;
 
-constexpr int blessing_timing = 2;
-constexpr int lava = 1;
 
 const Unit_record* unit(int side, int place) {
     if (side < 0 || side > 1 || place < 0 || place > 3) return nullptr;
@@ -39,7 +35,7 @@ bool is_doll(int side, int place) {
 
 bool free_cell(int side, int cell) {
     return !B_d::monster(side, cell) &&
-           B_d::field_type()[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)] != lava;
+           B_d::field_type()[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)] != lava_cell;
 }
 
 bool has_blessing(const Card& card) {
@@ -196,6 +192,12 @@ std::vector<Value> Battle::legal_actions(int P) {
     return out;
 }
 
+Play_answer Battle::jewel_check(int P) {
+    const int power = jewel_power(P);
+    if (power < 0) return Play_answer{2};
+    return ability->play(power, P, true);
+}
+
 }  // namespace kolvex
 
 // ---- highlights and prompts ----------------------------------------------------------------------
@@ -277,29 +279,35 @@ void Battle::field_selectable() {
         return;
     }
     B_d::message_change(prompt::your_turn);
+    // In the tutorial the row's mask decides what may act; elsewhere everything may.
+    Mask allow;
+    for (auto& side : allow.place) side.fill(true);
+    if (tutorial) allow = tutorial->rest_mask();
     const int mana = B_d::check_mana(P);
-    if (B_d::gem_available()[i] && B_d::gem_cost()[i] <= mana) {
+    if (B_d::gem_available()[i] && B_d::gem_cost()[i] <= mana && allow.at(P, 4)) {
         const int power = jewel_power(P);
         if (power >= 0 && ability->play(power, P, true).check != no_check) {
             e_A.place[i][4] = true;
             light(P, 4, colour::both, slow);
         }
     }
-    if (mana >= B_d::gem_cost()[i] && B_d::soul_now()[i] >= 2 && B_d::gem_level()[i] == 0) {
+    if (mana >= B_d::gem_cost()[i] && B_d::soul_now()[i] >= 2 && B_d::gem_level()[i] == 0 && allow.at(P, 5)) {
         e_A.place[i][5] = true;
         light(P, 5, colour::both, slow, 2);
     }
     const Unit_record* avatar = unit(P, 3);
-    if (avatar && avatar->attack > 0 && !avatar->has_skill(skill::palsy)) {
+    if (avatar && avatar->attack > 0 && !avatar->has_skill(skill::palsy) && allow.at(P, 3)) {
         e_A.place[i][3] = true;
         light(P, 3, colour::both, slow);
     }
     for (int c = 0; c < 3; ++c) {
+        if (!allow.at(P, c)) continue;
         const Actions can = action_enable(P, c);
         if (!can.attack && !can.move) continue;
         e_A.place[i][static_cast<std::size_t>(c)] = true;
         light(P, c, can.attack && can.move ? colour::both : can.attack ? colour::attack_only : colour::move_only, slow);
     }
+    if (tutorial && tutorial->turn_end_allowed() && B_d::total_sprite()) B_d::turn_selectable_start();
     hand_enable(P);
 }
 
@@ -313,7 +321,12 @@ void Battle::hand_enable(int P) {
         if (is_spell(*card)) {
             const int num = spell_ability(*card);
             playable = num >= 0 && ability->play(num, P, true).check != no_check;
+            const int only = tutorial ? tutorial->only_card() : 0;
+            if (playable && only != 0 && only != card->total_card_number) playable = false;
         } else {
+            const int only = tutorial ? tutorial->only_card() : 0;
+            // A card the tutorial does not name stays dark, blessing or not.
+            if (only != 0 && only != card->total_card_number) continue;
             playable = free || has_blessing(*card);
         }
         if (!playable) continue;
@@ -330,10 +343,17 @@ void Battle::hand_selectable() {
     const int P = B_d::pick_player();
     const std::size_t i = static_cast<std::size_t>(P);
     if (!B_d::available(P) || !affordable_now(P, *card)) return;
+    Mask allow;
+    for (auto& side : allow.place) side.fill(true);
+    if (tutorial) {
+        allow = tutorial->hand_mask();
+        const int only = tutorial->only_card();
+        if (only != 0 && only != card->total_card_number) allow = Mask{};
+    }
     if (!is_spell(*card)) {
         bool cells = false;
         for (int c = 0; c < 3; ++c) {
-            if (!free_cell(P, c)) continue;
+            if (!free_cell(P, c) || !allow.at(P, c)) continue;
             cells = true;
             e_A.place[i][static_cast<std::size_t>(c)] = true;
             light(P, c, colour::both, slow);
@@ -364,7 +384,7 @@ void Battle::hand_selectable() {
     if (num >= 0 && r.check == 1) {
         for (int s = 0; s < 2; ++s)
             for (int p = 0; p < 4; ++p)
-                if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true) {
+                if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true && allow.at(s, p)) {
                     e_A.place[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] = true;
                     light(s, p, colour::both, slow);
                 }

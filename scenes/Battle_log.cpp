@@ -8,6 +8,8 @@
 #include "battle/battle_log.h"
 #include "core/S_d.h"
 #include "scenes/Battle.h"
+#include "scenes/Battle_touch.h"
+#include "scenes/Battle_tutorial.h"
 #include "utls/Card.h"
 
 namespace kolvex {
@@ -95,7 +97,9 @@ bool Battle::check_entry(const Value& e, std::string* why) {
             return true;
         case 5:
             if (a != 0 && a != 3) return fail(why, "place out of range");
-            if (!(b == -1 && c == -1) && (b < 0 || b > 1 || c < 0 || c > 3)) return fail(why, "target out of range");
+            // A power without target is [5, P, 0, -1, -1], or [5, P, 3, P, -1] as the CPU writes it.
+            if (!(c == -1 && (b == -1 || b == side)) && (b < 0 || b > 1 || c < 0 || c > 3))
+                return fail(why, "target out of range");
             if (!B_d::gem_available()[static_cast<std::size_t>(side)]) return fail(why, "the Jewel is spent");
             if (B_d::gem_cost()[static_cast<std::size_t>(side)] > B_d::check_mana(side)) return fail(why, "not affordable");
             return true;
@@ -146,6 +150,8 @@ void Battle::execute_message() {
     B_d::taiki(false);
     B_d::enemy_pick_reset(true);
     remove_selectable();
+    if (touch) touch->close_effect_touch();
+    if (tutorial) tutorial->hide_finger();
     const Value e = phase[static_cast<std::size_t>(B_d::now_phase())];
     B_d::now_phase(B_d::now_phase() + 1);
 

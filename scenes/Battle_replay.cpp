@@ -254,7 +254,7 @@ void Battle::leave_replay() {
     if (replay_left_) return;
     replay_left_ = true;
     ++local_requests_;
-    if (on_replay_leave) on_replay_leave();
+    leave();
 }
 
 }  // namespace kolvex

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <set>
 #include <sstream>
 
 #include "battle/Ability.h"
@@ -19,6 +20,7 @@
 #include "platform/display/ScreenRandom.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Battle.h"
+#include "scenes/Cpu_request.h"
 #include "utls/Card.h"
 #include "utls/Sfmt.h"
 #include "utls/Toolkit.h"
@@ -136,8 +138,65 @@ private:
     std::mt19937 rng_;
 };
 
-Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, const std::vector<int>& deck1,
-               const Value* recorded, int turn_limit, bool build_board) {
+// The planner's side of a battle: builds each request from the battle, asks the planner, checks
+// the answer against the rules and keeps the figures the audit reads.
+class Planned {
+public:
+    Planned(Battle& b, const Sim_setup& setup, Sim_result& result) : b_(b), setup_(setup), result_(result) {}
+
+    // Kind 0, again whenever an ability has turned the side's Jewel since.
+    void start(int side) {
+        const auto i = static_cast<std::size_t>(side);
+        if (!setup_.planner[i]) return;
+        setup_.planner[i](cpu_request::kind0(side));
+        told_gem_[i] = B_d::gem()[i];
+    }
+
+    // kind 0 the next action, 1 a target, 2 a hand card, 3 the mulligan (as the battle asks).
+    Value answer(int side, int kind) {
+        if (kind == 3) return Value::array();  // a planned side keeps its opening hand
+        if (kind == 2) return Value::array({9, B_d::mover(), -1, 0, 0});
+        const bool target = kind == 1;
+        if (target && side == B_d::player() && !b_.choice_mask.is_array()) return Value::array({6, side, 0, -1, -1});
+        if (told_gem_[static_cast<std::size_t>(side)] != B_d::gem()[static_cast<std::size_t>(side)]) start(side);
+        const Value request = target ? cpu_request::kind2(*b_.ability, side) : cpu_request::kind1(*b_.ability, side);
+        if (request.is_null()) return Value::array({6, side, 0, -1, -1});
+        ++result_.planner_requests;
+        Value entry = setup_.planner[static_cast<std::size_t>(side)](request);
+        if (setup_.on_request) setup_.on_request(side, request, entry);
+        if (B_d::now_turn() != turn_) {
+            turn_ = B_d::now_turn();
+            seen_.clear();
+        }
+        if (!seen_.insert(request.dump() + entry.dump()).second) ++result_.repeated_answers;
+        if (!target) entry = Battle::steer_off_lava(std::move(entry), side);
+        std::string why;
+        const bool ok = target ? entry.is_array() && entry.size() == 5 && entry[0] == 6 && Battle::check_entry(entry, &why)
+                               : entry.is_array() && entry.size() == 5 && b_.cpu_answer_legal(entry, side, &why);
+        if (!ok) {
+            ++result_.planner_refused;
+            const std::string text = "planner answer " + entry.dump() + " of side " + std::to_string(side) + " refused (" +
+                                     why + ") for request " + request.dump();
+            battle_log(text);
+            result_.planner_refusals.push_back(text);
+            entry = target ? Value::array({6, side, 0, -1, -1}) : Value::array({2, 0, 0, 0, 0});
+        }
+        return entry;
+    }
+
+private:
+    Battle& b_;
+    const Sim_setup& setup_;
+    Sim_result& result_;
+    int turn_ = -1;
+    std::set<std::string> seen_;
+    std::array<int, 2> told_gem_{-1, -1};
+};
+
+Sim_result run(const Sim_setup& setup, const std::vector<int>& deck0, const std::vector<int>& deck1,
+               const Value* recorded) {
+    const int seed = setup.seed, cpu = setup.cpu, level = setup.level, turn_limit = setup.turn_limit;
+    const bool build_board = setup.build_board;
     Battle_sim::ensure_tables();
     // A headless battle never touches the player's store, and its screen draws repeat per seed.
     if (!S_d::has_local_store()) S_d::local_store(platform::KeyValueStore::in_memory());
@@ -156,6 +215,12 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
     // The local Jewel is set like the CPU's: the reset leaves it, and an ability may have turned it.
     B_d::gem()[0] = local_jewel;
     Battle_sim::set_up_cpu_side(cpu, level);
+    if (setup.cpu0 >= 0) {
+        const Value& rows = S_d::cpu_data();
+        const auto row0 = static_cast<std::size_t>(setup.cpu0);
+        if (rows.is_array() && row0 < rows.size() && rows[row0].is_array() && rows[row0].size() > cpu_gem_column)
+            B_d::gem()[0] = std::clamp(NumberText::value_to_int(rows[row0][cpu_gem_column]), 0, 4);
+    }
     B_d::phase(Value::array());
     B_d::now_phase(0);
     S_d::random(std::make_shared<Sfmt>(seed));
@@ -200,14 +265,25 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
             }
             return phase[at];
         };
+        Planned planned(battle, setup, result);
         if (recorded) {
             // The local driver is asked 0 for an action, 1 for a target, 2 for a hand card; the
             // CPU's 0 for an action and 1 for a target.
             battle.local_policy = [&](int kind) { return from_log(kind, 1, 2); };
             battle.cpu_policy = [&](int kind) { return from_log(kind, 1, -1); };
         } else {
-            battle.local_policy = [&](int kind) { return local.answer(kind); };
-            battle.cpu_policy = [&](int kind) { return cpu_side.answer(kind); };
+            if (setup.planner[0]) {
+                planned.start(0);
+                battle.local_policy = [&](int kind) { return planned.answer(0, kind); };
+            } else {
+                battle.local_policy = [&](int kind) { return local.answer(kind); };
+            }
+            if (setup.planner[1]) {
+                planned.start(1);
+                battle.cpu_policy = [&](int kind) { return planned.answer(1, kind); };
+            } else {
+                battle.cpu_policy = [&](int kind) { return cpu_side.answer(kind); };
+            }
         }
         int end_loser = -2;
         battle.on_end = [&](int loser) { end_loser = loser; };
@@ -237,6 +313,7 @@ Sim_result run(int seed, int cpu, int level, const std::vector<int>& deck0, cons
         result.log["seed"] = seed;
         result.log["cpu"] = cpu;
         result.log["level"] = level;
+        if (setup.cpu0 >= 0) result.log["cpu0"] = setup.cpu0;
         result.log["decks"] = Value::array({deck0, deck1});
         result.log["phase"] = B_d::phase();
     }
@@ -309,14 +386,33 @@ std::vector<int> Battle_sim::starter_deck() {
     return ints_of(counts);
 }
 
+namespace {
+Sim_setup plain(int seed, int cpu, int level, int turn_limit, bool build_board) {
+    Sim_setup setup;
+    setup.seed = seed;
+    setup.cpu = cpu;
+    setup.level = level;
+    setup.turn_limit = turn_limit;
+    setup.build_board = build_board;
+    return setup;
+}
+}  // namespace
+
+Sim_result Battle_sim::play(const Sim_setup& setup) {
+    std::vector<int> deck0 = setup.deck0;
+    if (deck0.empty() && setup.cpu0 >= 0) deck0 = cpu_deck(setup.cpu0, setup.level0);
+    if (deck0.empty()) deck0 = starter_deck();
+    return run(setup, deck0, cpu_deck(setup.cpu, setup.level), nullptr);
+}
+
 Sim_result Battle_sim::play(int seed, int cpu, int level, const std::vector<int>& deck, int turn_limit, bool build_board) {
-    return run(seed, cpu, level, deck.empty() ? starter_deck() : deck, cpu_deck(cpu, level), nullptr, turn_limit,
-               build_board);
+    return run(plain(seed, cpu, level, turn_limit, build_board), deck.empty() ? starter_deck() : deck,
+               cpu_deck(cpu, level), nullptr);
 }
 
 Sim_result Battle_sim::play_decks(int seed, int cpu, int level, const std::vector<int>& deck0,
                                   const std::vector<int>& deck1, int turn_limit) {
-    return run(seed, cpu, level, deck0, deck1, nullptr, turn_limit, false);
+    return run(plain(seed, cpu, level, turn_limit, false), deck0, deck1, nullptr);
 }
 
 std::string Battle_sim::deck_fault(const std::vector<int>& counts) {
@@ -357,6 +453,7 @@ std::optional<Battle_sim::Log_setup> Battle_sim::read_log(const Value& log, std:
     if (!number("seed", 0, std::numeric_limits<int>::max(), setup.seed)) return refuse("\"seed\" is not a number from 0");
     if (!number("cpu", 0, cpu_rows - 1, setup.cpu)) return refuse("\"cpu\" names no CPU row");
     if (!number("level", 1, 5, setup.level)) return refuse("\"level\" is not 1 to 5");
+    if (!number("cpu0", -1, cpu_rows - 1, setup.cpu0)) return refuse("\"cpu0\" names no CPU row");
     const auto decks = log.find("decks");
     if (decks == log.end() || !decks->is_array() || decks->size() != 2)
         return refuse("\"decks\" does not hold two decks");
@@ -380,14 +477,15 @@ std::optional<Battle_sim::Log_setup> Battle_sim::read_log(const Value& log, std:
 
 Sim_result Battle_sim::replay(const Value& log, int turn_limit, bool build_board) {
     std::string why;
-    const std::optional<Log_setup> setup = read_log(log, &why);
-    if (!setup) {
+    const std::optional<Log_setup> read = read_log(log, &why);
+    if (!read) {
         Sim_result refused;
         refused.error = "the log is refused: " + why;
         return refused;
     }
-    return run(setup->seed, setup->cpu, setup->level, setup->deck0, setup->deck1, &setup->phase, turn_limit,
-               build_board);
+    Sim_setup setup = plain(read->seed, read->cpu, read->level, turn_limit, build_board);
+    setup.cpu0 = read->cpu0;
+    return run(setup, read->deck0, read->deck1, &read->phase);
 }
 
 }  // namespace kolvex

@@ -6,6 +6,8 @@
 // The written log is {"seed", "cpu", "level", "decks": [[counts], [counts]], "phase": [...]}: the
 // set-up and the action log. A replay answers every request of the battle with the next entry of
 // the log that the same writer made, so a faithful log reproduces the battle entry for entry.
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -31,14 +33,39 @@ struct Sim_result {
     long long frames = 0;
     std::vector<std::string> refused;  // a replay that ran past its log
     int refused_entries = 0;           // entries or answers the battle's check refused
+    int planner_refused = 0;           // planner answers the rules refused (each ran as its default)
+    std::vector<std::string> planner_refusals;  // each refused answer with its request and reason
+    int planner_requests = 0;          // requests put to a planner
+    int repeated_answers = 0;          // (request, answer) pairs met twice within one turn
     std::string error;                 // a log refused before it ran: why (nothing was played)
 
     // "winner=W turns=T digest=D" (W: 0, 1, draw or none).
     std::string last_line() const;
 };
 
+// Answers one planner request (kind 1 or 2) with one action-log entry; told kind 0 first.
+using Sim_planner = std::function<Value(const Value& request)>;
+
+// A battle of the simulator. Side 1 is CPU row `cpu` at `level` (deck, Jewel, bonuses); side 0 has
+// `deck0`, or when empty the deck and Jewel of CPU row `cpu0` at `level0` (cpu0 >= 0), or the
+// starter deck. A side with a planner is played by it, the other by the seeded random policy.
+struct Sim_setup {
+    int seed = 1;
+    int cpu = 0;
+    int level = 1;
+    int cpu0 = -1;
+    int level0 = 1;
+    std::vector<int> deck0;
+    int turn_limit = 120;
+    bool build_board = false;
+    std::array<Sim_planner, 2> planner;
+    // Sees every planner request with its side and the answer it got.
+    std::function<void(int side, const Value& request, const Value& answer)> on_request;
+};
+
 class Battle_sim {
 public:
+    static Sim_result play(const Sim_setup& setup);
     // A CPU battle: side 0 the local player with `deck` (counts per card number; empty for the
     // starter deck), side 1 CPU row `cpu` at `level` with its table deck.
     static Sim_result play(int seed, int cpu, int level, const std::vector<int>& deck = {}, int turn_limit = 120,
@@ -55,6 +82,7 @@ public:
     // The checked set-up of a written log; nothing, with the reason in `why`, when it is refused.
     struct Log_setup {
         int seed = 0, cpu = 0, level = 1;
+        int cpu0 = -1;  // side 0 took the Jewel of this CPU row (a planner battle)
         std::vector<int> deck0, deck1;
         Value phase;
     };

@@ -8,6 +8,9 @@
 #include "battle/battle_log.h"
 #include "core/S_d.h"
 #include "scenes/Battle.h"
+#include "scenes/Battle_stamps.h"
+#include "scenes/Battle_touch.h"
+#include "scenes/Battle_tutorial.h"
 #include "scenes/Puzzle_record.h"
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
@@ -62,6 +65,7 @@ void Battle::game_start_2() {
                 ability->summon_array.push_back(
                     Value::array({setup.board[i], static_cast<int>(i / 3), static_cast<int>(i % 3), false}));
         B_d::next_function([this] { turn_start(); });
+        if (touch) touch->attach_battle();  // the puzzle has no mulligan to end
         ability->push_front(Value::array({-4, 0, false, Value::array({0, 0, 0, static_cast<int>(setup.hand.size())}), 0}));
         ability->next_play();
         return;
@@ -76,6 +80,11 @@ void Battle::game_start_2() {
 // ---- mulligan (battles against the CPU and the tutorial) -----------------------------------------
 
 void Battle::marigan_draw_card() {
+    // The tutorial opens on its first row; its driver deals at the row that says so.
+    if (tutorial && tutorial->tutorial_number == 0) {
+        tutorial->tutorial_move();
+        return;
+    }
     S_d::exe(true);
     // The opening deal: the top cards in pile order, side 0 first, each with the next card id.
     ability->cards_from_deck(0, B_d::first_hand()[0], true);
@@ -84,7 +93,17 @@ void Battle::marigan_draw_card() {
     wait(deal_pause, [this] {
         B_d::marigan_rest(B_d::marigan_enable()[static_cast<std::size_t>(B_d::player())]);
         S_d::exe(false);
+        if (stamps) stamps->attach();
+        if (tutorial) {
+            tutorial->tutorial_move();
+            return;
+        }
         B_d::message_change(3);
+        if (touch && !local_policy) {
+            // Decided during the deal: decide now, with no exchange.
+            if (B_d::already_turn_end()) marigan_decide({});
+            else if (B_d::total_sprite()) B_d::turn_selectable_start();
+        }
         if (local_policy) {
             // A driver answers the exchange with a list of card ids: [id, ...].
             const Value ids = local_policy(3);
@@ -131,6 +150,7 @@ void Battle::marigan_decide(const std::vector<int>& exchange_ids) {
     }
     B_d::marigan_rest(left);
     S_d::exe(true);
+    if (tutorial) --tutorial->tutorial_number;  // the first turn's opening shows the next row
     B_d::message_change(-1);
     Value lists = Value::array({Value::array(), Value::array()});
     for (const int n : B_d::marigan_cards()) lists[static_cast<std::size_t>(me)].push_back(n);
@@ -145,6 +165,7 @@ void Battle::marigan_decide_2() {
     B_d::renumber_hand_cards();
     deck_make(true);
     if (B_d::total_sprite()) B_d::deck_rest_change();
+    if (touch) touch->attach_battle();
     start_frame_loop();
     turn_start(true);
 }
@@ -206,6 +227,17 @@ void Battle::turn_start_1_wait() { ability->turn_start(); }
 void Battle::turn_start_2() {
     B_d::next_function(nullptr);
     B_d::rest_time(std::max(B_d::rest_time(), prompt_rest_frames));
+    if (tutorial) {
+        // The driver opens each turn: a guide step for the player, a scripted move otherwise.
+        B_d::turn_start_wait(false);
+        if (B_d::mover() == B_d::player()) {
+            B_d::end_button_type(1);
+            tutorial->tutorial_choice();
+        } else {
+            wait(0.5, [this] { tutorial->tutorial_choice(); });
+        }
+        return;
+    }
     S_d::exe(false);
     field_selectable();
     const int mover = B_d::mover();
@@ -301,6 +333,10 @@ void Battle::after_use_ability_2() {
 }
 
 void Battle::after_use_ability_3() {
+    if (tutorial) {
+        tutorial->tutorial_choice();
+        return;
+    }
     S_d::exe(false);
     field_selectable();
     B_d::message_change(0);

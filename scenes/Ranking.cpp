@@ -243,7 +243,7 @@ void Ranking::ranking_error() {
     S_d::exe(false);
 }
 
-std::shared_ptr<Ranking> open_ranking(Title& title, std::function<void()> on_close) {
+std::shared_ptr<Ranking> open_ranking(Title& title, platform::Sprite& parent, std::function<void()> on_close) {
     auto window = std::make_shared<Ranking>(
         [&title](bool on) {
             if (!title.now_connecting) return;
@@ -253,7 +253,7 @@ std::shared_ptr<Ranking> open_ranking(Title& title, std::function<void()> on_clo
                 title.now_connecting->stop();
         },
         std::move(on_close));
-    title.add_child(window);
+    parent.add_child(window);
     window->make_ranking();
     return window;
 }

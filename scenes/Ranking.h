@@ -18,6 +18,7 @@ namespace kolvex {
 
 class Title;
 namespace platform {
+class Sprite;
 class TextField;
 class TouchEvent;
 }
@@ -54,8 +55,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The ranking window as the options screen opens it, on `title`'s stage, with its caption; the
+// The ranking window as the options screen opens it, on `parent`, with `title`'s caption; the
 // request is sent at once.
-std::shared_ptr<Ranking> open_ranking(Title& title, std::function<void()> on_close);
+std::shared_ptr<Ranking> open_ranking(Title& title, platform::Sprite& parent, std::function<void()> on_close);
 
 }  // namespace kolvex

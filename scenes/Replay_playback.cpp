@@ -36,7 +36,7 @@ Sim_result Replay_playback::play(const Value& row, const std::function<void(Batt
     {
         Battle battle(false);
         bool left = false;
-        battle.on_replay_leave = [&left] { left = true; };
+        battle.on_exit = [&left] { left = true; };
         battle.load_ready_2();
         battle.replay_touch("replay_auto");
         while (result.frames < frame_limit && !B_d::end() && !left) {

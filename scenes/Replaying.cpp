@@ -256,9 +256,9 @@ void Replaying::toggle(Replay_button& entry) {
     S_d::save_data({{"replay_save", toggled(S_d::load_data("replay_save"), entry.id, unlock)}});
 }
 
-std::shared_ptr<Replaying> open_replays(Title& title, std::function<void()> on_close) {
+std::shared_ptr<Replaying> open_replays(Title& title, platform::Sprite& parent, std::function<void()> on_close) {
     auto window = std::make_shared<Replaying>([&title] { title.battle_start(); }, std::move(on_close));
-    title.add_child(window);
+    parent.add_child(window);
     return window;
 }
 

@@ -25,6 +25,7 @@ class Replay_button;
 class Text_input;
 class Title;
 namespace platform {
+class Sprite;
 class TouchEvent;
 }
 
@@ -70,8 +71,8 @@ private:
     std::uint64_t pending_toggle_ = 0;
 };
 
-// The replay window as the options screen opens it: on `title`'s stage, watching through its
+// The replay window as the options screen opens it: on `parent`, watching through `title`'s
 // battle_start; on_close runs after a tap on the close button.
-std::shared_ptr<Replaying> open_replays(Title& title, std::function<void()> on_close);
+std::shared_ptr<Replaying> open_replays(Title& title, platform::Sprite& parent, std::function<void()> on_close);
 
 }  // namespace kolvex

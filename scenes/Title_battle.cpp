@@ -228,7 +228,8 @@ void Title::replay_setup() {
 
 void Title::make_battle() {
     battle = std::make_shared<Battle>();
-    if (S_d::replay()) battle->on_replay_leave = [this] { battle_end(); };
+    // The result panel's way out, and a replay's end, come back here.
+    battle->on_exit = [this] { battle_end(); };
     std::shared_ptr<New_Sprite> root = B_d::total_sprite();
     if (root) s_sprite("back")->add_child_at(root, 0);
     if (mode_A.empty()) mode_A.resize(1);

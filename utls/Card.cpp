@@ -299,6 +299,11 @@ void Card::change_card_with_effect_2() { change_card(card_number); }
 
 void Card::change_status() {
     if (make_type_ != 1 || type == "skill") return;
+    change_status(hand_context());
+}
+
+void Card::change_status(const card_rules::HandContext& context) {
+    if (make_type_ != 1 || type == "skill") return;
     card_rules::HandCard hc;
     hc.type = type;
     hc.cost_default = cost_default;
@@ -307,7 +312,7 @@ void Card::change_status() {
     hc.buffs = buff_A;
     hc.cost_change = cost_change;
     hc.skills = skill;
-    const card_rules::HandValues v = card_rules::hand_card_values(hc, hand_context());
+    const card_rules::HandValues v = card_rules::hand_card_values(hc, context);
     cost = v.cost;
     attack = v.attack;
     health = v.health;

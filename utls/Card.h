@@ -40,6 +40,9 @@ public:
 
     // Current cost, attack and health of a hand card, redrawn on its live strips (with a pop).
     void change_status();
+    // The same with the battle facts already read (hand_context() of a card of the same side);
+    // a settle reads them once per side instead of once per card.
+    void change_status(const card_rules::HandContext& context);
     // Composes the effect text of `card_id` (from `skills` when given) into the shared fields.
     void drawing_effect(int card_id, const std::optional<std::vector<int>>& skills = std::nullopt);
 

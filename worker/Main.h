@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/value.h"
@@ -96,7 +97,29 @@ public:
     // 100 / (cards in the CPU's hand + 4), cut toward zero.
     int draw_weight() const;
 
-    // ---- turn planner, search, choices, on-play and spell models (each in its own file) ---------
+    // ---- summon and on-play choices (Choices.cpp) -----------------------------------------------
+    // [card instance id, cell], [-2, cell] for the sapphire doll, or [-1, 0]; posi indexes
+    // hand_enable, -1 lets the routine choose the card.
+    std::array<int, 2> summon(int posi = -1) const;
+    bool check_monster_playable(int _cost, int _soul) const;
+    int sakebi(int _card_number) const;
+    Cell make_monster(int _card_number) const;
+    std::vector<Target> make_effect_choice_A(int _ability, int _cell) const;
+
+    // ---- rules of played cards on now_field (On_play.cpp, Spells.cpp) ---------------------------
+    void use_effect_card(int _num, int _posi, const std::optional<Target>& _target);
+    void use_spell_card(int _num, const std::optional<Target>& _target);
+
+    // ---- attack and move search (Search.cpp) -----------------------------------------------------
+    // Leaves the best value in max_value and its plan in max_value_A. `_moto` null: default_field.
+    void simulation(const Board* _moto = nullptr, std::string_view _type = "", int _first_card = -1, int _end_card = -1,
+                    const std::optional<Target>& _target = std::nullopt, int _sapphire_worth = 0,
+                    bool _monster_available = false);
+    void move_phase(int _from, int _to);
+    void attack_phase(int _actor, int _code);
+    static std::vector<ActionPair> to_player_attack_sort(const std::vector<ActionPair>& _plan);
+    struct Search_state;
+    void score_plan(Search_state& st, int depth, const Board& parent, ActionPair pair);
 
     // ---- state, in the order the planner declares it ---------------------------------------------
     std::shared_ptr<platform::MessageChannel> toChild;

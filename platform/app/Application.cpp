@@ -87,6 +87,9 @@ Application::~Application() {
     stage_->dispose();
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    offscreen_painter_.reset();
+    if (offscreen_renderer_) SDL_DestroyRenderer(offscreen_renderer_);
+    if (offscreen_) SDL_FreeSurface(offscreen_);
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -314,24 +317,26 @@ void Application::remove_frame_hook(ListenerId id) {
 }
 
 SDL_Surface* Application::render_offscreen() {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, stage_w, stage_h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        Log::error("app", std::string("cannot make the screenshot surface: ") + SDL_GetError());
-        return nullptr;
+    if (!offscreen_renderer_) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, stage_w, stage_h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) {
+            Log::error("app", std::string("cannot make the screenshot surface: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+        if (!r) {
+            Log::error("app", std::string("no software renderer: ") + SDL_GetError());
+            SDL_FreeSurface(surface);
+            return nullptr;
+        }
+        offscreen_ = surface;
+        offscreen_renderer_ = r;
+        offscreen_painter_ = std::make_unique<Painter>(r);
     }
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    if (!r) {
-        Log::error("app", std::string("no software renderer: ") + SDL_GetError());
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    {
-        Painter painter(r);
-        painter.render_tree(*stage_, Matrix{}, true);
-        SDL_RenderFlush(r);
-    }
-    SDL_DestroyRenderer(r);
-    return surface;
+    offscreen_painter_->sweep();  // textures of pictures gone since the last shot
+    offscreen_painter_->render_tree(*stage_, Matrix{}, true);
+    SDL_RenderFlush(offscreen_renderer_);
+    return offscreen_;
 }
 
 bool Application::screenshot(const std::string& png_path) {
@@ -339,7 +344,6 @@ bool Application::screenshot(const std::string& png_path) {
     if (!s) return false;
     const bool ok = IMG_SavePNG(s, png_path.c_str()) == 0;
     if (!ok) Log::error("app", "cannot write " + png_path + ": " + IMG_GetError());
-    SDL_FreeSurface(s);
     return ok;
 }
 
@@ -354,7 +358,6 @@ std::vector<std::uint32_t> Application::capture() {
         std::copy(row, row + stage_w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * stage_w);
     }
     SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
     return pixels;
 }
 

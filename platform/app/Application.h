@@ -110,6 +110,7 @@ private:
     void frame();
     void poll_events();
     void draw_window();
+    // Draws the stage into the kept offscreen surface (owned here; valid until the next call).
     SDL_Surface* render_offscreen();
     void update_viewport();
 
@@ -121,6 +122,11 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
+    // The headless raster, made at the first screenshot and kept, so its painter uploads each
+    // texture once and not once a shot.
+    SDL_Surface* offscreen_ = nullptr;
+    SDL_Renderer* offscreen_renderer_ = nullptr;
+    std::unique_ptr<Painter> offscreen_painter_;
     Rect viewport_;
     FitRule fit_;
     int screen_w_, screen_h_;

@@ -45,6 +45,16 @@ std::shared_ptr<TextureSource> TextureSource::load(const std::string& path) {
     return from_surface(s);
 }
 
+std::shared_ptr<TextureSource> TextureSource::decode(const std::string& bytes) {
+    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) {
+        Log::warning("texture: cannot decode a picture of " + std::to_string(bytes.size()) + " bytes");
+        return nullptr;
+    }
+    return from_surface(s);
+}
+
 std::shared_ptr<TextureSource> TextureSource::blank(int width, int height) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
                                                     SDL_PIXELFORMAT_ARGB8888);

@@ -16,6 +16,9 @@ public:
     static std::shared_ptr<TextureSource> from_surface(SDL_Surface* surface);
     // Loads a PNG (or anything SDL2_image reads); logs and gives null when it cannot.
     static std::shared_ptr<TextureSource> load(const std::string& path);
+    // Decodes a picture file held in memory (a downloaded JPEG or PNG); logs and gives null when
+    // it cannot.
+    static std::shared_ptr<TextureSource> decode(const std::string& bytes);
     // A fully transparent surface of the given size (at least 1 x 1).
     static std::shared_ptr<TextureSource> blank(int width, int height);
 

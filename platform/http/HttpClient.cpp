@@ -59,11 +59,23 @@ HttpClient::~HttpClient() {
 std::uint64_t HttpClient::post_form(const std::string& url, const Fields& fields, Done done, Failed failed,
                                     std::chrono::milliseconds timeout) {
     auto req = std::make_unique<Request>();
-    req->id = next_id_++;
     req->url = url;
     req->body = UrlVariables::encode(fields);
     req->done = std::move(done);
     req->failed = std::move(failed);
+    return start(std::move(req), true, timeout);
+}
+
+std::uint64_t HttpClient::get(const std::string& url, Done done, Failed failed, std::chrono::milliseconds timeout) {
+    auto req = std::make_unique<Request>();
+    req->url = url;
+    req->done = std::move(done);
+    req->failed = std::move(failed);
+    return start(std::move(req), false, timeout);
+}
+
+std::uint64_t HttpClient::start(std::unique_ptr<Request> req, bool post, std::chrono::milliseconds timeout) {
+    req->id = next_id_++;
     req->easy = curl_easy_init();
     const std::uint64_t id = req->id;
     CURL* easy = req->easy;
@@ -73,9 +85,13 @@ std::uint64_t HttpClient::post_form(const std::string& url, const Fields& fields
     }
     const long ms = static_cast<long>((timeout.count() > 0 ? timeout : timeout_).count());
     curl_easy_setopt(easy, CURLOPT_URL, req->url.c_str());
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, req->body.c_str());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(req->body.size()));
+    if (post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, req->body.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(req->body.size()));
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

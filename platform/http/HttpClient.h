@@ -39,6 +39,10 @@ public:
     std::uint64_t post_form(const std::string& url, const Fields& fields, Done done, Failed failed,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
 
+    // Starts a GET of the address (pictures); the reply body is the file. Same contract as post_form.
+    std::uint64_t get(const std::string& url, Done done, Failed failed,
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(0));
+
     // Advances every transfer without blocking and delivers what has finished.
     void poll();
     std::size_t pending() const { return requests_.size() + refused_.size(); }
@@ -46,6 +50,7 @@ public:
 private:
     struct Request;
     void finish(Request& req, const std::string& reason, long status);
+    std::uint64_t start(std::unique_ptr<Request> req, bool post, std::chrono::milliseconds timeout);
 
     void* multi_ = nullptr;
     std::chrono::milliseconds timeout_;

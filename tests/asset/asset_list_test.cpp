@@ -118,9 +118,9 @@ TEST(Asset_loading, TheTitleStageLoadsOverFramesWithRisingProgressToOne) {
 }
 
 TEST_F(Built_stores, PrepareCutsEveryCardArtRegionFromItsOwnPicture) {
-    const auto* spec = TableParser::find_spec("C_card_data");
-    ASSERT_NE(nullptr, spec);
-    const Value card_data = TableParser::parse(*spec, read(std::string(KOLVEX_DATA_DIR) + "/card_data.txt"));
+    const auto* layout = TableParser::find_layout("C_card_data");
+    ASSERT_NE(nullptr, layout);
+    const Value card_data = TableParser::parse(*layout, read(std::string(KOLVEX_DATA_DIR) + "/card_data.txt"));
     ASSERT_TRUE(card_data.is_array() && !card_data.empty());
     auto store = std::make_shared<AssetStore>("asset_manager_2", KOLVEX_ASSET_DIR);
     Asset_list::enqueue(*store, Asset_list::card_stage());

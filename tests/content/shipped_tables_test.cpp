@@ -9,16 +9,16 @@ namespace kolvex {
 namespace {
 
 Value parse(std::string_view embedded) {
-    const TableParser::Spec* spec = TableParser::find_spec(embedded);
-    EXPECT_NE(spec, nullptr) << embedded;
-    return spec ? TableParser::parse(*spec, embedded_table(embedded)) : Value::array();
+    const TableParser::Layout* layout = TableParser::find_layout(embedded);
+    EXPECT_NE(layout, nullptr) << embedded;
+    return layout ? TableParser::parse(*layout, embedded_table(embedded)) : Value::array();
 }
 
 TEST(ShippedTables, ParserFindsNoProblem) {
-    for (const TableParser::Spec& spec : TableParser::specs()) {
-        const std::string_view text = embedded_table(spec.embedded);
+    for (const TableParser::Layout& layout : TableParser::layouts()) {
+        const std::string_view text = embedded_table(layout.embedded);
         if (text.empty()) continue;  // a table another branch authors
-        for (const TableParser::Problem& p : TableParser::check(spec, text)) ADD_FAILURE() << p.text();
+        for (const TableParser::Problem& p : TableParser::check(layout, text)) ADD_FAILURE() << p.text();
     }
 }
 

@@ -23,9 +23,9 @@ bool any(const Value& grid) {
 class TutorialScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        const TableParser::Spec* spec = TableParser::find_spec("C_tutorial_data");
-        ASSERT_NE(spec, nullptr);
-        rows_ = TableParser::parse(*spec, embedded_table("C_tutorial_data"));
+        const TableParser::Layout* layout = TableParser::find_layout("C_tutorial_data");
+        ASSERT_NE(layout, nullptr);
+        rows_ = TableParser::parse(*layout, embedded_table("C_tutorial_data"));
         ASSERT_GT(rows_.size(), 8u);
     }
     bool has_entry(std::size_t r) const { return rows_[r][kEntry].size() == 5; }

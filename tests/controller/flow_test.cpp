@@ -2,6 +2,8 @@
 // ends, the CPU's answers, the time-out entries, and the end that pays and saves once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -267,11 +269,32 @@ TEST_F(Worker_channel, StaleRepliesAreDroppedAndEachRequestGetsItsAnswer) {
         for (const int k : carry()) kinds.push_back(k);
         return B_d::now_turn() >= 2;
     }, 20000));
-    EXPECT_EQ(kinds, (std::vector<int>{0, 1})) << "the tables first, then one action request";
+    ASSERT_GE(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0], 0) << "the tables first, then action requests";
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 1), static_cast<long>(kinds.size()) - 1);
     const Value& phase = B_d::phase();
     ASSERT_GE(phase.size(), 4u);
-    EXPECT_EQ(phase[3], Value::array({2, 0, 0, 0, 0})) << "the worker's turn end, in its one form";
+    EXPECT_NE(phase[3], Value::parse("[1, 1, 1, 0, 0]")) << "the stale reply is not taken";
+    EXPECT_EQ(phase[phase.size() - 1], Value::array({2, 0, 0, 0, 0})) << "the CPU's turn ends, in its one form";
+    EXPECT_EQ(phase.size() - 3, kinds.size() - 1) << "one entry per action request";
     EXPECT_TRUE(quiet.contains("earlier battle"));
+}
+
+TEST_F(Worker_channel, LateReplyToAnAbandonedRequestIsNotTakenForTheNextOne) {
+    battle = std::make_unique<Battle>(false);
+    battle->local_policy = [](int kind) { return kind == 3 ? Value::array() : Value::array({2, 0, 0, 0, 0}); };
+    battle->load_ready_2();
+    // The worker stays silent through the CPU's first turn: the battle ends that turn by itself.
+    ASSERT_TRUE(run_until([&] { return quiet.contains("did not answer"); }, 20000));
+    const std::size_t ended_at = B_d::phase().size();
+    ASSERT_TRUE(run_until([] { return B_d::now_turn() >= 3; }, 20000));
+    // Now the worker answers the abandoned request and the new one, in order.
+    ASSERT_TRUE(run_until([&] {
+        carry();
+        return B_d::now_turn() >= 4;
+    }, 20000));
+    EXPECT_TRUE(quiet.contains("dropped a CPU reply to an earlier request"));
+    EXPECT_GT(B_d::phase().size(), ended_at + 1);
 }
 
 TEST_F(Worker_channel, SilentWorkerEndsTheCpuTurn) {

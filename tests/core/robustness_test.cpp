@@ -33,11 +33,11 @@ TEST(Robustness, RandomInputsAreReadSafely) {
     std::mt19937 rng(20261227);
     for (int round = 0; round < 1500; ++round) {
         const std::string text = noise(rng, 60);
-        for (const auto& spec : TableParser::specs()) {
+        for (const auto& layout : TableParser::layouts()) {
             std::vector<TableParser::Problem> problems;
-            const auto rows = TableParser::parse(spec, text, &problems);
+            const auto rows = TableParser::parse(layout, text, &problems);
             ASSERT_TRUE(rows.is_array());
-            (void)TableParser::check(spec, text);
+            (void)TableParser::check(layout, text);
         }
         (void)S_d::string_to_array(text);
         (void)S_d::string_to_array("[" + text + "]");
@@ -54,15 +54,15 @@ TEST(Robustness, RandomInputsAreReadSafely) {
 TEST(Robustness, TruncatedRowsOfEveryTable) {
     kolvex::platform::LogCapture quiet;
     const std::string line = "0,a,b,c,1.2,3.4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24";
-    for (const auto& spec : TableParser::specs()) {
+    for (const auto& layout : TableParser::layouts()) {
         for (std::size_t cut = 0; cut <= line.size(); ++cut) {
             std::string text = "\xEF\xBB\xBF";
-            for (int h = 0; h < spec.header_lines; ++h) text += "h\r\n";
+            for (int h = 0; h < layout.header_lines; ++h) text += "h\r\n";
             text += line.substr(0, cut) + "\r\n";
-            const auto rows = TableParser::parse(spec, text);
+            const auto rows = TableParser::parse(layout, text);
             ASSERT_LE(rows.size(), 1u);
-            if (!rows.empty() && spec.columns > 0) {
-                EXPECT_GE(static_cast<int>(rows[0].size()), spec.columns);
+            if (!rows.empty() && layout.columns > 0) {
+                EXPECT_GE(static_cast<int>(rows[0].size()), layout.columns);
             }
         }
     }

@@ -28,7 +28,7 @@ std::string fixture(const std::string& name) {
 }
 
 Value parse(const char* embedded, const std::string& text, std::vector<TableParser::Problem>* problems = nullptr) {
-    return TableParser::parse(*TableParser::find_spec(embedded), text, problems);
+    return TableParser::parse(*TableParser::find_layout(embedded), text, problems);
 }
 
 const std::string kBom = "\xEF\xBB\xBF";
@@ -174,7 +174,7 @@ class TableCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(TableCheck, NamesTheLine) {
     const auto& c = GetParam();
-    const auto problems = TableParser::check(*TableParser::find_spec(c.embedded), c.text);
+    const auto problems = TableParser::check(*TableParser::find_layout(c.embedded), c.text);
     ASSERT_FALSE(problems.empty()) << c.what;
     EXPECT_EQ(problems[0].line, c.line) << c.what << ": " << problems[0].text();
     EXPECT_NE(problems[0].text().find(c.phrase), std::string::npos) << c.what << ": " << problems[0].text();
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TableParser, FixturesPassTheCheck) {
     for (const char* name : {"card_data", "tutorial_data", "gem_data", "yougosyu_data", "crypt_data"}) {
-        const auto problems = TableParser::check(*TableParser::find_spec(std::string("C_") + name), fixture(std::string(name) + ".txt"));
+        const auto problems = TableParser::check(*TableParser::find_layout(std::string("C_") + name), fixture(std::string(name) + ".txt"));
         EXPECT_TRUE(problems.empty()) << name << ": " << problems.front().text();
     }
 }

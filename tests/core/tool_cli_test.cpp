@@ -98,6 +98,39 @@ TEST_F(ToolCli, BattleCoverageListsThePlayedAbilitiesAndTheReplayAgrees) {
     std::filesystem::remove(log);
 }
 
+TEST_F(ToolCli, CapturedPlannerRequestsAreAnsweredAgainByTheCpuCommand) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kolvex_tool_capture";
+    std::filesystem::remove_all(dir);
+    const std::string log = (dir / "log.json").string();
+    std::filesystem::create_directories(dir);
+    const ToolRun played =
+        tool("battle --seed 5 --cpu 3 --level 2 --cpu0 6 --side0 cpu --side1 cpu --capture " + (dir / "req").string() +
+             " --log " + log);
+    ASSERT_EQ(played.status, 0) << played.out;
+    EXPECT_EQ(tool("battle --replay " + log).out, played.out);
+    int checked = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dir / "req")) {
+        if (checked == 12) break;
+        FILE* in = std::fopen(f.path().c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        std::string text;
+        std::array<char, 4096> buf;
+        std::size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0) text.append(buf.data(), n);
+        std::fclose(in);
+        const std::size_t at = text.find("\"answer\":");
+        ASSERT_NE(at, std::string::npos);
+        const std::string answer = text.substr(at + 9, text.find(']', at) + 1 - (at + 9));
+        EXPECT_EQ(tool("cpu --request " + f.path().string()).out, answer + "\n") << f.path();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12);
+    EXPECT_EQ(tool("cpu --request " + log).status, 1) << "a battle log is not a captured request";
+    for (const char* bad : {"cpu", "cpu --request", "battle --side0 smart --log x", "battle --cpu0 99 --log x"})
+        EXPECT_EQ(tool(bad).status, 2) << bad;
+    std::filesystem::remove_all(dir);
+}
+
 // A battle of the tool pays its reward, but never into the player's store.
 TEST_F(ToolCli, BattlesNeverOpenThePlayersStore) {
     const auto home = std::filesystem::temp_directory_path() / ("kolvex-tool-home-" + std::to_string(::getpid()));

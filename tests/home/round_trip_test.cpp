@@ -14,6 +14,8 @@
 #include "platform/worker/Worker.h"
 #include "platform/worker/WorkerScope.h"
 #include "scenes/Battle.h"
+#include "touch/battle_atlases.h"
+#include "touch/tutorial_touches.h"
 #include "utls/card_rules.h"
 
 namespace kolvex::test {
@@ -163,8 +165,25 @@ TEST_F(RoundTrip, TheTutorialPaysItsRewardAndClosesItsPrompt) {
     S_d::tutorial(true);
     B_d::now_cpu(1);
     B_d::now_lv(1);
+    // The guide's touches land on what is drawn: the battle board gets the built atlases.
+    ASSERT_TRUE(install_battle_atlases()) << "the built atlases are missing: build the assets first";
     const int before = money();
-    play_from_home();
+    title->battle_start();
+    ASSERT_TRUE(run_until([&] { return title->battle != nullptr; }, 100));
+    Battle& battle = *title->battle;
+    ASSERT_NE(battle.tutorial, nullptr);
+    // The player follows the guide row by row, as a player taps and drags.
+    Tutorial_touches touches(*app, battle);
+    int stuck = 0;
+    for (int guard = 0; guard < 60000 && !battle.ended(); ++guard) {
+        if (touches.do_row())
+            stuck = 0;
+        else if (++stuck > 4000)
+            FAIL() << "the tutorial stopped at row " << touches.guide().shown_row();
+        frames(1);
+    }
+    ASSERT_TRUE(battle.ended()) << "the tutorial never ended";
+    EXPECT_EQ(battle.result_loser(), 1);
     EXPECT_EQ(B_d::player(), 0);
     EXPECT_EQ(money(), before + 300);
     EXPECT_EQ(S_d::load_data("archive")[3], 1);

@@ -152,7 +152,7 @@ struct First_visit_case {
     std::size_t slot;
     std::string from;
     std::string to;
-    const char* window;  // the tab's first-visit window
+    const char* window;  // the window the tab opens on a first visit
 };
 
 class FirstVisit : public Home_fixture, public ::testing::WithParamInterface<First_visit_case> {};
@@ -185,7 +185,7 @@ TEST_P(FirstVisit, KeepsTheLockUntilTheWindowHasOpenedAndNeverLonger) {
 
 INSTANTIATE_TEST_SUITE_P(Tabs, FirstVisit,
                          ::testing::Values(First_visit_case{"battle_tab_prompt", 3, "shop", "battle", "tutorial"},
-                                           First_visit_case{"deck_editor_tutorial", 4, "battle", "deck", "first_visit"}),
+                                           First_visit_case{"deck_editor_tutorial", 4, "battle", "deck", "tutorial"}),
                          [](const ::testing::TestParamInfo<First_visit_case>& info) { return std::string(info.param.name); });
 
 // ---- taps that are not taken --------------------------------------------------------------------

@@ -56,6 +56,24 @@ TEST(Application, ScreenshotIsA480By800PngOfTheStage) {
     EXPECT_EQ(px, app.capture());                       // the raster repeats exactly
 }
 
+// The raster keeps its uploads from shot to shot: a picture whose pixels change since the last
+// shot shows its new pixels, and one taken off the stage is gone.
+TEST(Application, LaterShotsShowChangedAndRemovedPictures) {
+    Application app(headless());
+    auto sheet = Texture::solid(40, 40, 0xFF0000);
+    auto img = std::make_shared<Image>(sheet);
+    app.stage().add_child(img);
+    EXPECT_EQ(pixel(app.capture(), 20, 20), 0xFF0000u);
+    SDL_Surface* s = sheet->source()->surface();
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    sheet->source()->touch();
+    EXPECT_EQ(pixel(app.capture(), 20, 20), 0x0000FFu);
+    img->remove_from_parent();
+    img.reset();
+    sheet.reset();
+    EXPECT_EQ(pixel(app.capture(), 20, 20), 0x000000u);
+}
+
 TEST(Application, ScriptedTapPressesAtItsFrameAndReleasesOneFrameLater) {
     Application app(headless());
     auto button = std::make_shared<Quad>(80, 80);

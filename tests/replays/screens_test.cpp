@@ -73,7 +73,7 @@ TEST_F(Screens, ReplayListShowsTheSavedEntriesInOrderAtMostTenWithTheirLocks) {
     Value list = Value::array();
     for (int i = 0; i < 12; ++i) list.push_back(entry(i % 3 == 0 ? "rate" : i % 3 == 1 ? "free" : "friend", "r000" + std::to_string(i % 10), i % 2 ? "敗北" : "勝利"));
     S_d::save_data({{"replay", list}, {"replay_save", Value::array({"r0003"})}});
-    auto window = open_replays(*title, [] { S_d::exe(false); });
+    auto window = open_replays(*title, *title, [] { S_d::exe(false); });
     ASSERT_EQ(window->replay_button_A.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i) {
         const auto& b = window->replay_button_A[i];
@@ -88,7 +88,7 @@ TEST_F(Screens, ReplayListShowsTheSavedEntriesInOrderAtMostTenWithTheirLocks) {
 TEST_F(Screens, AHoldTogglesTheLockAndATapFillsTheInput) {
     S_d::save_data({{"replay", Value::array({entry("free", "fAAAA", "引分"), entry("rate", "rBBBB", "勝利")})},
                     {"replay_save", Value::array()}});
-    auto window = open_replays(*title, [] { S_d::exe(false); });
+    auto window = open_replays(*title, *title, [] { S_d::exe(false); });
     auto& first = *window->replay_button_A[0];
 
     touch(126, 345, 0.2);  // lifted between 0.15 s and 0.31 s: the toggle still runs
@@ -114,7 +114,7 @@ TEST_F(Screens, AHoldTogglesTheLockAndATapFillsTheInput) {
 }
 
 TEST_F(Screens, WatchWithAnInvalidIdSendsNothingAndReleasesTheLock) {
-    auto window = open_replays(*title, [] { S_d::exe(false); });
+    auto window = open_replays(*title, *title, [] { S_d::exe(false); });
     tap(390, 220);  // enabled while the input is empty; the test of the tap fails
     EXPECT_TRUE(requests.empty());
     EXPECT_FALSE(S_d::exe());
@@ -137,7 +137,7 @@ TEST_P(Bad_replies, BlinkTheirMessageReleaseTheLockAndPlayNothing) {
     const Reply_case& c = GetParam();
     fail_transport = c.fail_transport;
     reply = c.reply;
-    auto window = open_replays(*title, [] { S_d::exe(false); });
+    auto window = open_replays(*title, *title, [] { S_d::exe(false); });
     window->text_input_id->set_text("k1234567890123456");
     tap(390, 220);
     ASSERT_EQ(requests.size(), 1u);
@@ -175,7 +175,7 @@ TEST_F(Screens, AReplyWithRowsPlaysTheLastRow) {
     Value first = good;
     first["seed"] = 11;
     reply = "replay=" + platform::UrlVariables::escape(Value::array({first, good}).dump());
-    auto window = open_replays(*title, [] { S_d::exe(false); });
+    auto window = open_replays(*title, *title, [] { S_d::exe(false); });
     window->text_input_id->set_text("f9999");
     tap(390, 220);
     ASSERT_EQ(requests.size(), 1u);
@@ -225,7 +225,7 @@ TEST_F(Screens, RankingListsEveryRowWithSharedRanksAndCrowns) {
     for (int i = 0; i < 16; ++i) rates.push_back(1400 - i);
     reply = ranking_reply(rates);
     S_d::exe(true);
-    auto window = open_ranking(*title, [] { S_d::exe(false); });
+    auto window = open_ranking(*title, *title, [] { S_d::exe(false); });
     EXPECT_FALSE(S_d::exe());
     ASSERT_TRUE(window->name_column);
     const std::string ranks = window->rank_column->text();
@@ -249,7 +249,7 @@ TEST_F(Screens, RankingFailuresShowTheCannotConnectTextsAndReleaseTheLock) {
         fail_transport = transport;
         reply = "ranking=%7Bbroken";
         S_d::exe(true);
-        auto window = open_ranking(*title, [] { S_d::exe(false); });
+        auto window = open_ranking(*title, *title, [] { S_d::exe(false); });
         EXPECT_FALSE(S_d::exe());
         EXPECT_TRUE(window->s_image("t_cannot_connect") == nullptr);  // kept in the layer
         EXPECT_TRUE(window->layer->s_image("t_cannot_connect"));
@@ -259,7 +259,7 @@ TEST_F(Screens, RankingFailuresShowTheCannotConnectTextsAndReleaseTheLock) {
     fail_transport = false;
     reply = "ranking=no_result";
     S_d::exe(true);
-    auto empty = open_ranking(*title, [] { S_d::exe(false); });
+    auto empty = open_ranking(*title, *title, [] { S_d::exe(false); });
     EXPECT_FALSE(S_d::exe());
     ASSERT_TRUE(empty->rank_column);
     EXPECT_EQ(empty->rank_column->text(), "") << "the bare frame";

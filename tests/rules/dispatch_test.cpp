@@ -22,7 +22,7 @@ std::vector<std::string> dumps(const char* json) {
     return lines;
 }
 
-// A targeted ability 700 of type 2 (every other monster), as the ability Parts write them.
+// A targeted ability 700 of type 2 (every other monster), as the ability tables write them.
 void targeted(Scenario& s, std::vector<Value>& hits) {
     s.stand_in(700, [&hits](Ability& a, Ability_step& st) {
         const Value self = Value::array({st.a(0), st.a(1)});

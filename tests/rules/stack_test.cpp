@@ -161,3 +161,39 @@ TEST(Stack, BadEntriesAndUnknownNumbersAreReportedOnce) {
 
 }  // namespace
 }  // namespace kolvex
+
+namespace kolvex {
+namespace {
+
+// Two triggers that set each other off would run for ever: the runner ends such a chain at its
+// step limit, logs it once and hands the battle back; the next chain starts counting afresh.
+TEST(Stack, AChainThatNeverEndsIsEndedAtTheLimit) {
+    test::Scenario s("{}");
+    int runs = 0;
+    s.stand_in(700, [&runs](Ability& a, Ability_step&) {
+        ++runs;
+        B_d::stock().push_back(Value::parse("[700, 0, false, [], 0]"));
+        a.next_play();
+        return true;
+    });
+    ASSERT_TRUE(s.run_entries(Value::parse("[[700, 0, false, [], 0]]"), 4 * Ability::chain_step_limit));
+    EXPECT_EQ(runs, Ability::chain_step_limit);
+    EXPECT_EQ(s.handed_back, 1);
+    EXPECT_TRUE(B_d::stock().empty());
+    EXPECT_EQ(std::count_if(s.log.begin(), s.log.end(),
+                            [](const std::string& l) { return l.find("without ending") != std::string::npos; }),
+              1);
+    // A short chain afterwards runs whole.
+    runs = 0;
+    s.stand_in(701, [&runs](Ability& a, Ability_step&) {
+        ++runs;
+        a.next_play();
+        return true;
+    });
+    ASSERT_TRUE(s.run_entries(Value::parse("[[701, 0, false, [], 0], [701, 0, false, [], 0]]")));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(s.handed_back, 2);
+}
+
+}  // namespace
+}  // namespace kolvex

@@ -63,6 +63,9 @@ TEST_P(Modifiers, LandAsTheRulesSay) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Modifiers,
     ::testing::Values(Modifier_case{{9, 10}, 1, 4, 0, 1},            // invincible still shows the shield
+                      Modifier_case{{10}, 1, 4, 4 - 1, 1},            // armour alone
+                      Modifier_case{{11}, 1, 4, 4 - 2, 1},            // great armour alone
+                      Modifier_case{{12}, 1, 4, 4 - 3, 1},            // super armour alone
                       Modifier_case{{10, 11, 12}, 1, 4, 4 - 3, 1},    // only the strongest armour
                       Modifier_case{{11}, 0, 1, 0, 1},                // armour never heals
                       Modifier_case{{361}, 3, 4, 0, 0}, Modifier_case{{361}, 1, 4, 4, 0},

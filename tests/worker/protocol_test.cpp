@@ -83,7 +83,8 @@ TEST(Protocol, SetUpIsSilentAndAPlanGetsOneAnswer) {
     EXPECT_EQ(w.m->move_sklll_array_3, (std::vector<std::int32_t>{7}));
     const std::vector<Value> answers = w.deliver({plan(1)});
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0], Value::parse("[2, 0, 0, 0, 0]"));
+    // The plain monster of the hand goes down beside the CPU's unit (the centre is taken).
+    EXPECT_EQ(answers[0], Value::parse("[1, 1, 201, 0, 2]"));
     EXPECT_EQ(w.m->to_value(w.m->stock), answers[0]) << "stock keeps the last answer";
 }
 

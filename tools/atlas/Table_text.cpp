@@ -32,13 +32,13 @@ std::string field_text(const Value& v) {
 
 Value parse_table(std::string_view name, std::string_view text) {
     const std::string embedded = "C_" + std::string(name);
-    const TableParser::Spec* spec = TableParser::find_spec(embedded);
-    if (!spec) {
-        std::fprintf(stderr, "atlas: no table spec for %s\n", embedded.c_str());
+    const TableParser::Layout* layout = TableParser::find_layout(embedded);
+    if (!layout) {
+        std::fprintf(stderr, "atlas: no table layout for %s\n", embedded.c_str());
         return Value::array();
     }
     if (text.empty()) return Value::array();
-    return TableParser::parse(*spec, text);
+    return TableParser::parse(*layout, text);
 }
 
 std::vector<int> int_list(const std::string& field) {

@@ -1,6 +1,10 @@
 // kolvex-tool battle --seed S --cpu N --level L [--deck FILE] [--turns T] --log OUT: one headless
 // battle against the CPU, both sides driven by a seeded legal-random policy; writes the action log
 // as JSON and prints "winner=W turns=T digest=D" on its last line.
+// --side0 / --side1 random|cpu choose who plays each side: the random policy (the default) or the
+// CPU planner; --cpu0 N --level0 L give side 0 the deck and Jewel of a CPU row. --capture DIR
+// writes every planner request of the battle as DIR/<seed>-<n>.json, {"init": [0, side, Jewel],
+// "request": [...], "answer": [...]}, the form `kolvex-tool cpu --request` reads.
 // kolvex-tool battle --replay LOG: re-executes a written log and prints the same last line. LOG may
 // also be a stored replay record as the web server keeps it (one row, or its row list: the last row
 // is played), which is played back in the battle's replay mode.
@@ -10,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -20,6 +25,7 @@
 #include "platform/value.h"
 #include "scenes/Battle_sim.h"
 #include "scenes/Replay_playback.h"
+#include "worker/WorkerTest.h"
 
 namespace kolvex::tool {
 
@@ -42,8 +48,9 @@ bool read_json(const std::string& path, Value& out) {
 }
 
 int run(const std::vector<std::string>& args) {
-    long long seed = 1, cpu = 0, level = 1, turns = 120;
-    std::string deck_file, log_file, replay_file;
+    long long seed = 1, cpu = 0, level = 1, turns = 120, cpu0 = -1, level0 = 1;
+    std::string deck_file, log_file, replay_file, capture_dir;
+    bool planned[2] = {false, false};
     bool coverage = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -58,6 +65,13 @@ int run(const std::vector<std::string>& args) {
         if (a == "--cpu" && parse_int(v, cpu) && cpu >= 0 && cpu <= 11) continue;
         if (a == "--level" && parse_int(v, level) && level >= 1 && level <= 5) continue;
         if (a == "--turns" && parse_int(v, turns) && turns >= 1 && turns <= 10000) continue;
+        if (a == "--cpu0" && parse_int(v, cpu0) && cpu0 >= 0 && cpu0 <= 11) continue;
+        if (a == "--level0" && parse_int(v, level0) && level0 >= 1 && level0 <= 5) continue;
+        if ((a == "--side0" || a == "--side1") && (v == "random" || v == "cpu")) {
+            planned[a == "--side1" ? 1 : 0] = v == "cpu";
+            continue;
+        }
+        if (a == "--capture") { capture_dir = v; continue; }
         if (a == "--deck") { deck_file = v; continue; }
         if (a == "--log") { log_file = v; continue; }
         if (a == "--replay") { replay_file = v; continue; }
@@ -114,8 +128,43 @@ int run(const std::vector<std::string>& args) {
                 return 1;
             }
         }
-        result = Battle_sim::play(static_cast<int>(seed), static_cast<int>(cpu), static_cast<int>(level), deck,
-                                  static_cast<int>(turns));
+        Sim_setup setup;
+        setup.seed = static_cast<int>(seed);
+        setup.cpu = static_cast<int>(cpu);
+        setup.level = static_cast<int>(level);
+        setup.cpu0 = static_cast<int>(cpu0);
+        setup.level0 = static_cast<int>(level0);
+        setup.deck0 = deck;
+        setup.turn_limit = static_cast<int>(turns);
+        std::unique_ptr<WorkerTest> planners[2];
+        for (int s = 0; s < 2; ++s) {
+            if (!planned[s]) continue;
+            planners[s] = std::make_unique<WorkerTest>();
+            WorkerTest* p = planners[s].get();
+            setup.planner[static_cast<std::size_t>(s)] = [p](const Value& r) { return p->handle(r).value_or(Value()); };
+        }
+        int captured = 0;
+        bool capture_failed = false;
+        if (!capture_dir.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(capture_dir, ec);
+            setup.on_request = [&](int side, const Value& request, const Value& answer) {
+                Value record = Value::object();
+                const WorkerTest* p = planners[side].get();
+                record["init"] = Value::array({0, side, p ? p->gem() : 0});
+                record["request"] = request;
+                record["answer"] = answer;
+                const std::string name = capture_dir + "/" + std::to_string(seed) + "-" + std::to_string(++captured) + ".json";
+                std::ofstream out(name, std::ios::binary);
+                out << record.dump() << "\n";
+                if (!out) capture_failed = true;
+            };
+        }
+        result = Battle_sim::play(setup);
+        if (capture_failed) {
+            std::fprintf(stderr, "battle: cannot write the captures into %s\n", capture_dir.c_str());
+            return 1;
+        }
         std::ofstream out(log_file, std::ios::binary);
         out << result.log.dump() << "\n";
         if (!out) {
@@ -126,6 +175,10 @@ int run(const std::vector<std::string>& args) {
     if (result.refused_entries > 0)
         std::fprintf(stderr, "battle: %d entries were refused by the battle's check and ran as their safe default\n",
                      result.refused_entries);
+    if (result.planner_refused > 0)
+        std::fprintf(stderr, "battle: %d planner answers were refused by the rules and ran as their default\n",
+                     result.planner_refused);
+    for (const std::string& line : result.planner_refusals) std::fprintf(stderr, "battle: %s\n", line.c_str());
     if (result.stalled) std::fprintf(stderr, "battle: the battle stalled after %lld frames\n", result.frames);
     if (coverage) {
         const std::vector<int> played = Ability::played();
@@ -139,9 +192,9 @@ int run(const std::vector<std::string>& args) {
 
 const Command::Registration registration{
     {"battle",
-     "battle --seed S --cpu N --level L [--deck FILE] [--turns T] [--coverage] --log OUT | battle --replay LOG|RECORD "
-     "[--coverage]",
-     "a headless random-play battle against the CPU, or the re-execution of its log", run}};
+     "battle --seed S --cpu N --level L [--cpu0 N --level0 L] [--side0 random|cpu] [--side1 random|cpu] "
+     "[--deck FILE] [--turns T] [--capture DIR] [--coverage] --log OUT | battle --replay LOG|RECORD [--coverage]",
+     "a headless battle against the CPU (random policy or planner per side), or the re-execution of its log", run}};
 
 }  // namespace
 

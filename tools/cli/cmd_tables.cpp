@@ -42,22 +42,22 @@ int run(const std::vector<std::string>& args) {
     platform::LogCapture quiet;
     int problems = 0;
     int missing = 0;
-    for (const TableParser::Spec& spec : TableParser::specs()) {
-        const std::string_view text = embedded_table(spec.embedded);
-        const std::string name(spec.embedded);
+    for (const TableParser::Layout& layout : TableParser::layouts()) {
+        const std::string_view text = embedded_table(layout.embedded);
+        const std::string name(layout.embedded);
         if (text.empty()) {
             ++missing;
             std::printf("%-24s missing (not embedded): 0 rows\n", name.c_str());
             continue;
         }
-        if (spec.parsed) {
-            const Value rows = TableParser::parse(spec, text);
+        if (layout.parsed) {
+            const Value rows = TableParser::parse(layout, text);
             std::printf("%-24s %zu rows\n", name.c_str(), rows.size());
         } else {
             std::printf("%-24s text table (not parsed)\n", name.c_str());
         }
         if (check)
-            for (const auto& p : TableParser::check(spec, text)) {
+            for (const auto& p : TableParser::check(layout, text)) {
                 ++problems;
                 std::fprintf(stderr, "%s\n", p.text().c_str());
             }
@@ -69,7 +69,7 @@ int run(const std::vector<std::string>& args) {
         }
         problems += check_cases();
     }
-    if (missing > 0) std::printf("%d of %zu tables are not embedded\n", missing, TableParser::specs().size());
+    if (missing > 0) std::printf("%d of %zu tables are not embedded\n", missing, TableParser::layouts().size());
     if (check && problems > 0) {
         std::fprintf(stderr, "tables --check: %d problem(s) in the embedded tables\n", problems);
         return 1;

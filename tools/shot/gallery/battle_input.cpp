@@ -52,15 +52,7 @@ std::shared_ptr<platform::Sprite> input_scene(int rest_frames, bool preview) {
         for (int k = 0; k < 4; ++k) shot::add_hand_card(cards[static_cast<std::size_t>(4 + k)], side, side == 1);
     battle->ability->make_hand(0);
     battle->ability->make_hand(1);
-    B_d::now_turn(2);
-    B_d::mana_max({4, 4});
-    B_d::mana_now({4, 4});
-    B_d::soul_now({2, 0});
-    B_d::avatar(0)->attack = 1;
-    B_d::change_mana();
-    B_d::change_soul();
-    B_d::phase(Value::parse("[[], []]"));
-    B_d::now_phase(2);
+    shot::local_turn_state();
 
     S_d::exe(false);
     B_d::time_on();

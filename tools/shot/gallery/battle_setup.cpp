@@ -7,6 +7,7 @@
 #include "battle/B_d.h"
 #include "battle/Effect.h"
 #include "battle/Monster_sprite.h"
+#include "battle/Player_sprite.h"
 #include "core/S_d.h"
 #include "platform/display/Sprite.h"
 #include "tools/shot/gallery/toolkit_world.h"
@@ -61,6 +62,18 @@ std::shared_ptr<Card> add_hand_card(int card, int side, bool face_down) {
     B_d::hand_A[static_cast<std::size_t>(side)].push_back(hand_card);
     B_d::total_sprite()->s_sprite("hand")->add_child(hand_card);
     return hand_card;
+}
+
+void local_turn_state() {
+    B_d::now_turn(2);
+    B_d::mana_max({4, 4});
+    B_d::mana_now({4, 4});
+    B_d::soul_now({2, 0});
+    B_d::avatar(0)->attack = 1;
+    B_d::change_mana();
+    B_d::change_soul();
+    B_d::phase(Value::parse("[[], []]"));
+    B_d::now_phase(2);
 }
 
 std::unique_ptr<Ability> board_engine() {

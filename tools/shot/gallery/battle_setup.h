@@ -34,6 +34,10 @@ void summon_unit(int card, int side, int cell, const std::function<void(Monster_
 // A card of side's hand with the next card id, on the hand layer (where the fan is not laid out).
 std::shared_ptr<Card> add_hand_card(int card, int side, bool face_down);
 
+// Side 0 to move on turn 2 after the mulligan, with four mana, two soul and an avatar that may
+// attack; the mana and soul slots redrawn.
+void local_turn_state();
+
 // The rules engine of the board, with its effect layer on the board.
 std::unique_ptr<Ability> board_engine();
 

@@ -72,7 +72,7 @@ std::string ranking_reply() {
 }
 
 const shot::GalleryEntry replays_entry("replays", hub_scene("kolvex-shot-replays", [](Title& title) {
-    auto window = open_replays(title, [] { S_d::exe(false); });
+    auto window = open_replays(title, title, [] { S_d::exe(false); });
     window->text_input_id->set_text(window->replay_button_A[2]->id);
 }));
 
@@ -81,7 +81,7 @@ const shot::GalleryEntry ranking_entry("ranking", hub_scene("kolvex-shot-ranking
                                 WebServer::Failed) {
         if (done) done(platform::UrlVariables::decode(ranking_reply()));
     });
-    open_ranking(title, [] { S_d::exe(false); });
+    open_ranking(title, title, [] { S_d::exe(false); });
 }));
 
 const shot::GalleryEntry replay_battle_entry("replay_battle", [](platform::Application& app) {
