@@ -118,6 +118,7 @@ Battle::Battle(bool build_board) {
     link.game_end = [this](int loser) { game_end(loser); };
     link.game_end_remove = [this] { game_end_remove(); };
     link.execute_message = [this] { execute_message(); };
+    link.next_replay = [this] { next_replay(); };
     link.effect_select = [this](int mode, const Value& mask, const Value& A) { effect_select(mode, mask, A); };
     link.ai_select = [this] { ai_select(); };
     link.card_select = [this](int P) { card_select(P); };

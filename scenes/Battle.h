@@ -11,9 +11,9 @@
 // worker, a replay, the peer) are checked by check_entry before they run.
 //
 // Modes built here: against the CPU, the tutorial and the puzzle (the local side is driven through
-// the same entries; the puzzle is read from its save record). Online and replay keep their
-// switches but are not conducted yet; the frame loop's turn timer and disconnection balance are
-// the online parts that run here already.
+// the same entries; the puzzle is read from its save record), and the replay of a stored battle
+// (Battle_replay.cpp). Online keeps its switch; the frame loop's turn timer and disconnection
+// balance are the online parts that run here already.
 //
 // The routines are split by group: Battle.cpp (construction, hooks, the CPU side), Battle_log.cpp
 // (the action log and its dispatcher), Battle_actions.cpp (the executors), Battle_turn.cpp (start,
@@ -101,6 +101,21 @@ public:
     // The local side sends back these card instance ids (at most the exchanges left) and decides.
     void marigan_decide(const std::vector<int>& exchange_ids = {});
     void marigan_decide_2();
+
+    // ---- replay playback (Battle_replay.cpp) ---------------------------------------------------
+    // The recorded mulligan is shown step by step (entries 0 and 1 of the log are the two sides'
+    // lists of card numbers sent back); then every entry runs on a step tap or, in automatic
+    // playback, at once. Nothing runs beyond the end of the log.
+    void marigan_draw_card_replay();
+    void marigan_draw_card_replay_2();
+    void marigan_draw_card_replay_3();
+    void marigan_draw_card_replay_4();
+    void marigan_decide_replay();
+    void next_replay();
+    // A tap on "replay_auto", "replay_auto_stop" or "replay_end".
+    void replay_touch(const std::string& button);
+    // A tap on the step button: the next mulligan step or log entry, or leaving once it is over.
+    void replay_step();
 
     // ---- action log (Battle_log.cpp) ----------------------------------------------------------
     void network_message(bool start = false);
@@ -285,6 +300,16 @@ private:
     int worker_gem_ = -1;        // the CPU Jewel the worker was told
     // A request the worker leaves unanswered this long is answered by the rules' default.
     static constexpr int worker_patience_frames = 500;
+
+    // Battle_replay.cpp
+    void attach_replay_touches();
+    void replay_next_entry();
+    void leave_replay();
+    bool replay_left_ = false;
+    bool marigan_showing_ = false;  // the recorded mulligan is on display
+    // The playback waits for a step: set where a step ends in step mode, taken by the step that
+    // runs next. A tap while anything else clears the input lock mid-chain does nothing.
+    bool replay_waiting_ = false;
 
     // Battle_log.cpp
     void run_entry(const Value& e);

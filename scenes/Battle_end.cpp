@@ -56,6 +56,7 @@ void Battle::game_end(int loser) {
     ++local_requests_;
     if (S_d::replay()) {
         if (on_end) on_end(loser);
+        leave_replay();
         return;
     }
     const bool english = S_d::english();

@@ -70,6 +70,10 @@ void Battle::game_start_2() {
         ability->next_play();
         return;
     }
+    if (S_d::replay()) {
+        marigan_draw_card_replay();
+        return;
+    }
     marigan_draw_card();
 }
 
@@ -195,7 +199,7 @@ void Battle::turn_start(bool first) {
         const Player_sprite* avatar = B_d::avatar(mover);
         B_d::grow_mana(mover, avatar && avatar->has_skill(no_growth_skill));
     }
-    B_d::message_change(0, mover == B_d::player());
+    B_d::message_change(S_d::replay() ? 101 : 0, mover == B_d::player());
     const bool own_online_turn = !S_d::ai() && !S_d::replay() && mover == B_d::player();
     if (own_online_turn && B_d::total_sprite()) B_d::time_on();
     if (B_d::total_sprite()) B_d::gem_to_light(mover);
@@ -248,7 +252,10 @@ void Battle::turn_start_2() {
         return;
     }
     B_d::taiki(true);
-    if (static_cast<int>(B_d::phase().size()) > B_d::now_phase()) execute_message();
+    if (S_d::replay())
+        next_replay();
+    else if (static_cast<int>(B_d::phase().size()) > B_d::now_phase())
+        execute_message();
 }
 
 void Battle::turn_end() {
@@ -335,6 +342,10 @@ void Battle::after_use_ability_3() {
     B_d::message_change(0);
     if (B_d::total_sprite()) B_d::turn_end_change(1);
     const int mover = B_d::mover();
+    if (S_d::replay()) {
+        next_replay();
+        return;
+    }
     if (mover != B_d::player() && S_d::ai()) {
         ai_wait();
         return;

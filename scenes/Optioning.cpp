@@ -1,5 +1,8 @@
 #include "scenes/Optioning.h"
 
+#include "scenes/Ranking.h"
+#include "scenes/Replaying.h"
+
 #include <cmath>
 
 #include "core/S_d.h"
@@ -344,8 +347,26 @@ void Optioning::dispatch(const std::string& n) {
 }
 
 void Optioning::open_later_screen(const std::string& which) {
-    platform::Log::info("options: the " + which + " screen is not part of this tab yet");
-    S_d::exe(false);
+    if (which == "replay") {
+        if (!replay_window)
+            replay_window = open_replays(title, *this, [this] {
+                replay_window->remove_from_parent();
+                S_d::exe(false);
+            });
+        else
+            add_child(replay_window);
+        S_d::exe(false);
+        return;
+    }
+    if (!ranking_window) {
+        ranking_window = open_ranking(title, *this, [this] {
+            ranking_window->remove_from_parent();
+            S_d::exe(false);
+        });
+        return;
+    }
+    add_child(ranking_window);
+    ranking_window->make_ranking();
 }
 
 // ---- moves -----------------------------------------------------------------------------------

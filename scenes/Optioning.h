@@ -35,6 +35,8 @@ class Scroll_text;
 class Scroll_list;
 class Picture_loader;
 class Gov;
+class Replaying;
+class Ranking;
 namespace platform {
 class TouchEvent;
 }
@@ -62,8 +64,8 @@ public:
     // The first entry of o_button_A / chara_button_A with that name, or null.
     std::shared_ptr<Option_button> s_o_button(const std::string& button_name) const;
     std::shared_ptr<Chara_button> s_chara_button(const std::string& button_name) const;
-    // Hook of the ranking and replay buttons: their screens are not part of this tab yet, so the
-    // tap only releases the lock and the top menu stays.
+    // The ranking and replay buttons: their windows (Ranking.h, Replaying.h) open over the screen
+    // and are kept while it lives (the replay window keeps its id input); closing takes them off.
     void open_later_screen(const std::string& which);
 
     // The one touch handler of every control (current_target is the control).
@@ -159,6 +161,8 @@ public:
     std::shared_ptr<Picture_loader> image_loader;
     std::shared_ptr<platform::Image> picture;  // the last picture that arrived
     std::shared_ptr<Gov> gov;
+    std::shared_ptr<Replaying> replay_window;
+    std::shared_ptr<Ranking> ranking_window;
     std::shared_ptr<platform::Image> tweet_comp;
     std::shared_ptr<platform::Image> tweet_error;
 

@@ -17,6 +17,7 @@
 #include "platform/clock/Transitions.h"
 #include "platform/log/Log.h"
 #include "scenes/Battle.h"
+#include "scenes/Replay_record.h"
 #include "scenes/Title.h"
 #include "utls/SoundManagerS.h"
 #include "utls/Sfmt.h"
@@ -195,15 +196,16 @@ void Title::replay_setup() {
     B_d::no_draw(true);
     S_d::connect_type("rate");
     const Value& rows = S_d::replay_A();
-    if (!rows.is_array() || rows.empty() || !rows.back().is_object()) {
-        platform::Log::error("Title: a replay was asked with no replay record; back to the home screen");
+    std::string why = "no replay record";
+    if (!rows.is_array() || rows.empty() || !Replay_record::check(rows.back(), &why)) {
+        platform::Log::error("Title: the replay record cannot be played (" + why + "); back to the home screen");
         S_d::replay(false);
         battle_busy_ = false;
         ending_ = true;
         home_again();
         return;
     }
-    const Value& record = rows.back();
+    const Value record = Replay_record::decoded(rows.back());
     const auto field = [&record](const std::string& key) { return record.contains(key) ? record[key] : Value(); };
     B_d::seed(std::clamp(NumberText::value_to_int(field("seed")), 0, seeds - 1));
     S_d::random(std::make_shared<Sfmt>(B_d::seed()));

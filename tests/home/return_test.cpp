@@ -94,6 +94,12 @@ TEST_P(RatingLock, HoldsInputOnlyWhileTheBattleTabsPromptIsDueAndNeverForEver) {
         Value row = Value::object();
         row["seed"] = 5;
         row["name"] = "rABCD";
+        row["win"] = 0;
+        row["p0_jewel"] = 1;
+        row["p1_jewel"] = 2;
+        row["p0_deck"] = Value::parse("[1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2]");
+        row["p1_deck"] = row["p0_deck"];
+        row["phase"] = Value::parse("[[], []]");
         S_d::replay_A(Value::array({row}));
         S_d::replay(true);
         title->battle_start();

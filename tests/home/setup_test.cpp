@@ -253,8 +253,9 @@ Value replay_row(const std::string& p1_id, const std::string& id, int seed) {
     r["seed"] = seed;
     r["p0_id"] = "OTHER1";
     r["p1_id"] = p1_id;
-    r["p0_deck"] = Value::parse("[2, 2, 1]");
-    r["p1_deck"] = Value::parse("[0, 3]");
+    // Decks of the deck rules (25 cards, at most 2 copies): a record is checked before it plays.
+    r["p0_deck"] = Value::parse("[2, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2]");
+    r["p1_deck"] = Value::parse("[0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1]");
     r["p0_chara"] = 4;
     r["p1_chara"] = 5;
     r["p0_jewel"] = 1;
@@ -291,7 +292,7 @@ TEST_P(ReplaySetUp, WatchesTheLastRowFromTheRightSideAndReturnsToTheOptions) {
     EXPECT_EQ(B_d::replay_win(), 2);
     ASSERT_EQ(B_d::moto_deck()[0].size(), S_d::card_data().size());
     EXPECT_EQ(B_d::moto_deck()[0][0], 2);
-    EXPECT_EQ(B_d::moto_deck()[1][1], 3);
+    EXPECT_EQ(B_d::moto_deck()[1][1], 2);
     EXPECT_EQ(B_d::phase(), Value::parse("[[], [], [2, 0, 0, 0, 0]]"));
 
     // Left while it is still being revealed: the return takes over the cover.

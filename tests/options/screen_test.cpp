@@ -3,7 +3,13 @@
 #include "core/S_d.h"
 #include "options_fixture.h"
 #include "platform/clock/Juggler.h"
+#include "core/WebServer.h"
+#include "platform/display/TextField.h"
+#include "scenes/Ranking.h"
+#include "scenes/Replaying.h"
 #include "scenes/Scroll_text.h"
+#include "utls/New_button.h"
+#include "utls/Text_input.h"
 
 namespace kolvex::test {
 namespace {
@@ -79,13 +85,44 @@ TEST_F(Options_screen, MovesLeaveOnlyTheOpenWindowAndIgnoreTapsMeanwhile) {
     EXPECT_TRUE(only_window("chara"));
 }
 
-TEST_F(Options_screen, RankingAndReplayStayOnTheTopMenuForNow) {
+// The ranking and replay buttons open their windows over the top menu; each closes by its button,
+// and the replay window keeps its id input while the screen lives.
+TEST_F(Options_screen, RankingAndReplayOpenTheirWindowsOverTheTopMenu) {
+    int ranking_requests = 0;
+    WebServer::set_transport([&](const std::string& page, const platform::HttpClient::Fields&, WebServer::Done done,
+                                 WebServer::Failed) {
+        if (page == "ranking.php") ++ranking_requests;
+        if (done) done(platform::UrlVariables::decode("ranking=%5B%7B%22rate%22%3A1500%2C%22name%22%3A%22A%22%7D%5D"));
+    });
+    struct Reset {
+        ~Reset() { WebServer::set_transport({}); }
+    } reset;
     Optioning& o = open_options();
-    for (const char* name : {"ranking", "replay"}) {
-        tap_named(name);
-        EXPECT_EQ(o.mode, "top") << name;
-        EXPECT_TRUE(only_window("top"));
-    }
+    tap_named("ranking");
+    ASSERT_TRUE(o.ranking_window);
+    EXPECT_EQ(o.ranking_window->parent(), &o);
+    EXPECT_EQ(ranking_requests, 1);
+    EXPECT_EQ(o.ranking_window->rank_column->text(), "1位\n");
+    EXPECT_EQ(o.mode, "top");
+    EXPECT_TRUE(only_window("top"));
+    tap(*o.ranking_window->s_button("close"));
+    settle();
+    EXPECT_EQ(o.ranking_window->parent(), nullptr);
+    tap_named("ranking");
+    EXPECT_EQ(ranking_requests, 2) << "every opening fetches the table anew";
+    tap(*o.ranking_window->s_button("close"));
+    settle();
+
+    tap_named("replay");
+    ASSERT_TRUE(o.replay_window);
+    EXPECT_EQ(o.replay_window->parent(), &o);
+    o.replay_window->text_input_id->set_text("rAB12");
+    tap(*o.replay_window->s_button("close_replay"));
+    settle();
+    EXPECT_EQ(o.replay_window->parent(), nullptr);
+    tap_named("replay");
+    EXPECT_EQ(o.replay_window->text_input_id->text(), "rAB12");
+    EXPECT_EQ(o.mode, "top");
 }
 
 TEST_F(Options_screen, SoundSwitchesAreSavedShownAndHeldFor0_4s) {

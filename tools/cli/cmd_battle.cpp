@@ -5,7 +5,9 @@
 // CPU planner; --cpu0 N --level0 L give side 0 the deck and Jewel of a CPU row. --capture DIR
 // writes every planner request of the battle as DIR/<seed>-<n>.json, {"init": [0, side, Jewel],
 // "request": [...], "answer": [...]}, the form `kolvex-tool cpu --request` reads.
-// kolvex-tool battle --replay LOG: re-executes a written log and prints the same last line.
+// kolvex-tool battle --replay LOG: re-executes a written log and prints the same last line. LOG may
+// also be a stored replay record as the web server keeps it (one row, or its row list: the last row
+// is played), which is played back in the battle's replay mode.
 // With --coverage either form first prints the ability numbers a case played in the battle.
 // A deck file holds a JSON list of copy counts per card number, or of card numbers with "cards".
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "platform/outside_json.h"
 #include "platform/value.h"
 #include "scenes/Battle_sim.h"
+#include "scenes/Replay_playback.h"
 #include "worker/WorkerTest.h"
 
 namespace kolvex::tool {
@@ -79,11 +82,22 @@ int run(const std::vector<std::string>& args) {
     Sim_result result;
     if (!replay_file.empty()) {
         Value log;
-        if (!read_json(replay_file, log) || !log.is_object() || !log.contains("phase") || !log.contains("decks")) {
+        // A stored replay record (one row, or the server's row list whose last row is played).
+        if (read_json(replay_file, log) && log.is_array() && !log.empty()) log = log.back();
+        const bool record = log.is_object() && log.contains("p0_deck");
+        if (record) {
+            result = Replay_playback::play(log);
+            // A record won by the disconnection rule has no closing entry: it stops after its last.
+            if (result.stalled && result.log["executed"] == result.log["phase"].size()) {
+                result.stalled = false;
+                std::fprintf(stderr, "battle: the record ends without a closing entry\n");
+            }
+        } else if (!log.is_object() || !log.contains("phase") || !log.contains("decks")) {
             std::fprintf(stderr, "battle: %s is not a battle log\n", replay_file.c_str());
             return 1;
+        } else {
+            result = Battle_sim::replay(log, static_cast<int>(turns));
         }
-        result = Battle_sim::replay(log, static_cast<int>(turns));
         if (!result.error.empty()) {
             std::fprintf(stderr, "battle: %s: %s\n", replay_file.c_str(), result.error.c_str());
             return 1;
@@ -179,7 +193,7 @@ int run(const std::vector<std::string>& args) {
 const Command::Registration registration{
     {"battle",
      "battle --seed S --cpu N --level L [--cpu0 N --level0 L] [--side0 random|cpu] [--side1 random|cpu] "
-     "[--deck FILE] [--turns T] [--capture DIR] [--coverage] --log OUT | battle --replay LOG [--coverage]",
+     "[--deck FILE] [--turns T] [--capture DIR] [--coverage] --log OUT | battle --replay LOG|RECORD [--coverage]",
      "a headless battle against the CPU (random policy or planner per side), or the re-execution of its log", run}};
 
 }  // namespace
