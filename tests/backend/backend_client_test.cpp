@@ -2,6 +2,8 @@
 // the queue while the link is down, the reply time-out and the reopen after the service restarts.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -205,6 +207,7 @@ struct Tls_case {
     const char* host;
     bool trusted;
 };
+void PrintTo(const Tls_case& c, std::ostream* os) { *os << c.name; }
 
 class BackendClientTls : public ::testing::TestWithParam<Tls_case> {};
 

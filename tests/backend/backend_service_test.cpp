@@ -3,6 +3,8 @@
 // and the disconnect notice.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <iterator>
 
@@ -231,6 +233,7 @@ struct Bad_frame {
     const char* frame;        // sent as it stands once the sender is logged in and in a challenge
     bool closes;
 };
+void PrintTo(const Bad_frame& c, std::ostream* os) { *os << c.name; }
 
 class BackendBadInput : public BackendService, public ::testing::WithParamInterface<Bad_frame> {};
 

@@ -2,6 +2,8 @@
 // playable hand and its filters, the Jewel targets, and the check of planned answers.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "controller_fixture.h"
@@ -106,6 +108,7 @@ struct Amethyst_case {
     int hand, pile, level, damage;
     bool listed;
 };
+void PrintTo(const Amethyst_case& c, std::ostream* os) { *os << c.name; }
 
 class Amethyst : public Cpu_request, public ::testing::WithParamInterface<Amethyst_case> {};
 

@@ -2,6 +2,8 @@
 // exclusion, listing, the filter, the mana curve, the stored values and the repair on load.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ struct Rule_case {
     int card;
     bool addable;
 };
+void PrintTo(const Rule_case& c, std::ostream* os) { *os << c.name; }
 
 class AddRule : public ::testing::TestWithParam<Rule_case> {};
 
@@ -201,6 +204,7 @@ struct Filter_case {
     int flag;
     int card;
 };
+void PrintTo(const Filter_case& c, std::ostream* os) { *os << c.name; }
 
 class FilterFlag : public ::testing::TestWithParam<Filter_case> {};
 
@@ -284,6 +288,7 @@ struct Repair_case {
     std::vector<std::pair<int, int>> expect;  // copies by position in the opened deck
     int gem;
 };
+void PrintTo(const Repair_case& c, std::ostream* os) { *os << c.name; }
 
 class LoadRepair : public ::testing::TestWithParam<Repair_case> {};
 

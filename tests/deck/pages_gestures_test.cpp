@@ -1,6 +1,8 @@
 // Page arithmetic of the editor's panes and the touch classifier.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -48,6 +50,7 @@ struct Slot_case {
     int page_size;
     int slot;
 };
+void PrintTo(const Slot_case& c, std::ostream* os) { *os << c.name; }
 
 class InsertSlot : public ::testing::TestWithParam<Slot_case> {};
 
@@ -97,6 +100,7 @@ struct Swipe_case {
     int page_step;
     int rows;
 };
+void PrintTo(const Swipe_case& c, std::ostream* os) { *os << c.name; }
 
 class PaneSwipe : public ::testing::TestWithParam<Swipe_case> {};
 

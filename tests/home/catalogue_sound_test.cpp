@@ -1,6 +1,8 @@
 // The catalogue order (card_sort) and the one-slot effect-sound queue (sound_making) of the home hub.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ struct Key_case {
     Value row;
     int key;
 };
+void PrintTo(const Key_case& c, std::ostream* os) { *os << c.name; }
 
 class CardSortKey : public ::testing::TestWithParam<Key_case> {};
 
@@ -105,6 +108,7 @@ struct Sound_case {
     std::vector<std::vector<std::string>> requests;  // per frame, in the order written
     std::vector<std::string> played;                 // per frame, "" for none
 };
+void PrintTo(const Sound_case& c, std::ostream* os) { *os << c.name; }
 
 class SoundQueue : public ::testing::TestWithParam<Sound_case> {
 protected:

@@ -2,6 +2,8 @@
 // battle tab's store-rating prompt is due.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "home_fixture.h"
@@ -71,6 +73,7 @@ struct Rating_case {
     bool locked_after_the_cover;
     bool rating_prompt_offered = false;  // the platform has a store-rating prompt
 };
+void PrintTo(const Rating_case& c, std::ostream* os) { *os << c.name; }
 
 class RatingLock : public BattleReturn, public ::testing::WithParamInterface<Rating_case> {};
 

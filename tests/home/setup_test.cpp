@@ -2,6 +2,8 @@
 // replay set-ups as battle_start leaves B_d when the battle screen is built.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ struct Bonus_case {
     std::vector<int> add_skill;
     B_d::Sides mana_max;
 };
+void PrintTo(const Bonus_case& c, std::ostream* os) { *os << c.name; }
 
 class BonusCodes : public ::testing::TestWithParam<Bonus_case> {};
 
@@ -207,6 +210,7 @@ struct Scripted_case {
     const char* name;
     bool tutorial;
 };
+void PrintTo(const Scripted_case& c, std::ostream* os) { *os << c.name; }
 
 class ScriptedBattle : public BattleSetUp, public ::testing::WithParamInterface<Scripted_case> {};
 
@@ -245,6 +249,7 @@ struct Replay_case {
     int player;
     std::string connect_type;
 };
+void PrintTo(const Replay_case& c, std::ostream* os) { *os << c.name; }
 
 class ReplaySetUp : public BattleSetUp, public ::testing::WithParamInterface<Replay_case> {};
 

@@ -1,6 +1,8 @@
 // The home screen and tab switching, driven by taps on the menu bar of a Title on the stage.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -70,6 +72,7 @@ struct Switch_case {
     std::string from;
     std::string to;
 };
+void PrintTo(const Switch_case& c, std::ostream* os) { *os << c.from << " to " << c.to; }
 
 class TabSwitch : public Home_fixture, public ::testing::WithParamInterface<Switch_case> {};
 
@@ -154,6 +157,7 @@ struct First_visit_case {
     std::string to;
     const char* window;  // the window the tab opens on a first visit
 };
+void PrintTo(const First_visit_case& c, std::ostream* os) { *os << c.name; }
 
 class FirstVisit : public Home_fixture, public ::testing::WithParamInterface<First_visit_case> {};
 

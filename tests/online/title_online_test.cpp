@@ -3,6 +3,8 @@
 // background build of the online battle screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <random>
 
@@ -166,6 +168,7 @@ struct Link_loss {
     int mode;
     bool search_ends;  // room "" and mode -2 with the failure window
 };
+void PrintTo(const Link_loss& c, std::ostream* os) { *os << c.name; }
 
 class TitleOnlineLinkLoss : public TitleOnline, public ::testing::WithParamInterface<Link_loss> {};
 

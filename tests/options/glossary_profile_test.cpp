@@ -80,6 +80,7 @@ struct Name_case {
     const char* name;
     bool refused;
 };
+void PrintTo(const Name_case& c, std::ostream* os) { *os << c.name; }
 std::ostream& operator<<(std::ostream& os, const Name_case& c) { return os << c.label; }
 class Name_filter : public Options_fixture, public ::testing::WithParamInterface<Name_case> {};
 

@@ -19,6 +19,7 @@ struct Dispatch_case {
     const char* name;
     const char* action;
 };
+void PrintTo(const Dispatch_case& c, std::ostream* os) { *os << c.name; }
 std::ostream& operator<<(std::ostream& os, const Dispatch_case& c) { return os << c.label; }
 
 class Dispatch_order : public ::testing::TestWithParam<Dispatch_case> {};

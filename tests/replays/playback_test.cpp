@@ -2,6 +2,8 @@
 // the end button, and records refused before they play.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 #include "battle/B_d.h"
@@ -93,6 +95,7 @@ struct Bad_record {
     Value value;
     const char* reason;
 };
+void PrintTo(const Bad_record& c, std::ostream* os) { *os << c.name; }
 
 class Refused_records : public Replay_playback_test, public ::testing::WithParamInterface<Bad_record> {};
 

@@ -1,6 +1,8 @@
 // The replay id rule and the request type an id stands for.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "scenes/Replay_record.h"
@@ -14,6 +16,7 @@ struct Id_case {
     bool watchable;
     const char* type;
 };
+void PrintTo(const Id_case& c, std::ostream* os) { *os << c.name; }
 
 class Replay_id : public ::testing::TestWithParam<Id_case> {};
 

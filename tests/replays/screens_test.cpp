@@ -2,6 +2,8 @@
 // scripted web server.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -130,6 +132,7 @@ struct Reply_case {
     std::string reply;
     const char* message;
 };
+void PrintTo(const Reply_case& c, std::ostream* os) { *os << c.name; }
 
 class Bad_replies : public Screens, public ::testing::WithParamInterface<Reply_case> {};
 
@@ -193,6 +196,7 @@ struct Rank_case {
     std::vector<Value> rates;
     std::vector<int> ranks;
 };
+void PrintTo(const Rank_case& c, std::ostream* os) { *os << c.name; }
 
 class Ranks : public ::testing::TestWithParam<Rank_case> {};
 

@@ -1,6 +1,8 @@
 // The account transfer's request and every case of its reply.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/Save_record.h"
 #include "platform/http/UrlVariables.h"
 #include "scenes/Data_move.h"
@@ -80,6 +82,7 @@ struct MalformedCase {
     const char* name;
     std::string zenbu;  // as sent
 };
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 class MalformedSummary : public ::testing::TestWithParam<MalformedCase> {};
 

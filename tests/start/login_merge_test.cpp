@@ -2,6 +2,8 @@
 // news, puzzle, season, minimum version, ban and restore, and replies that do not read.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "core/S_d.h"
@@ -170,6 +172,7 @@ struct VersionCase {
     const char* row;
     Login_outcome expected;
 };
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
 
 class MinimumVersion : public ::testing::TestWithParam<VersionCase> {};
 
@@ -210,6 +213,7 @@ struct PuzzleCase {
     const char* name;
     std::string rows;
 };
+void PrintTo(const PuzzleCase& c, std::ostream* os) { *os << c.name; }
 
 class PuzzleKept : public ::testing::TestWithParam<PuzzleCase> {};
 
@@ -385,6 +389,7 @@ struct OutcomeCase {
     std::vector<std::pair<std::string, std::string>> vars;
     Login_outcome expected;
 };
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 class ReplyOutcome : public ::testing::TestWithParam<OutcomeCase> {};
 

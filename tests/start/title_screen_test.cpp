@@ -39,6 +39,7 @@ struct EnableCase {
     std::string player_name, password;
     bool enabled;
 };
+void PrintTo(const EnableCase& c, std::ostream* os) { *os << c.name; }
 
 class RegisterButton : public Start_fixture, public ::testing::WithParamInterface<EnableCase> {};
 
@@ -277,6 +278,7 @@ struct TransferEnable {
     std::string id, password;
     bool enabled;
 };
+void PrintTo(const TransferEnable& c, std::ostream* os) { *os << c.name; }
 
 class TransferButton : public Transfer, public ::testing::WithParamInterface<TransferEnable> {};
 
@@ -320,6 +322,7 @@ struct RefusalCase {
     std::string reply;  // empty: the request fails
     std::vector<std::string> blinking;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class TransferRefused : public Transfer, public ::testing::WithParamInterface<RefusalCase> {};
 

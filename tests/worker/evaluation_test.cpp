@@ -2,6 +2,8 @@
 // the position factors, avatars, draws, empty decks and adjustments, and truncation toward zero.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "planner_fixture.h"
@@ -19,6 +21,7 @@ struct WorthRow {
     int attack, health, damage;
     int expected;
 };
+void PrintTo(const WorthRow& c, std::ostream* os) { *os << c.name; }
 
 class BaseWorth : public ::testing::TestWithParam<WorthRow> {};
 
@@ -65,6 +68,7 @@ struct ValueRow {
     std::function<void(Main&)> build;
     int expected;  // field_value of the built board (the empty board is worth 0)
 };
+void PrintTo(const ValueRow& c, std::ostream* os) { *os << c.name; }
 
 class FieldValue : public ::testing::TestWithParam<ValueRow> {};
 

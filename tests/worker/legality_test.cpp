@@ -2,6 +2,8 @@
 // them and the skill-4 rule; one-step moves in their fixed order.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ struct AttackRow {
     std::function<void(Main&)> build;
     const char* flags;  // opponent cells 0, 1, 2, avatar: "1" may be attacked
 };
+void PrintTo(const AttackRow& c, std::ostream* os) { *os << c.name; }
 
 std::string flags_text(const AttackFlags& f) {
     std::string s;
@@ -248,6 +251,7 @@ struct ActingRow {
     std::function<Cell()> cell;
     bool attack, move;
 };
+void PrintTo(const ActingRow& c, std::ostream* os) { *os << c.name; }
 
 class Acting : public ::testing::TestWithParam<ActingRow> {};
 
@@ -288,6 +292,7 @@ struct MoveRow {
     std::function<void(Main&)> build;
     std::vector<ActionPair> moves;
 };
+void PrintTo(const MoveRow& c, std::ostream* os) { *os << c.name; }
 
 class Move_selectable : public ::testing::TestWithParam<MoveRow> {};
 

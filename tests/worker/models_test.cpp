@@ -2,6 +2,8 @@
 // new monster gets.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "worker/planner_fixture.h"
 
 namespace kolvex::worker {
@@ -13,6 +15,7 @@ struct Turn_case {
     const char* name;
     int turn, adjust;
 };
+void PrintTo(const Turn_case& c, std::ostream* os) { *os << c.name; }
 
 class Spell331 : public ::testing::TestWithParam<Turn_case> {};
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <ostream>
 // Small boards for the planner's tests: a planner with neutral tables (every skill row zero, so a
 // skill does only what the model's rules give it), monsters built from attack, health and skills,
 // and the avatars at 30 health.
@@ -77,6 +78,7 @@ struct BoardCase {
     std::function<void(const Main&)> check;
     int cpu_side = 0;
 };
+inline void PrintTo(const BoardCase& c, std::ostream* os) { *os << c.name; }
 
 // Runs one case on a fresh planner; `prepare` adjusts the tables first.
 inline void run(const BoardCase& r, const std::function<void(Main&)>& prepare = {}) {

@@ -2,6 +2,8 @@
 // side, the level-0 guard, ties between a Jewel line and a card, and the effect-target choice.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "worker/planner_fixture.h"
 
 namespace kolvex::worker {
@@ -26,6 +28,7 @@ struct Amethyst_case {
     std::vector<int> entry_costs;
     PhaseEntry answer;  // {} when the shortcut is not taken
 };
+void PrintTo(const Amethyst_case& c, std::ostream* os) { *os << c.name; }
 
 class Amethyst : public ::testing::TestWithParam<Amethyst_case> {};
 

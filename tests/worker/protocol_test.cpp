@@ -3,6 +3,8 @@
 // fields and nothing of one battle outlives the next set-up.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -171,6 +173,7 @@ struct BadRow {
     std::function<void(Value&)> spoil;
     const char* reason;  // a part of the log line
 };
+void PrintTo(const BadRow& c, std::ostream* os) { *os << c.name; }
 
 class Malformed : public ::testing::TestWithParam<BadRow> {};
 
