@@ -38,7 +38,7 @@ class Text_input;
 class Mozi;
 class Slash_number;
 class Right_number;
-class Deck_button;
+class Deck_tile;
 class New_window;
 namespace platform {
 class TouchEvent;
@@ -85,7 +85,7 @@ public:
     std::shared_ptr<platform::Image> black_back;
     std::shared_ptr<platform::DisplayObject> samune;
     std::shared_ptr<New_Sprite> toast;
-    std::vector<std::shared_ptr<Deck_button>> deck_button_A;
+    std::vector<std::shared_ptr<Deck_tile>> deck_button_A;
     std::shared_ptr<New_Sprite> deck_scroll;  // the deck list's pages
     std::shared_ptr<Text_input> text_input;
     std::shared_ptr<platform::Image> snapshot;

@@ -20,7 +20,7 @@ platform::Color band_tint(const std::string& colour) {
 
 }  // namespace
 
-Deck_button::Deck_button(const Decking_model& decks) : decks_(decks) {
+Deck_tile::Deck_tile(const Decking_model& decks) : decks_(decks) {
     // The tile takes touches on its whole face.
     auto pad = std::make_shared<platform::Quad>(tile_width, tile_height, platform::colors::black);
     pad->alpha = 0.01;
@@ -36,7 +36,7 @@ Deck_button::Deck_button(const Decking_model& decks) : decks_(decks) {
     add_child(number);
 }
 
-void Deck_button::make(int s, bool sel, const std::string& stored_name) {
+void Deck_tile::make(int s, bool sel, const std::string& stored_name) {
     slot = s;
     selected = sel;
     batch->remove_children(true);

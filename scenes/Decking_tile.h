@@ -1,5 +1,5 @@
 #pragma once
-// Deck_button: one tile of the deck list, drawing a slot as last stored: Jewel, colour bands and
+// Deck_tile: one tile of the deck list, drawing a slot as last stored: Jewel, colour bands and
 // copies from the editor's catalogue copy (Decking_model::sort_deck, read at every make), the name
 // from the save record. Its origin is its centre; 172 x 80.
 #include <memory>
@@ -11,12 +11,12 @@ namespace kolvex {
 class Decking_model;
 class Slash_number;
 
-class Deck_button : public New_Sprite {
+class Deck_tile : public New_Sprite {
 public:
     static constexpr double tile_width = 172;
     static constexpr double tile_height = 80;
 
-    explicit Deck_button(const Decking_model& decks);
+    explicit Deck_tile(const Decking_model& decks);
     // Redraws the tile for `slot` (0-15) with the stored name; selected marks the deck being edited.
     void make(int slot, bool selected, const std::string& stored_name);
 

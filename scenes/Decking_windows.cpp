@@ -148,7 +148,7 @@ void Decking::make_window() {
     deck_scroll->set_position(29, 136);
     list->add_child(deck_scroll);
     for (int s = 0; s < 16; ++s) {
-        auto tile = std::make_shared<Deck_button>(model);
+        auto tile = std::make_shared<Deck_tile>(model);
         tile->name = "deck_button_" + std::to_string(s);
         const int page = s / 8;
         const int k = s % 8;

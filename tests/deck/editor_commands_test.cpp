@@ -255,11 +255,11 @@ TEST_F(EditorOpening, ADeckNumberOfTheSecondPageOpensTheListThereAndTilesShowThe
     ASSERT_TRUE(settle());
     tap_control("button_deck");
     ASSERT_TRUE(settle());
-    const Deck_button& own = *ed.deck_button_A[9];
+    const Deck_tile& own = *ed.deck_button_A[9];
     EXPECT_TRUE(own.selected);
     EXPECT_EQ(own.number->before_number_1, 25);
     EXPECT_EQ(own.band, "deck_back_color_2") << "one colour";
-    const Deck_button& empty = *ed.deck_button_A[3];
+    const Deck_tile& empty = *ed.deck_button_A[3];
     EXPECT_EQ(empty.number->before_number_1, 0);
     EXPECT_EQ(empty.band, "deck_back_color_2");
     EXPECT_FALSE(empty.selected);
