@@ -1,6 +1,5 @@
 #include "platform/clock/Juggler.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,13 +32,8 @@ Tween& Juggler::make_tween(const void* target, std::weak_ptr<void> life, bool ha
     t->duration_ = to_micros(seconds);
     t->ease_ = Transitions::get(transition);
     t->created_ = current_time();
-    t->owner_ = this;
     tweens_.push_back(std::move(t));
-    Tween& made = *tweens_.back();
-    // Made by a callback: its delay is usually set right after, so its due time is read at the
-    // next pick.
-    if (in_advance_) rescheduled(made);
-    return made;
+    return *tweens_.back();
 }
 
 Tween& Juggler::tween(double seconds, std::string_view transition) {
@@ -66,9 +60,7 @@ Juggler::Id Juggler::make_call(const void* target, std::weak_ptr<void> life, boo
     c->due = current_time() + to_micros(seconds);
     c->fn = std::move(fn);
     calls_.push_back(std::move(c));
-    Call* made = calls_.back().get();
-    if (in_advance_) queue(made);
-    return made->id;
+    return calls_.back()->id;
 }
 
 Juggler::Id Juggler::delayed_call(double seconds, std::function<void()> fn) {
@@ -86,23 +78,17 @@ Juggler::Id Juggler::delayed_call(const void* target, double seconds, std::funct
 
 void Juggler::add(std::shared_ptr<Animatable> object) {
     if (!object || contains(object.get())) return;
-    animatables_.push_back(Slot{std::move(object), false});
+    animatables_.push_back(std::move(object));
 }
 
 void Juggler::remove(const Animatable* object) {
-    // Erased by the next sweep; safe while advancing. One the frame started with is kept alive
-    // until the frame's end, as the frame's loop may still look at it.
-    for (std::size_t i = 0; i < animatables_.size(); ++i) {
-        Slot& a = animatables_[i];
-        if (a.removed || a.object.get() != object) continue;
-        a.removed = true;
-        if (!in_advance_ || i >= animating_count_) a.object.reset();
-    }
+    for (auto& a : animatables_)
+        if (a.get() == object) a.reset();  // erased by the next sweep; safe while advancing
 }
 
 bool Juggler::contains(const Animatable* object) const {
     for (const auto& a : animatables_)
-        if (!a.removed && a.object.get() == object) return true;
+        if (a && a.get() == object) return true;
     return false;
 }
 
@@ -147,10 +133,7 @@ bool Juggler::has_tweens(const DisplayObject* target) const { return has_tweens(
 void Juggler::purge() {
     for (auto& t : tweens_) t->cancelled_ = true;
     for (auto& c : calls_) c->cancelled = true;
-    for (std::size_t i = 0; i < animatables_.size(); ++i) {
-        animatables_[i].removed = true;
-        if (!in_advance_ || i >= animating_count_) animatables_[i].object.reset();
-    }
+    for (auto& a : animatables_) a.reset();
     if (!in_advance_) sweep();
 }
 
@@ -172,103 +155,82 @@ void Juggler::advance_frames(int frames) {
     for (int i = 0; i < frames; ++i) advance_frame();
 }
 
-bool Juggler::later(const Due& a, const Due& b) {
-    return a.time > b.time || (a.time == b.time && a.seq > b.seq);
-}
-
-void Juggler::queue(Call* c) {
-    if (c->due > frame_end_) return;
-    due_.push_back(Due{c->due, c->seq, nullptr, c, 0});
-    std::push_heap(due_.begin(), due_.end(), later);
-}
-
-void Juggler::queue(Tween* t) {
-    const std::int64_t when = t->next_event();
-    if (when > frame_end_) return;
-    due_.push_back(Due{when, t->seq_, t, nullptr, t->due_version_});
-    std::push_heap(due_.begin(), due_.end(), later);
-}
-
-void Juggler::rescheduled(Tween& t) {
-    if (!in_advance_) return;  // the next frame reads every due time afresh
-    ++t.due_version_;
-    if (t.rescheduled_) return;
-    t.rescheduled_ = true;
-    rescheduled_.push_back(&t);
-}
-
-void Juggler::flush_rescheduled() {
-    for (Tween* t : rescheduled_) {
-        t->rescheduled_ = false;
-        if (!t->cancelled_ && t->state_ != Tween::State::done) queue(t);
-    }
-    rescheduled_.clear();
-}
-
-// The next callback due inside this frame: earliest time, then registration order. Entries
-// cancelled, fired or rescheduled since they were queued are dropped on the way.
-bool Juggler::next_due(Due& out) {
-    flush_rescheduled();
-    while (!due_.empty()) {
-        std::pop_heap(due_.begin(), due_.end(), later);
-        const Due d = due_.back();
-        due_.pop_back();
-        if (Call* c = d.call) {
-            if (c->cancelled) continue;
-            if (c->has_life && c->life.expired()) {
-                c->cancelled = true;
-                continue;
-            }
-        } else {
-            Tween* t = d.tween;
-            if (t->cancelled_ || t->state_ == Tween::State::done || d.version != t->due_version_) continue;
-            if (t->has_life_ && t->target_life_.expired()) {
-                t->cancelled_ = true;
-                continue;
-            }
-            if (t->next_event() != d.time) {  // moved without notice: queue it where it is now
-                ++t->due_version_;
-                queue(t);
-                continue;
-            }
-        }
-        out = d;
-        return true;
-    }
-    return false;
-}
-
 void Juggler::advance_frame() {
     if (in_advance_) return;  // a callback asking the clock to advance itself: ignored
     const std::int64_t end = now_ + frame_micros;
     // Animatables added by this frame's callbacks start next frame, so a clip started now shows
     // its first frame once before it moves on.
-    animating_count_ = animatables_.size();
-    frame_end_ = end;
+    const std::vector<std::shared_ptr<Animatable>> animating = animatables_;
     in_advance_ = true;
     event_time_ = now_;
-    // Nothing is erased while advancing, so queued entries stay valid until the sweep.
-    due_.clear();
-    for (const auto& c : calls_)
-        if (!c->cancelled) queue(c.get());
-    for (const auto& t : tweens_)
-        if (!t->cancelled_ && t->state_ != Tween::State::done) queue(t.get());
     std::size_t fired = 0;
-    Due d;
-    while (next_due(d)) {
+    for (;;) {
+        // Fired and removed entries pile up in a long chain: clear them out now and then so the
+        // search below stays short. No entry is referenced across iterations.
+        if (fired % 64 == 63) {
+            std::erase_if(calls_, [](const std::unique_ptr<Call>& c) { return c->cancelled; });
+            std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) {
+                return t->cancelled_ || t->state_ == Tween::State::done;
+            });
+        }
+        // The next callback due inside this frame: earliest time, then registration order.
+        Tween* best_tween = nullptr;
+        Call* best_call = nullptr;
+        std::int64_t best_time = 0;
+        std::uint64_t best_seq = 0;
+        auto consider = [&](std::int64_t when, std::uint64_t seq) {
+            if (when > end) return false;
+            if (best_tween || best_call) {
+                if (when > best_time || (when == best_time && seq > best_seq)) return false;
+            }
+            best_time = when;
+            best_seq = seq;
+            return true;
+        };
+        // Indexes, not iterators: the lists grow while callbacks run.
+        for (std::size_t i = 0; i < calls_.size(); ++i) {
+            Call* c = calls_[i].get();
+            if (c->cancelled) continue;
+            if (c->has_life && c->life.expired()) {
+                c->cancelled = true;
+                continue;
+            }
+            if (consider(c->due, c->seq)) {
+                best_call = c;
+                best_tween = nullptr;
+            }
+        }
+        for (std::size_t i = 0; i < tweens_.size(); ++i) {
+            Tween* t = tweens_[i].get();
+            if (t->cancelled_ || t->state_ == Tween::State::done) continue;
+            if (t->has_life_ && t->target_life_.expired()) {
+                t->cancelled_ = true;
+                continue;
+            }
+            if (consider(t->next_event(), t->seq_)) {
+                best_tween = t;
+                best_call = nullptr;
+            }
+        }
+        if (!best_tween && !best_call) break;
         if (++fired > callbacks_per_frame_limit) {
             Log::error("clock", "more than 100000 callbacks in one frame; the rest wait for the next frame");
             break;
         }
-        event_time_ = std::max(d.time, now_);
-        if (Call* call = d.call) {
-            call->cancelled = true;  // fired: it never runs again
-            std::function<void()> fn = std::move(call->fn);
+        event_time_ = std::max(best_time, now_);
+        if (best_call) {
+            best_call->cancelled = true;  // fired: it never runs again
+            std::function<void()> fn = std::move(best_call->fn);
             if (fn) fn();
             continue;
         }
-        Tween* t = d.tween;
-        rescheduled(*t);  // whatever it does next is due at another time
+        Tween* t = best_tween;
+        const std::uint64_t id = t->id_;
+        auto still_here = [this, id]() -> Tween* {  // callbacks may not remove it, but be sure
+            for (auto& x : tweens_)
+                if (x->id_ == id) return x.get();
+            return nullptr;
+        };
         if (t->state_ == Tween::State::waiting) {
             t->state_ = Tween::State::running;
             t->cycle_start_ = event_time_;
@@ -295,15 +257,12 @@ void Juggler::advance_frame() {
                 Tween::Callback cb = t->on_update_;
                 cb();
             }
-            if (!t->cancelled_ && t->on_complete_) {
-                Tween::Callback cb = std::move(t->on_complete_);
+            if (Tween* again = still_here(); again && !again->cancelled_ && again->on_complete_) {
+                Tween::Callback cb = std::move(again->on_complete_);
                 cb();
             }
         }
     }
-    due_.clear();
-    for (Tween* t : rescheduled_) t->rescheduled_ = false;
-    rescheduled_.clear();
     now_ = end;
     event_time_ = end;
     // Values at the frame's end.
@@ -322,17 +281,11 @@ void Juggler::advance_frame() {
             cb();
         }
     }
-    // Indexes, not iterators: advancing may add animatables (they start next frame).
-    for (std::size_t i = 0; i < animating_count_; ++i) {
-        const Slot& a = animatables_[i];
-        Animatable* object = a.object.get();
-        if (!object || object->finished()) continue;
-        // Removed this frame, it still moves if it was added back since.
-        if (a.removed && !contains(object)) continue;
-        object->advance_time(frame_seconds);
+    for (const auto& a : animating) {
+        if (!a || a->finished() || !contains(a.get())) continue;
+        a->advance_time(frame_seconds);
     }
     in_advance_ = false;
-    animating_count_ = 0;
     ++frames_;
     sweep();
 }
@@ -342,7 +295,7 @@ void Juggler::sweep() {
         return t->cancelled_ || t->state_ == Tween::State::done || (t->has_life_ && t->target_life_.expired());
     });
     std::erase_if(calls_, [](const std::unique_ptr<Call>& c) { return c->cancelled || (c->has_life && c->life.expired()); });
-    std::erase_if(animatables_, [](const Slot& a) { return a.removed || !a.object || a.object->finished(); });
+    std::erase_if(animatables_, [](const std::shared_ptr<Animatable>& a) { return !a || a->finished(); });
 }
 
 }  // namespace kolvex::platform

@@ -104,41 +104,12 @@ private:
                       std::string_view transition);
     Id make_call(const void* target, std::weak_ptr<void> life, bool has_life, double seconds,
                  std::function<void()> fn);
-    // One callback waiting in this frame's due queue. A tween entry is stale once the tween's
-    // schedule changed after it was queued (its version moved on).
-    struct Due {
-        std::int64_t time = 0;
-        std::uint64_t seq = 0;
-        Tween* tween = nullptr;
-        Call* call = nullptr;
-        std::uint32_t version = 0;
-    };
-    // An animatable; removed ones stay in place (flagged) until the frame's end, so the frame's
-    // own loop runs on indexes without a copy of the list.
-    struct Slot {
-        std::shared_ptr<Animatable> object;
-        bool removed = false;
-    };
     std::int64_t current_time() const { return in_advance_ ? event_time_ : now_; }
     void sweep();
-    friend class Tween;
-    void rescheduled(Tween& t);  // a tween's next due time moved (its delay was set)
-    void queue(Tween* t);
-    void queue(Call* c);
-    void flush_rescheduled();
-    bool next_due(Due& out);
-    static bool later(const Due& a, const Due& b);
 
     std::vector<std::unique_ptr<Tween>> tweens_;
     std::vector<std::unique_ptr<Call>> calls_;
-    std::vector<Slot> animatables_;
-    // Only while advancing: callbacks due by frame_end_, earliest first (a heap), the tweens
-    // whose due time must be read again before the next pick, and the animatables the frame
-    // started with (the first animating_count_ slots).
-    std::vector<Due> due_;
-    std::vector<Tween*> rescheduled_;
-    std::int64_t frame_end_ = 0;
-    std::size_t animating_count_ = 0;
+    std::vector<std::shared_ptr<Animatable>> animatables_;
     std::int64_t now_ = 0;
     std::int64_t event_time_ = 0;
     bool in_advance_ = false;

@@ -28,10 +28,7 @@ Tween& Tween::animate(std::function<double()> get, std::function<void(double)> s
 }
 
 Tween& Tween::delay(double seconds) {
-    if (state_ == State::waiting) {
-        delay_ = Juggler::to_micros(seconds);
-        if (owner_) owner_->rescheduled(*this);
-    }
+    if (state_ == State::waiting) delay_ = Juggler::to_micros(seconds);
     return *this;
 }
 

@@ -60,11 +60,8 @@ private:
     void set_progress(double ratio, bool reversed);
     std::int64_t next_event() const;    // clock time of the next start, cycle end or completion
 
-    Juggler* owner_ = nullptr;
     std::uint64_t id_ = 0;
     std::uint64_t seq_ = 0;
-    std::uint32_t due_version_ = 0;     // bumped whenever its queued due time goes stale
-    bool rescheduled_ = false;          // waiting in the clock's list to be queued again
     const void* target_ = nullptr;
     std::weak_ptr<void> target_life_;
     bool has_life_ = false;

@@ -207,48 +207,6 @@ TEST(Juggler, TweensOfADestroyedObjectStopWithoutFiring) {
     EXPECT_EQ(clock.num_tweens(), 0u);
 }
 
-// A waiting tween whose delay a callback changes falls due at its new time, in the same frame
-// when that time is inside it, and keeps its place among the callbacks by registration.
-TEST(Juggler, DelaySetFromACallbackMovesAWaitingTween) {
-    Juggler clock;
-    std::vector<std::string> order;
-    Tween& late = clock.tween(0.1).delay(1.0).on_start([&] { order.push_back("tween"); });
-    clock.delayed_call(0.005, [&] {
-        order.push_back("call");
-        late.delay(0.012);  // from its creation: due at 12 ms, inside this frame
-    });
-    clock.delayed_call(0.015, [&] { order.push_back("after"); });
-    clock.advance_frame();
-    EXPECT_EQ(order, (std::vector<std::string>{"call", "tween", "after"}));
-}
-
-struct Counter : Animatable {
-    int steps = 0;
-    void advance_time(double) override { ++steps; }
-};
-
-// Removing an animatable during a frame stops it at once; adding it back in the same frame
-// keeps it moving that frame (once), as it never left.
-TEST(Juggler, AnimatableRemovedAndAddedBackInOneFrameMovesOnce) {
-    Juggler clock;
-    auto kept = std::make_shared<Counter>(), dropped = std::make_shared<Counter>();
-    clock.add(kept);
-    clock.add(dropped);
-    clock.delayed_call(0.0, [&] {
-        clock.remove(kept.get());
-        clock.add(kept);
-        clock.remove(dropped.get());
-    });
-    clock.advance_frame();
-    EXPECT_EQ(kept->steps, 1);
-    EXPECT_EQ(dropped->steps, 0);
-    EXPECT_TRUE(clock.contains(kept.get()));
-    EXPECT_FALSE(clock.contains(dropped.get()));
-    clock.advance_frame();
-    EXPECT_EQ(kept->steps, 2);
-    EXPECT_EQ(clock.num_animatables(), 1u);
-}
-
 TEST(Juggler, AccessorTweenAndEasing) {
     Juggler clock;
     double stored = 0;
