@@ -94,7 +94,7 @@ void Battle::marigan_draw_card() {
 }
 
 void Battle::marigan_decide(const std::vector<int>& exchange_ids) {
-    if (B_d::now_phase() != 0 || !B_d::phase().empty()) {
+    if (B_d::now_phase() != 0 || (!online() && !B_d::phase().empty()) || marigan_done_) {
         battle_log("the mulligan was already decided");
         return;
     }
@@ -130,6 +130,10 @@ void Battle::marigan_decide(const std::vector<int>& exchange_ids) {
     B_d::message_change(-1);
     Value lists = Value::array({Value::array(), Value::array()});
     for (const int n : B_d::marigan_cards()) lists[static_cast<std::size_t>(me)].push_back(n);
+    if (online()) {
+        marigan_online(lists[static_cast<std::size_t>(me)]);
+        return;
+    }
     B_d::phase(lists);
     B_d::now_phase(B_d::now_phase() + 2);
     marigan_decide_2();
