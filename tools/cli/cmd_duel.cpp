@@ -53,6 +53,8 @@ struct Outcome {
     std::string digest;
     std::string error;
     int refused = 0;
+    std::string finish;
+    std::size_t entries = 0;
 };
 
 class Device : public network::Matching_battle::Host {
@@ -96,9 +98,19 @@ public:
             std::this_thread::sleep_for(kFramePace);
         }
         if (!done_) out_.error = battle_ ? "the battle did not end" : "no opponent met";
+        // What is still held back (the delay) goes out before the device leaves: the last move
+        // ends the battle on the other device too.
+        const auto leave = Clock::now() + std::chrono::seconds(2);
+        while ((!pending_.empty() || Clock::now() < linger_until_) && Clock::now() < leave) {
+            flush();
+            client_->poll();
+            std::this_thread::sleep_for(kFramePace);
+        }
         out_.side = B_d::player();
         out_.turns = B_d::now_turn();
         out_.digest = Battle::digest();
+        out_.finish = B_d::finish_type();
+        out_.entries = B_d::phase().is_array() ? B_d::phase().size() : 0;
         if (battle_) out_.refused = battle_->refused_entries + matching_->refused_messages();
         battle_.reset();
         still_.reset();
@@ -185,6 +197,7 @@ public:
             S_d::battle_mode(-2);
             S_d::room_id(nullptr);
             matching_->disconnect_remove();
+            linger_until_ = Clock::now() + std::chrono::milliseconds(200);
             done_ = true;
         };
         game_ready_ = true;
@@ -306,6 +319,7 @@ private:
     std::deque<Pending> pending_;
     bool up_ = false, logged_in_ = false, done_ = false, game_ready_ = false;
     long long battle_frames_ = 0;
+    Clock::time_point linger_until_{};
     Outcome out_;
 };
 
@@ -341,8 +355,9 @@ int run_duel(const std::vector<std::string>& args) {
     int status = 0;
     for (const Outcome& r : outcomes) {
         const std::string winner = r.loser == -1 ? "draw" : r.loser == 0 ? "1" : r.loser == 1 ? "0" : "none";
-        std::printf("side=%d winner=%s turns=%d digest=%s refused=%d%s%s\n", r.side, winner.c_str(), r.turns,
-                    r.digest.c_str(), r.refused, r.error.empty() ? "" : " error=", r.error.c_str());
+        std::printf("side=%d winner=%s turns=%d digest=%s end=%s entries=%zu refused=%d%s%s\n", r.side, winner.c_str(),
+                    r.turns, r.digest.c_str(), r.finish.c_str(), r.entries, r.refused, r.error.empty() ? "" : " error=",
+                    r.error.c_str());
         if (!r.error.empty()) status = 1;
     }
     if (outcomes[0].digest != outcomes[1].digest) {
