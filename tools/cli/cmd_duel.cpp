@@ -19,6 +19,9 @@
 #include "core/G_d.h"
 #include "core/S_d.h"
 #include "core/Settings.h"
+#include "core/WebServer.h"
+#include "network/Online_record.h"
+#include "utls/Base645.h"
 #include "network/Matching_battle.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/clock/Juggler.h"
@@ -54,6 +57,10 @@ struct Outcome {
     std::string error;
     int refused = 0;
     std::string finish;
+    std::string replay;
+    std::string stored = "no";  // the uploader read its record back from the web server
+    bool uploader = false;
+    std::size_t list_entries = 0;
     std::size_t entries = 0;
 };
 
@@ -70,6 +77,8 @@ public:
         G_d::asset_manager(std::make_shared<platform::AssetStore>("asset_manager"));
         id_ = make_id();
         const Settings& settings = Settings::current();
+        S_d::domain(settings.web_base);
+        S_d::write_record(Value{{"id", id_}, {"replay", Value::array()}, {"replay_save", Value::array()}});
         client_ = make_backend_client(settings);
         client_->set_endpoint(settings.backend_endpoint);
         client_->set_api_secret(settings.backend_api_secret);
@@ -81,6 +90,7 @@ public:
         bool started = false;
         while (!done_ && Clock::now() - start < kDuelLimit) {
             client_->poll();
+            WebServer::poll();
             if (logged_in_ && !started) {
                 started = true;
                 S_d::battle_mode(-1);
@@ -101,9 +111,12 @@ public:
         // What is still held back (the delay) goes out before the device leaves: the last move
         // ends the battle on the other device too.
         const auto leave = Clock::now() + std::chrono::seconds(2);
-        while ((!pending_.empty() || Clock::now() < linger_until_) && Clock::now() < leave) {
+        const auto leave_web = Clock::now() + std::chrono::seconds(10);
+        while (((!pending_.empty() || Clock::now() < linger_until_) && Clock::now() < leave) ||
+               (web_waiting_ && Clock::now() < leave_web)) {
             flush();
             client_->poll();
+            WebServer::poll();
             std::this_thread::sleep_for(kFramePace);
         }
         out_.side = B_d::player();
@@ -193,6 +206,7 @@ public:
         battle_->send_online = [this](const std::string& p) { send_message(p); };
         battle_->on_end = [this](int loser) {
             out_.loser = loser;
+            records(loser);
             outgoing("challenge_win", {{"challenge_id", S_d::room_id()}});
             S_d::battle_mode(-2);
             S_d::room_id(nullptr);
@@ -249,10 +263,10 @@ private:
     };
 
     std::string make_id() {
-        static const char* const digits = "abcdefghijklmnopqrstuvwxyz0123456789";
+        const std::string& digits = S_d::random_str();  // the account id alphabet
         std::random_device device;
         std::string id;
-        for (int i = 0; i < 6; ++i) id += digits[device() % 36];
+        for (int i = 0; i < 6; ++i) id += digits[device() % digits.size()];
         return id;
     }
     std::string room_password() const {
@@ -262,7 +276,19 @@ private:
         return p;
     }
 
+    // The web server's account first (a new id registers), then the backend's.
     void login() {
+        const Settings& settings = Settings::current();
+        const std::string all = id_ + " 0 0 0 duel" + std::to_string(index_) + " duel-token";
+        WebServer::post("login.php", {{"all", Base645::encrypts(all, settings.crypt_key, settings.crypt_marker)}},
+                        [this](const platform::UrlVariables&) { backend_login(); },
+                        [this](const std::string& why) {
+                            out_.error = "web login failed: " + why;
+                            done_ = true;
+                        });
+    }
+
+    void backend_login() {
         std::random_device device;
         secret_ = std::to_string(device()) + std::to_string(device());
         client_->authenticate(id_, secret_, [this](const Value& reply) {
@@ -281,6 +307,51 @@ private:
                 });
             });
         });
+    }
+
+    // The replay record (winner, or side 0 on a draw), the ranking of a ranked battle, and the
+    // replay list entry on both devices.
+    void records(int loser) {
+        const int P = B_d::player();
+        const std::string kind = S_d::connect_type();
+        out_.replay = network::replay_id(kind, B_d::player_id()[0], B_d::player_id()[1], B_d::seed(), S_d::random_str());
+        std::array<int, 2> rates = B_d::rate();
+        if (kind == "rate" && loser >= 0) {
+            const int w = 1 - loser;
+            const auto change_w = S_d::rate_calc(rates[static_cast<std::size_t>(w)], rates[static_cast<std::size_t>(loser)]);
+            const auto change_l = S_d::rate_calc(rates[static_cast<std::size_t>(loser)], rates[static_cast<std::size_t>(w)]);
+            rates[static_cast<std::size_t>(w)] += change_w[0];
+            rates[static_cast<std::size_t>(loser)] += change_l[1];
+        }
+        if (network::uploads(loser, P)) {
+            out_.uploader = true;
+            web_waiting_ = true;
+            const std::string id = out_.replay;
+            const std::string fetch = kind == "rate" ? "rate_battle" : kind == "free" ? "free_battle" : "friend_battle";
+            WebServer::post("battle.php", network::replay_fields(id, loser, rates), [this, id, fetch](const auto&) {
+                WebServer::post("replay.php", {{"id", id}, {"type", fetch}},
+                                [this](const platform::UrlVariables& reply) {
+                                    const Value rows = S_d::network_data(reply, "replay");
+                                    out_.stored = rows.is_array() && !rows.empty() ? "yes" : "no";
+                                    web_waiting_ = false;
+                                },
+                                [this](const std::string&) { web_waiting_ = false; });
+            }, [this](const std::string&) { web_waiting_ = false; });
+            if (kind == "rate") {
+                const Settings& settings = Settings::current();
+                const std::string all = B_d::player_id()[0] + " " + std::to_string(rates[0]) + " " + B_d::player_id()[1] +
+                                        " " + std::to_string(rates[1]) + " 1";
+                WebServer::post("set_ranking.php", {{"all", Base645::encrypts(all, settings.crypt_key, settings.crypt_marker)},
+                                                    {"name_1", B_d::name()[0]},
+                                                    {"name_2", B_d::name()[1]}});
+            }
+        }
+        const std::string word = loser == -1 ? "引分" : loser == P ? "敗北" : "勝利";
+        const Value entry = Value::array({kind, out_.replay, word, B_d::name()[static_cast<std::size_t>(1 - P)],
+                                          network::replay_date(1, 1, 0, 0)});
+        const Value list = network::add_replay_entry(S_d::load_data("replay"), S_d::load_data("replay_save"), entry);
+        S_d::save_data({{"replay", list}});
+        out_.list_entries = list.size();
     }
 
     bool quiet() const {
@@ -317,7 +388,7 @@ private:
     std::unique_ptr<Battle> battle_;
     platform::Juggler clock_;
     std::deque<Pending> pending_;
-    bool up_ = false, logged_in_ = false, done_ = false, game_ready_ = false;
+    bool up_ = false, logged_in_ = false, done_ = false, game_ready_ = false, web_waiting_ = false;
     long long battle_frames_ = 0;
     Clock::time_point linger_until_{};
     Outcome out_;
@@ -355,9 +426,11 @@ int run_duel(const std::vector<std::string>& args) {
     int status = 0;
     for (const Outcome& r : outcomes) {
         const std::string winner = r.loser == -1 ? "draw" : r.loser == 0 ? "1" : r.loser == 1 ? "0" : "none";
-        std::printf("side=%d winner=%s turns=%d digest=%s end=%s entries=%zu refused=%d%s%s\n", r.side, winner.c_str(),
-                    r.turns, r.digest.c_str(), r.finish.c_str(), r.entries, r.refused, r.error.empty() ? "" : " error=",
-                    r.error.c_str());
+        std::printf("side=%d winner=%s turns=%d digest=%s\n", r.side, winner.c_str(), r.turns, r.digest.c_str());
+        std::printf("  replay=%s uploader=%s stored=%s list=%zu end=%s entries=%zu refused=%d%s%s\n", r.replay.c_str(),
+                    r.uploader ? "yes" : "no", r.uploader ? r.stored.c_str() : "-", r.list_entries, r.finish.c_str(),
+                    r.entries, r.refused, r.error.empty() ? "" : " error=", r.error.c_str());
+        if (r.uploader && r.stored != "yes") status = 1;
         if (!r.error.empty()) status = 1;
     }
     if (outcomes[0].digest != outcomes[1].digest) {
