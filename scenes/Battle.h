@@ -283,6 +283,9 @@ private:
     // Starts or stops the pulse of the status icons shown on the units (board only).
     void status_pulse(bool on);
 
+    // Battle_turn.cpp: n cards from the top of a side's pile into its hand, each with the next id.
+    static void deal(int side, int n);
+
     // Battle_online.cpp
     void marigan_online(const Value& own_list);
     void apply_peer_exchange(int side, const Value& list);

@@ -9,7 +9,6 @@
 #include "network/Opponent_message.h"
 #include "scenes/Battle.h"
 #include "utls/Card.h"
-#include "utls/New_Sprite.h"
 
 namespace kolvex {
 
@@ -48,7 +47,6 @@ void Battle::peer_marigan() {
 void Battle::apply_peer_exchange(int side, const Value& list) {
     const std::size_t s = static_cast<std::size_t>(side);
     auto& hand = B_d::hand_A[s];
-    auto& pile = B_d::deck()[s];
     int left = B_d::marigan_enable()[s];
     if (!list.is_array()) return;
     for (const Value& n : list) {
@@ -66,14 +64,7 @@ void Battle::apply_peer_exchange(int side, const Value& list) {
         (*it)->remove_from_parent();
         hand.erase(it);
         --left;
-        if (pile.empty()) continue;
-        const int number = pile.front();
-        pile.erase(pile.begin());
-        auto card = std::make_shared<Card>(number, 1, side != B_d::player(), side);
-        card->total_card_number = B_d::next_card_id();
-        if (B_d::total_sprite())
-            if (auto layer = B_d::total_sprite()->s_sprite("hand")) layer->add_child(card);
-        hand.push_back(card);
+        deal(side, 1);
     }
 }
 

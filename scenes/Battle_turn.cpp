@@ -24,9 +24,11 @@ constexpr int own_time_out_frames = 500;  // the turn after an own time-out that
 constexpr int no_growth_skill = 303;
 constexpr int puzzle_skill_turns = 100;  // an enchantment that lasts the battle
 
+}  // namespace
+
 // A mulligan exchange: the top card of a side's pile goes into its hand with the next card id; only
 // the local side's cards are face up.
-void deal(int side, int n) {
+void Battle::deal(int side, int n) {
     auto& pile = B_d::deck()[static_cast<std::size_t>(side)];
     for (int k = 0; k < n && !pile.empty(); ++k) {
         const int number = pile.front();
@@ -38,8 +40,6 @@ void deal(int side, int n) {
         B_d::hand_A[static_cast<std::size_t>(side)].push_back(card);
     }
 }
-
-}  // namespace
 
 // ---- battle start -------------------------------------------------------------------------------
 
