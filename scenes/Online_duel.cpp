@@ -201,6 +201,7 @@ public:
     bool game_ready() override { return game_ready_; }
     void start_net_battle() override {
         S_d::battle_mode(20);
+        battle_started_ = true;
         battle_->load_ready_2();
     }
     int random_below(int n) override { return static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
@@ -335,7 +336,8 @@ private:
     }
 
     bool quiet() const {
-        return index_ == 1 && o_.drop_at >= 0 && battle_frames_ >= o_.drop_at && battle_frames_ < o_.drop_at + kDropFrames;
+        return index_ == 1 && o_.drop_at >= 0 && battle_started_ && battle_frames_ >= o_.drop_at &&
+               battle_frames_ < o_.drop_at + kDropFrames;
     }
 
     // Outgoing events keep their order; each waits the chosen delay, and a quiet link holds them.
@@ -369,6 +371,7 @@ private:
     platform::Juggler clock_;
     std::deque<Pending> pending_;
     bool up_ = false, logged_in_ = false, done_ = false, game_ready_ = false, web_waiting_ = false;
+    bool battle_started_ = false;
     long long battle_frames_ = 0;
     Clock::time_point linger_until_{};
     Outcome out_;
