@@ -91,6 +91,7 @@ void Matching_battle::create_room(const Value& reply) {
     S_d::add_trace("created_room " + id);
     S_d::room_id(id);
     now_waiting_ = true;
+    host_wait_ = kHostPatienceFrames + host_.random_below(kHostJitterFrames + 1);
     S_d::battle_mode(1);
     host_.cancel_ok();
     S_d::exe(false);
@@ -263,6 +264,14 @@ void Matching_battle::frame() {
             S_d::battle_mode(0);
             searching_room();
         }
+    }
+    if (S_d::battle_mode() == 1 && now_waiting_ && --host_wait_ < 0) {
+        const Value room = S_d::room_id();
+        if (room.is_string()) client_.withdraw_challenge(room.get<std::string>(), {});
+        now_waiting_ = false;
+        S_d::room_id("");
+        S_d::battle_mode(0);
+        searching_room();
     }
     if (!watching_ || S_d::battle_mode() != 20 || host_.battle_ended() || host_.own_link_down()) return;
     const Link_watch::Step step = watch_.frame(host_.active(), host_.opponent_gone());

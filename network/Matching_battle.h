@@ -86,6 +86,11 @@ public:
     int refused_messages() const { return refused_; }
 
     static constexpr int kCreateRetryFrames = 60;
+    // A host whose challenge found no joiner in this many frames (plus a jitter of up to
+    // kHostJitterFrames) withdraws it and searches again, so two players who created challenges at
+    // the same moment still meet.
+    static constexpr int kHostPatienceFrames = 900;
+    static constexpr int kHostJitterFrames = 120;
     static constexpr int kJoinWaitFrames = 300;
 
 private:
@@ -101,6 +106,7 @@ private:
     bool now_waiting_ = false;
     bool join_wait_ = false;
     int wait_count_ = 0;
+    int host_wait_ = 0;
     bool game_enemy_ready_ = false;
     bool watching_ = false;
     std::set<std::string> once_A_;

@@ -19,7 +19,7 @@ struct Recording_host : Matching_battle::Host {
     bool ready = false, ended = false, gone = false, link_down = false, taiki = false, surrender_on = false;
     Value log = Value::array();
     std::size_t run = 0;
-    std::vector<int> randoms = {1, 4321};
+    std::vector<int> randoms = {0, 1, 4321};  // the host's jitter, side and seed
     Value caught;
 
     void network_error() override { ++errors; }
@@ -55,6 +55,7 @@ struct Recording_host : Matching_battle::Host {
         S_d::battle_mode(20);
     }
     int random_below(int) override {
+        if (randoms.empty()) return 0;
         const int v = randoms.front();
         randoms.erase(randoms.begin());
         return v;
@@ -232,6 +233,22 @@ TEST_F(MatchingBattle, HostSendsCheck1AndAdoptsTheGuestsKind) {
     mess(peer_record("check2", 0, 4321, "rate"));
     EXPECT_EQ(host.waits, 1);
     EXPECT_EQ(S_d::connect_type(), "free");
+}
+
+TEST_F(MatchingBattle, HostWithoutAJoinerWithdrawsAndSearchesAgain) {
+    host.randoms = {7};  // the jitter
+    matching.start();
+    answer_last("find", true);
+    answer_last("create", true, Value{{"challenge_id", "c1"}});
+    frames(Matching_battle::kHostPatienceFrames + 7);
+    EXPECT_EQ(finds(), 1);
+    frames(1);
+    EXPECT_EQ(finds(), 2);
+    EXPECT_EQ(backend.requests()[backend.requests().size() - 2].op, "withdraw");
+    EXPECT_EQ(S_d::battle_mode(), 0);
+    EXPECT_FALSE(matching.now_waiting());
+    backend.push_started("c1");  // a start that still arrives is ignored
+    EXPECT_TRUE(host.sent.empty());
 }
 
 TEST_F(MatchingBattle, StartPushForAnotherChallengeOrAfterCancelIsIgnored) {
