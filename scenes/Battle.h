@@ -245,6 +245,22 @@ public:
     int enemy_hand_wait_posi = 0;
     int enemy_hand_choice_posi = 0;
 
+    // ---- online (Battle_online.cpp) -------------------------------------------------------------
+    // Set for an online battle: sends one opponent message (kind and fields, without the challenge
+    // id). Own entries then travel as the log tail before they run; the opponent's arrive through
+    // the matchmaker's merge.
+    std::function<void(const std::string&)> send_online;
+    bool online() const { return static_cast<bool>(send_online); }
+    // The "execution" message: the last five entries, the log length and the turn time used.
+    void send_tail();
+    // The peer's mulligan list is in its log entry: once the own list is there too, apply the
+    // peer's exchange here and complete the mulligan.
+    void peer_marigan();
+    // After the opponent's link came back: the own log tail (and the own mulligan list while the
+    // mulligan runs) once more.
+    void reconnect_execute();
+    void reconnect_marigan_execute();
+
     // ---- deck building (Battle.cpp) -----------------------------------------------------------
     void deck_make(bool marigan = false);
 
@@ -320,6 +336,14 @@ private:
     void light(int side, int place, int colour, double period, int mode = 0);
     // Starts or stops the pulse of the status icons shown on the units (board only).
     void status_pulse(bool on);
+
+    // Battle_turn.cpp: n cards from the top of a side's pile into its hand, each with the next id.
+    static void deal(int side, int n);
+
+    // Battle_online.cpp
+    void marigan_online(const Value& own_list);
+    void apply_peer_exchange(int side, const Value& list);
+    bool marigan_done_ = false;
 
     // Battle_preview.cpp
     void samune_appear(const std::shared_ptr<platform::DisplayObject>& view);

@@ -136,7 +136,8 @@ void Battle::network_message(bool start) {
     if (status_tween) status_pulse(false);
     status_tween = false;
     if (B_d::total_sprite()) B_d::turn_end_change(0);
-    // Online the tail would go to the peer first; CPU, tutorial and puzzle run the entry at once.
+    // Online the tail goes to the peer first; every mode then runs the entry here.
+    if (online()) send_tail();
     execute_message();
 }
 

@@ -332,6 +332,11 @@ std::string Sim_result::last_line() const {
     return "winner=" + winner + " turns=" + std::to_string(turns) + " digest=" + digest;
 }
 
+std::function<Value(int)> Battle_sim::random_policy(Battle& battle, int side, std::uint32_t seed) {
+    auto driver = std::make_shared<Driver>(battle, side, seed);
+    return [driver](int kind) { return driver->answer(kind); };
+}
+
 void Battle_sim::reset_state(int seed) {
     S_d::ai(true);
     S_d::replay(false);

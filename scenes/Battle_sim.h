@@ -7,6 +7,7 @@
 // set-up and the action log. A replay answers every request of the battle with the next entry of
 // the log that the same writer made, so a faithful log reproduces the battle entry for entry.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -103,6 +104,9 @@ public:
     // The fresh state a CPU battle starts from: no replay, tutorial or puzzle, with a mulligan, side
     // 0 the local player, `seed` the battle's seed. The caller sets the decks and the CPU side.
     static void reset_state(int seed);
+    // The seeded legal-random policy of side `side` of `battle` (the one both sides play here), for
+    // a battle driven elsewhere (the online duel).
+    static std::function<Value(int kind)> random_policy(Battle& battle, int side, std::uint32_t seed);
     // Loads the embedded tables once for this thread.
     static void ensure_tables();
 };

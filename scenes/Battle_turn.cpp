@@ -27,9 +27,11 @@ constexpr int own_time_out_frames = 500;  // the turn after an own time-out that
 constexpr int no_growth_skill = 303;
 constexpr int puzzle_skill_turns = 100;  // an enchantment that lasts the battle
 
+}  // namespace
+
 // A mulligan exchange: the top card of a side's pile goes into its hand with the next card id; only
 // the local side's cards are face up.
-void deal(int side, int n) {
+void Battle::deal(int side, int n) {
     auto& pile = B_d::deck()[static_cast<std::size_t>(side)];
     for (int k = 0; k < n && !pile.empty(); ++k) {
         const int number = pile.front();
@@ -41,8 +43,6 @@ void deal(int side, int n) {
         B_d::hand_A[static_cast<std::size_t>(side)].push_back(card);
     }
 }
-
-}  // namespace
 
 // ---- battle start -------------------------------------------------------------------------------
 
@@ -117,7 +117,7 @@ void Battle::marigan_draw_card() {
 }
 
 void Battle::marigan_decide(const std::vector<int>& exchange_ids) {
-    if (B_d::now_phase() != 0 || !B_d::phase().empty()) {
+    if (B_d::now_phase() != 0 || (!online() && !B_d::phase().empty()) || marigan_done_) {
         battle_log("the mulligan was already decided");
         return;
     }
@@ -154,6 +154,10 @@ void Battle::marigan_decide(const std::vector<int>& exchange_ids) {
     B_d::message_change(-1);
     Value lists = Value::array({Value::array(), Value::array()});
     for (const int n : B_d::marigan_cards()) lists[static_cast<std::size_t>(me)].push_back(n);
+    if (online()) {
+        marigan_online(lists[static_cast<std::size_t>(me)]);
+        return;
+    }
     B_d::phase(lists);
     B_d::now_phase(B_d::now_phase() + 2);
     marigan_decide_2();
