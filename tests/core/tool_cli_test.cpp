@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -99,7 +100,8 @@ TEST_F(ToolCli, BattleCoverageListsThePlayedAbilitiesAndTheReplayAgrees) {
 }
 
 TEST_F(ToolCli, CapturedPlannerRequestsAreAnsweredAgainByTheCpuCommand) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kolvex_tool_capture";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kolvex_tool_capture_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::string log = (dir / "log.json").string();
     std::filesystem::create_directories(dir);
