@@ -7,6 +7,7 @@
 #include "platform/clock/Juggler.h"
 #include "platform/display/TextureSource.h"
 #include "platform/log/Log.h"
+#include "platform/picture_path.h"
 #include "utls/Toolkit.h"
 
 namespace kolvex {
@@ -39,23 +40,7 @@ void Picture_loader::cancel() {
     token_.reset();
 }
 
-bool Picture_loader::safe_path(const std::string& path) {
-    if (path.empty() || path.size() > 200) return false;
-    std::size_t from = 0;
-    while (from <= path.size()) {
-        std::size_t slash = path.find('/', from);
-        if (slash == std::string::npos) slash = path.size();
-        const std::string seg = path.substr(from, slash - from);
-        if (seg.empty() || seg == "." || seg == "..") return false;
-        for (const char c : seg) {
-            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                            c == '-' || c == '.';
-            if (!ok) return false;
-        }
-        from = slash + 1;
-    }
-    return true;
-}
+bool Picture_loader::safe_path(const std::string& path) { return platform::is_picture_path(path); }
 
 std::string Picture_loader::address(const std::string& path) { return S_d::domain() + path + ".jpg"; }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/picture_path.h"
 #include "platform/value.h"
 
 namespace kolvex::web {
@@ -36,8 +37,7 @@ std::vector<std::string> split_blanks(std::string_view text);
 // A save summary of ten fields ("rate card money apple win_cpu battle_rate battle_free
 // battle_friend present_id archive").
 bool is_summary(std::string_view text);
-// A path below the server base: letters, digits, "_", "-", "." and "/" with no empty, "." or ".."
-// segment.
-bool is_picture_path(std::string_view text);
+// A path below the server base (the game checks the same rule).
+using platform::is_picture_path;
 
 }  // namespace kolvex::web
