@@ -12,7 +12,7 @@
 #include "platform/log/Log.h"
 #include "scenes/Battling_art.h"
 #include "scenes/Home_tap.h"
-#include "scenes/Tab_placeholder.h"
+#include "scenes/Scene_words.h"
 #include "scenes/Title.h"
 #include "utls/New_button.h"
 #include "utls/New_window.h"
@@ -80,7 +80,7 @@ Ranking::Ranking(std::function<void(bool)> caption, std::function<void()> on_clo
     panel->set_position(centre_x, centre_y);
     panel->touchable = false;
     add_child(panel);
-    tab_placeholder::add_word(*this, "b_ranking", centre_x, 50, 0.45);
+    scene_words::add_word(*this, "b_ranking", centre_x, 50, 0.45);
     auto close = std::make_shared<New_button>("w_close");
     close->name = "close";
     close->set_position(centre_x, 730);

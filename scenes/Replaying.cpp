@@ -11,7 +11,7 @@
 #include "scenes/Home_tap.h"
 #include "scenes/Replay_button.h"
 #include "scenes/Replay_record.h"
-#include "scenes/Tab_placeholder.h"
+#include "scenes/Scene_words.h"
 #include "scenes/Title.h"
 #include "utls/New_button.h"
 #include "utls/New_window.h"
@@ -46,11 +46,11 @@ Replaying::Replaying(std::function<void()> start_battle, std::function<void()> o
     panel->set_position(240, 400);
     panel->touchable = false;
     add_child(panel);
-    tab_placeholder::add_word(*this, "b_replay", 240, 50, 0.45);
-    tab_placeholder::add_word(*this, "t_replay_1", 240, 112, 0.45);
-    tab_placeholder::add_word(*this, "t_replay_2", 240, 140, 0.45);
+    scene_words::add_word(*this, "b_replay", 240, 50, 0.45);
+    scene_words::add_word(*this, "t_replay_1", 240, 112, 0.45);
+    scene_words::add_word(*this, "t_replay_2", 240, 140, 0.45);
     for (const char* m : messages) {
-        auto word = tab_placeholder::add_word(*this, m, 240, 285, 0.5);
+        auto word = scene_words::add_word(*this, m, 240, 285, 0.5);
         word->name = m;
         word->alpha = 0;
         word->touchable = false;
