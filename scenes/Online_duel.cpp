@@ -314,6 +314,7 @@ private:
                                 [this](const platform::UrlVariables& reply) {
                                     const Value rows = S_d::network_data(reply, "replay");
                                     out_.stored = rows.is_array() && !rows.empty() ? "yes" : "no";
+                                    if (out_.stored == "yes") out_.record = rows.back();
                                     web_waiting_ = false;
                                 },
                                 [this](const std::string&) { web_waiting_ = false; });

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Settings.h"
+#include "platform/value.h"
 
 namespace kolvex {
 
@@ -29,6 +30,7 @@ struct Duel_outcome {
     std::size_t entries = 0;    // action-log length
     std::string replay;
     std::string stored = "no";  // the uploader read its record back from the web server
+    Value record;               // that record (the last row of the reply), null when none came
     bool uploader = false;
     std::size_t list_entries = 0;
 };
