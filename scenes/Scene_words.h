@@ -1,7 +1,7 @@
 #pragma once
 // Named pictures of a screen: the texture `key` from a store, centred on (x, y) at a scale, named
-// after its key, untouchable, added to `into`. add_word also registers it in the scene's image_A
-// (so s_image finds it); the shop's views place theirs with `picture` alone.
+// after its key, untouchable. `named_picture` gives it unplaced; `picture` adds it to `into`;
+// add_word also registers it in the scene's image_A (so s_image finds it).
 #include <memory>
 #include <string>
 
@@ -10,6 +10,9 @@
 #include "utls/New_Sprite.h"
 
 namespace kolvex::scene_words {
+
+std::shared_ptr<platform::Image> named_picture(const std::string& key, double x, double y, double scale = 1,
+                                               const std::string& store = "asset_manager_1");
 
 std::shared_ptr<platform::Image> picture(platform::Sprite& into, const std::string& key, double x, double y,
                                          double scale = 1, const std::string& store = "asset_manager_1");
