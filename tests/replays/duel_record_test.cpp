@@ -1,6 +1,7 @@
 // Online duels played through the real backend service and web server, then watched: the replay
-// window of a third device fetches each stored record from the web server by its id, and the
-// battle screen plays it back, by taps only, to the end and the state both devices reached.
+// window fetches each stored record from the web server by its id, and the battle screen plays it
+// back, by taps only, to the end and the state both devices reached. The watcher is a third
+// player, or one of the two (who views from its own side).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,6 +28,7 @@ struct Duel_case {
     const char* mode;
     int delay_ms;
     long long drop_at;
+    int watcher;  // the side whose account watches; -1 another account
 };
 void PrintTo(const Duel_case& c, std::ostream* os) { *os << c.name; }
 
@@ -83,6 +85,9 @@ TEST_P(Duel_records, TheFetchedRecordPlaysBackToTheDevicesEnd) {
     ASSERT_NE(live[0].loser, -2);
     ASSERT_EQ((live[0].uploader ? live[0] : live[1]).stored, "yes") << web.log_text();
 
+    const Value& record = (live[0].uploader ? live[0] : live[1]).record;
+    const int watcher = GetParam().watcher;
+    if (watcher >= 0) S_d::save_data({{"id", record["p" + std::to_string(watcher) + "_id"]}});
     S_d::domain(web.base_url());
     Optioning& o = open_options();
     tap_named("replay");
@@ -90,6 +95,7 @@ TEST_P(Duel_records, TheFetchedRecordPlaysBackToTheDevicesEnd) {
     tap(*o.replay_window->watch_button);
     ASSERT_TRUE(paced_until([&] { return title->battle && !S_d::exe(); }, 3000)) << web.log_text();
     ASSERT_TRUE(S_d::replay());
+    EXPECT_EQ(B_d::player(), watcher == 1 ? 1 : 0) << "the viewing side";
     touch_at({430, 760});  // automatic playback
     ASSERT_TRUE(paced_until([] { return B_d::end(); }, 400000)) << "entries run: " << B_d::now_phase();
 
@@ -102,9 +108,10 @@ TEST_P(Duel_records, TheFetchedRecordPlaysBackToTheDevicesEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Duel_records,
-    ::testing::Values(Duel_case{"ranked", 21, "rate", 0, -1}, Duel_case{"free", 22, "free", 0, -1},
-                      Duel_case{"room", 23, "room", 0, -1},
-                      Duel_case{"delays_and_a_quiet_link", 24, "rate", 120, 300}),
+    ::testing::Values(Duel_case{"ranked_watched_by_another", 21, "rate", 0, -1, -1},
+                      Duel_case{"free_watched_by_side_1", 22, "free", 0, -1, 1},
+                      Duel_case{"room_watched_by_side_0", 23, "room", 0, -1, 0},
+                      Duel_case{"delays_and_a_quiet_link_watched_by_side_1", 24, "rate", 120, 300, 1}),
     [](const ::testing::TestParamInfo<Duel_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
