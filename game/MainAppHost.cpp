@@ -1,6 +1,6 @@
-#include "core/MainAppHost.h"
+#include "game/MainAppHost.h"
 
-#include "core/MainPictures.h"
+#include "game/MainPictures.h"
 #include "platform/log/Log.h"
 
 namespace kolvex {
