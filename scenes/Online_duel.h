@@ -16,6 +16,7 @@ struct Duel_options {
     std::string mode = "rate";  // "rate", "free" or "room"
     int delay_ms = 0;           // every outgoing message waits a random time up to this
     long long drop_at = -1;     // device 1's link goes quiet for a while from this battle frame
+    int surrender_turn = -1;    // device 1 gives up (as through the battle menu) at this turn
     Settings settings;
 };
 

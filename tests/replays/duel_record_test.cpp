@@ -29,6 +29,7 @@ struct Duel_case {
     int delay_ms;
     long long drop_at;
     int watcher;  // the side whose account watches; -1 another account
+    int surrender_turn = -1;
 };
 void PrintTo(const Duel_case& c, std::ostream* os) { *os << c.name; }
 
@@ -54,6 +55,7 @@ protected:
         o.mode = c.mode;
         o.delay_ms = c.delay_ms;
         o.drop_at = c.drop_at;
+        o.surrender_turn = c.surrender_turn;
         o.settings = Settings::current();
         o.settings.web_base = web.base_url();
         o.settings.backend_endpoint = backend.endpoint();
@@ -81,11 +83,18 @@ TEST_P(Duel_records, TheFetchedRecordPlaysBackToTheDevicesEnd) {
     ASSERT_TRUE(web.running());
     const auto live = duel(backend, web);
     for (const Duel_outcome& d : live) ASSERT_EQ(d.error, "") << "side " << d.side;
-    ASSERT_EQ(live[0].digest, live[1].digest);
     ASSERT_NE(live[0].loser, -2);
-    ASSERT_EQ((live[0].uploader ? live[0] : live[1]).stored, "yes") << web.log_text();
+    ASSERT_EQ(live[0].loser, live[1].loser);
+    // A surrender stops each device's chain where it stands when the surrender reaches it (the
+    // winner may hold entries of the loser's it has not run yet), so only a battle ended by the
+    // rules leaves both devices, and the record's playback, in one state.
+    const bool by_the_rules = GetParam().surrender_turn < 0;
+    if (by_the_rules) ASSERT_EQ(live[0].digest, live[1].digest);
+    else ASSERT_EQ(live[0].loser, live[1].side) << "device 1 gave up";
+    const Duel_outcome& uploader = live[0].uploader ? live[0] : live[1];
+    ASSERT_EQ(uploader.stored, "yes") << web.log_text();
 
-    const Value& record = (live[0].uploader ? live[0] : live[1]).record;
+    const Value& record = uploader.record;
     const int watcher = GetParam().watcher;
     if (watcher >= 0) S_d::save_data({{"id", record["p" + std::to_string(watcher) + "_id"]}});
     S_d::domain(web.base_url());
@@ -100,10 +109,11 @@ TEST_P(Duel_records, TheFetchedRecordPlaysBackToTheDevicesEnd) {
     ASSERT_TRUE(paced_until([] { return B_d::end(); }, 400000)) << "entries run: " << B_d::now_phase();
 
     const int win = B_d::replay_win();
-    EXPECT_EQ(win == 2 ? -1 : 1 - win, live[0].loser);
+    EXPECT_EQ(win == 2 ? -1 : 1 - win, uploader.loser);
     EXPECT_EQ(title->battle->refused_entries, 0);
     EXPECT_EQ(static_cast<std::size_t>(B_d::now_phase()), B_d::phase().size()) << "the whole log ran";
-    EXPECT_EQ(Battle::digest(), live[0].digest);
+    if (by_the_rules) EXPECT_EQ(Battle::digest(), uploader.digest);
+    else EXPECT_EQ(B_d::phase().back(), Value::array({14, 1 - uploader.loser})) << "the closing entry";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Duel_case{"ranked_watched_by_another", 21, "rate", 0, -1, -1},
                       Duel_case{"free_watched_by_side_1", 22, "free", 0, -1, 1},
                       Duel_case{"room_watched_by_side_0", 23, "room", 0, -1, 0},
-                      Duel_case{"delays_and_a_quiet_link_watched_by_side_1", 24, "rate", 120, 300, 1}),
+                      Duel_case{"delays_and_a_quiet_link_watched_by_side_1", 24, "rate", 120, 300, 1},
+                      Duel_case{"surrender_watched_by_another", 25, "free", 60, -1, -1, 5}),
     [](const ::testing::TestParamInfo<Duel_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
