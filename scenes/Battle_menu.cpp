@@ -235,6 +235,7 @@ void Battle_menu::act(const std::string& name) {
         // During a disconnection the button only closes the window.
         if (B_d::net_disconnect() || B_d::net_disconnect_enemy()) return;
         B_d::surrender()[static_cast<std::size_t>(B_d::player())] = true;
+        if (battle_.online()) battle_.send_online("surrender");
         battle_.ability->surrender();
     } else if (name == "bgm") {
         toggle("bgm_on");

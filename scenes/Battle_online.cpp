@@ -17,6 +17,9 @@ void Battle::send_tail() {
     const Value& log = B_d::phase();
     const std::size_t length = log.is_array() ? log.size() : 0;
     const long long used = network::turn_time_used(log, B_d::now_turn(), B_d::rest_time());
+    // The own thinking time is booked on every message of the early turns, whatever its last entry.
+    if (B_d::now_turn() < 6 && length >= 2)
+        B_d::time_use()[static_cast<std::size_t>(B_d::player())] += static_cast<int>(2500 - B_d::rest_time());
     send_online(std::string("execution") + network::kSeparator + network::log_tail(log) + network::kSeparator +
                 std::to_string(length) + network::kSeparator + std::to_string(used));
 }

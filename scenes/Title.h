@@ -32,6 +32,10 @@ namespace kolvex {
 class Top;
 class Pixels;
 class Battle;
+class Online_battle_host;
+namespace network {
+class Matching_battle;
+}
 namespace platform {
 class TouchEvent;
 }
@@ -107,7 +111,8 @@ public:
     // ---- battle end (Title_return.cpp) --------------------------------------------------------
     void battle_end();
 
-    // ---- online connection (Title_online_hub.cpp; the routines are Title_online's) -------------
+    // ---- online play (Title_online_hub.cpp; the connection routines are Title_online's, the
+    // matchmaker's calls are answered in Title_match.cpp) ------------------------------------------
     // The reachability probe of the web site; the root scene sets it. Without one the site counts
     // as reachable and the backend link itself tells whether the service answers.
     Title_online::Probe probe;
@@ -115,6 +120,22 @@ public:
     void battle_connection();
     void battle_cancel();
     void making_game();
+    // The matchmaker, made by start() for the run (a child of nothing: it has no display).
+    std::unique_ptr<network::Matching_battle> match_battle;
+    // Forwarders to the visible battle tab's waiting window (nothing when another screen shows).
+    void network_error();
+    void cancel_ok();
+    void waiting_opponent();
+    // Both screens are ready: the online battle starts (state 20, the battle counted, a ranked
+    // loss booked in advance) and replaces the battle tab behind the black cover.
+    void start_net_battle();
+    // The outgoing move channel of the online battle screen: with `start` it announces the screen
+    // ready; with `surrender` it sends the surrender; otherwise the own mulligan list while the
+    // mulligan runs (`marigan` given), else the log tail.
+    void execution(bool start = false, const Value* marigan = nullptr, bool surrender = false);
+    void send_emotion(int stamp);
+    // The prepared online battle screen is built (mode_A[1]); the hub's part of making_game.
+    void build_online_battle();
 
 private:
     // Title_tabs.cpp
@@ -140,6 +161,13 @@ private:
     // Title_online_hub.cpp: the backend client, its request builder and the online connection.
     void start_online();
     std::unique_ptr<Title_online::Hub> online_hub_;
+    std::unique_ptr<Online_battle_host> match_host_;
+    // Title_match.cpp
+    void net_battle_start();
+    void net_battle_start_1();
+    void online_end(int loser);
+    void drop_prepared_battle();
+    bool net_started_ = false;  // start_net_battle ran for the battle being prepared or played
     platform::ListenerId online_id_ = 0;
 
     void attach_frame(platform::ListenerId& id, std::function<void()> fn);
