@@ -152,7 +152,7 @@ void Battling::make_window() {
         tutorial->add_child(b);
     }
 
-    // The waiting windows are frames here; the online matcher fills them.
+    // The waiting windows are frames here; the online steps fill them (Battling_online.cpp).
     window("net_battle", 560, 400, *this)->set_position(240, 380);
     window("friend_battle", 560, 400, *this)->set_position(240, 380);
     const struct {
@@ -162,6 +162,7 @@ void Battling::make_window() {
     for (const auto& l : loose) {
         auto b = std::make_shared<New_button>(l.label);
         b->name = l.name;
+        b->set_scale(0.75);
         button_A.push_back(b);
     }
     for (const auto& [n, key] : {std::pair{"found_opponent", "w_found_opponent"}, {"friend_password", "t_friend_battle_3"}}) {
