@@ -68,8 +68,8 @@ protected:
     }
 
     // Both servers on free ports; the game's settings point at them.
-    void start_servers() {
-        backend_.grace_ms = 2000;
+    void start_servers(int grace_ms = 2000) {
+        backend_.grace_ms = grace_ms;
         ASSERT_TRUE(backend_.start());
         ASSERT_TRUE(web_.running());
         Settings s = saved_settings_;
@@ -123,6 +123,76 @@ protected:
                static_cast<int>(B_d::phase().size()) <= B_d::now_phase();
     }
 
+    // From the home screen to the online battle shown: the kind's button (and the room password),
+    // the peer started, the found state, the swap.
+    void tap_into_battle(const char* button, const char* peer_mode) {
+        Battling& t = tab();
+        const bool room = std::string(button) == "battle_friend";
+        tap(*t.s_sprite(button), room ? room_open_frames : 5);
+        if (room) {
+            ASSERT_FALSE(S_d::exe()) << "the room window leaves the lock free for typing";
+            ASSERT_TRUE(t.text_input->parent()) << "the password input is in the room window";
+            tap(*t.text_input, 5);
+            EXPECT_TRUE(t.text_input->focused());
+            t.text_input->set_text("");
+            t.text_input->type(peer_room_password());
+            tap(*t.s_button("friend_kettei"), 5);
+        }
+        EXPECT_TRUE(S_d::exe()) << "the search holds the lock";
+        EXPECT_FALSE(t.s_button("net_cancel")->touchable) << "no cancel before the own challenge exists";
+        start_peer(peer_mode);
+        ASSERT_TRUE(live_until([&] { return t.s_image("found_opponent")->parent() != nullptr; }, 40))
+            << "the tab never found the peer";
+        if (room) {
+            EXPECT_EQ(S_d::friend_room(), peer_room_password()) << "the password is remembered";
+        }
+        ASSERT_TRUE(live_until([&] { return battle_shown(); }, 30)) << "the battle screen never replaced the tab";
+    }
+
+    // The mulligan kept by the decide button, then the first own turn ended by its button.
+    void keep_hand_and_end_a_turn() {
+        const auto P = static_cast<std::size_t>(B_d::player());
+        ASSERT_TRUE(live_until([&] { return B_d::hand_A[P].size() == 4 && !S_d::exe(); }, 30)) << "no mulligan";
+        tap_at(435, 360);
+        ASSERT_TRUE(live_until([&] { return B_d::now_phase() >= 2; }, 30)) << "the peer's mulligan list never came";
+        ASSERT_TRUE(live_until([&] { return own_turn_open() || title->battle->ended(); }, 60));
+        ASSERT_FALSE(title->battle->ended());
+        const std::size_t logged = B_d::phase().size();
+        tap_at(435, 360);
+        ASSERT_TRUE(live_until([&] { return B_d::phase().size() > logged; }, 10)) << "the turn end was not logged";
+    }
+
+    // The web server's record under a replay id: its name, "none", or why the fetch failed. The
+    // upload is a request of its own that may still be on its way: a few fetches, a moment apart.
+    std::string stored_record(const std::string& id, const std::string& kind) {
+        std::string stored;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            stored.clear();
+            WebServer::post("replay.php", {{"id", id}, {"type", kind + "_battle"}},
+                            [&](const platform::UrlVariables& reply) {
+                                const Value rows = S_d::network_data(reply, "replay");
+                                stored = rows.is_array() && rows.size() == 1 ? rows[0]["name"].get<std::string>() : "none";
+                            },
+                            [&](const std::string& why) { stored = "failed: " + why; });
+            if (!live_until([&] { return !stored.empty(); }, 10)) return "no answer";
+            if (stored != "none") return stored;
+            live_until([] { return false; }, 0.2);
+        }
+        return stored;
+    }
+
+    // The result panel's way out, back to the battle tab.
+    void leave_by_the_result_panel() {
+        ASSERT_TRUE(live_until([&] { return title->battle->menu->result_shown(); }, 10));
+        platform::DisplayObject* close = find(title->battle->menu->end_panel().get(), "close_game");
+        ASSERT_NE(close, nullptr);
+        const platform::Rect r = close->bounds_in(nullptr);
+        tap_at(r.x + r.width / 2, r.y + r.height / 2, 5);
+        ASSERT_TRUE(live_until([&] { return !title->battle && !S_d::exe(); }, 10));
+        EXPECT_NO_THROW(tab());
+        EXPECT_EQ(title->s_sprite("menu")->parent(), title.get());
+    }
+
     Settings saved_settings_;
     test::Backend_server backend_;
     test::Local_web_server web_;
@@ -145,29 +215,7 @@ TEST_P(OnlineGameKinds, TheTabFindsThePeerAndTheBattleIsPlayedByTapsToItsRecords
     const Kind_case& c = GetParam();
     start_servers();
     open_home();
-    {
-        Battling& t = tab();
-        const bool room = std::string(c.kind) == "friend";
-        tap(*t.s_sprite(c.button), room ? room_open_frames : 5);
-        if (room) {
-            ASSERT_FALSE(S_d::exe()) << "the room window leaves the lock free for typing";
-            ASSERT_TRUE(t.text_input->parent()) << "the password input is in the room window";
-            tap(*t.text_input, 5);
-            EXPECT_TRUE(t.text_input->focused());
-            t.text_input->set_text("");
-            t.text_input->type(peer_room_password());
-            tap(*t.s_button("friend_kettei"), 5);
-        }
-        EXPECT_TRUE(S_d::exe()) << "the search holds the lock";
-        EXPECT_FALSE(t.s_button("net_cancel")->touchable) << "no cancel before the own challenge exists";
-        start_peer(c.peer_mode);
-        ASSERT_TRUE(live_until([&] { return t.s_image("found_opponent")->parent() != nullptr; }, 40))
-            << "the tab never found the peer";
-        if (room) {
-            EXPECT_EQ(S_d::friend_room(), peer_room_password()) << "the password is remembered";
-        }
-    }
-    ASSERT_TRUE(live_until([&] { return battle_shown(); }, 30)) << "the battle screen never replaced the tab";
+    ASSERT_NO_FATAL_FAILURE(tap_into_battle(c.button, c.peer_mode));
     EXPECT_EQ(S_d::battle_mode(), 20);
     EXPECT_EQ(S_d::connect_type(), c.kind);
     const Value pair = S_d::load_data(std::string("battle_") + c.kind);
@@ -175,17 +223,10 @@ TEST_P(OnlineGameKinds, TheTabFindsThePeerAndTheBattleIsPlayedByTapsToItsRecords
     EXPECT_EQ(pair[0], 1) << "the battle is counted when it starts";
     EXPECT_EQ(S_d::load_data("rate"), c.rate_after) << "a ranked loss is booked when the battle starts";
 
-    // The mulligan: keep the hand, by the decide button.
-    const auto P = static_cast<std::size_t>(B_d::player());
-    ASSERT_TRUE(live_until([&] { return B_d::hand_A[P].size() == 4 && !S_d::exe(); }, 30)) << "no mulligan";
-    tap_at(435, 360);
-    ASSERT_TRUE(live_until([&] { return B_d::now_phase() >= 2; }, 30)) << "the peer's mulligan list never came";
-
     // One own turn ended by its button, then the surrender from the battle menu on the next.
-    ASSERT_TRUE(live_until([&] { return own_turn_open() || title->battle->ended(); }, 60));
-    ASSERT_FALSE(title->battle->ended());
+    ASSERT_NO_FATAL_FAILURE(keep_hand_and_end_a_turn());
+    const auto P = static_cast<std::size_t>(B_d::player());
     const int turn = B_d::now_turn();
-    tap_at(435, 360);
     ASSERT_TRUE(live_until([&] { return (own_turn_open() && B_d::now_turn() > turn) || title->battle->ended(); }, 60))
         << "the peer's turn never came back";
     ASSERT_FALSE(title->battle->ended()) << "the peer won early; the seed no longer gives a surrender";
@@ -218,28 +259,8 @@ TEST_P(OnlineGameKinds, TheTabFindsThePeerAndTheBattleIsPlayedByTapsToItsRecords
     EXPECT_EQ(list[0][3], "duel0");
     EXPECT_EQ(S_d::load_data("rate"), c.rate_after) << "the booked loss stays";
     EXPECT_EQ(S_d::load_data(std::string("battle_") + c.kind), pair) << "no win counted";
-
-    // The web server holds the record under that id.
-    std::string stored;
-    const std::string fetch = std::string(c.kind) + "_battle";
-    WebServer::post("replay.php", {{"id", peer_outcome_.replay}, {"type", fetch}},
-                    [&](const platform::UrlVariables& reply) {
-                        const Value rows = S_d::network_data(reply, "replay");
-                        stored = rows.is_array() && rows.size() == 1 ? rows[0]["name"].get<std::string>() : "none";
-                    },
-                    [&](const std::string& why) { stored = "failed: " + why; });
-    ASSERT_TRUE(live_until([&] { return !stored.empty(); }, 10));
-    EXPECT_EQ(stored, peer_outcome_.replay) << web_.log_text();
-
-    // The result panel's way out leads back to the battle tab.
-    ASSERT_TRUE(live_until([&] { return title->battle->menu->result_shown(); }, 10));
-    platform::DisplayObject* close = find(title->battle->menu->end_panel().get(), "close_game");
-    ASSERT_NE(close, nullptr);
-    const platform::Rect r = close->bounds_in(nullptr);
-    tap_at(r.x + r.width / 2, r.y + r.height / 2, 5);
-    ASSERT_TRUE(live_until([&] { return !title->battle && !S_d::exe(); }, 10));
-    EXPECT_NO_THROW(tab());
-    EXPECT_EQ(title->s_sprite("menu")->parent(), title.get());
+    EXPECT_EQ(stored_record(peer_outcome_.replay, c.kind), peer_outcome_.replay) << web_.log_text();
+    leave_by_the_result_panel();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OnlineGameKinds,
@@ -270,21 +291,81 @@ TEST_F(OnlineGame, ACancelOnceTheOwnChallengeWaitsClosesTheWindowAndStopsTheSear
     EXPECT_TRUE(S_d::room_id().is_null());
 }
 
-TEST_F(OnlineGame, AnUnreachableSiteShowsTheFailureWindowWhoseOkCloses) {
+struct Leave_case {
+    const char* name;
+    int grace_ms;             // the service's wait before it tells the game
+    const char* finish_type;  // how the game won
+};
+
+class OnlineGameLeave : public OnlineGame, public testing::WithParamInterface<Leave_case> {};
+
+// The peer's device leaves mid-battle: the game wins, by the service's notice (as a surrender) when
+// it comes at once, by the disconnection balance when the silence lasts longer; either way it books
+// the ranked gain in place of the loss, counts the win and uploads the record itself.
+TEST_P(OnlineGameLeave, APeerThatLeavesLosesAndTheGameUploadsItsWin) {
+    const Leave_case& c = GetParam();
+    start_servers(c.grace_ms);
+    open_home();
+    ASSERT_NO_FATAL_FAILURE(tap_into_battle("battle_rate", "rate"));
+    ASSERT_NO_FATAL_FAILURE(keep_hand_and_end_a_turn());
+    stop_ = true;
+    peer_.join();
+    ASSERT_TRUE(live_until([&] { return title->battle->ended(); }, 20)) << "the peer's leaving was never noticed";
+    const auto P = B_d::player();
+    EXPECT_EQ(title->battle->result_loser(), 1 - P);
+    EXPECT_EQ(B_d::finish_type(), c.finish_type);
+    EXPECT_EQ(S_d::load_data("rate"), 1500 + S_d::rate_calc(1500, 1500)[0]) << "the gain replaces the booked loss";
+    EXPECT_EQ(S_d::load_data("battle_rate"), Value::array({1, 1}));
+    const Value list = S_d::load_data("replay");
+    ASSERT_TRUE(list.is_array() && list.size() == 1);
+    EXPECT_EQ(list[0][2], "勝利");
+    const std::string id = list[0][1].get<std::string>();
+    EXPECT_EQ(stored_record(id, "rate"), id) << web_.log_text();
+    leave_by_the_result_panel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, OnlineGameLeave,
+                         testing::Values(Leave_case{"notice_of_the_service", 0, "surrender"},
+                                         Leave_case{"silence_past_the_balance", 60000, "disconnect"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Failure_case {
+    const char* name;
+    const char* button;
+    const char* window;
+};
+
+class OnlineGameFailure : public OnlineGame, public testing::WithParamInterface<Failure_case> {};
+
+// A site that does not answer the probe: the failure window of the kind, its OK closes it.
+TEST_P(OnlineGameFailure, AnUnreachableSiteShowsTheFailureWindowWhoseOkCloses) {
+    const Failure_case& c = GetParam();
     open_home();
     title->probe = [](std::function<void(bool)> report) { report(false); };
     Battling& t = tab();
-    tap(*t.s_sprite("battle_rate"), 40);
+    tap(*t.s_sprite(c.button), room_open_frames);
+    if (std::string(c.button) == "battle_friend") {
+        t.text_input->set_text("");
+        t.text_input->type(peer_room_password());
+        tap(*t.s_button("friend_kettei"), 20);
+    }
     auto ok = t.s_button("net_ryokai");
     ASSERT_TRUE(ok->parent()) << "the failure window shows its OK";
-    EXPECT_EQ(ok->parent(), t.s_window("net_battle").get());
+    EXPECT_EQ(ok->parent(), t.s_window(c.window).get());
     EXPECT_FALSE(S_d::exe());
     EXPECT_FALSE(t.s_button("net_cancel")->parent()) << "the window was emptied for the failure";
+    EXPECT_FALSE(t.text_input->parent());
     tap(*ok, 40);
-    EXPECT_FALSE(t.s_window("net_battle")->parent());
+    EXPECT_FALSE(t.s_window(c.window)->parent());
     EXPECT_FALSE(S_d::exe());
     EXPECT_EQ(S_d::battle_mode(), -2);
+    EXPECT_TRUE(t.s_window("online")->parent()) << "the online page is back";
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OnlineGameFailure,
+                         testing::Values(Failure_case{"ranked", "battle_rate", "net_battle"},
+                                         Failure_case{"room", "battle_friend", "friend_battle"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kolvex
