@@ -260,6 +260,9 @@ public:
     // mulligan runs) once more.
     void reconnect_execute();
     void reconnect_marigan_execute();
+    // Once, at the turn start at which now_turn is 3, in a room battle whose password begins
+    // "match": the opponent's id joins the league list entry of that password (saved).
+    void league_note();
 
     // ---- deck building (Battle.cpp) -----------------------------------------------------------
     void deck_make(bool marigan = false);
@@ -344,6 +347,7 @@ private:
     void marigan_online(const Value& own_list);
     void apply_peer_exchange(int side, const Value& list);
     bool marigan_done_ = false;
+    bool league_noted_ = false;
 
     // Battle_preview.cpp
     void samune_appear(const std::shared_ptr<platform::DisplayObject>& view);

@@ -83,4 +83,23 @@ void Battle::reconnect_marigan_execute() {
         send_tail();
 }
 
+void Battle::league_note() {
+    if (league_noted_ || !online() || S_d::replay() || S_d::connect_type() != "friend") return;
+    league_noted_ = true;
+    const std::string& password = S_d::battle_password();
+    if (password.rfind("match", 0) != 0 || !S_d::has_save_record()) return;
+    const std::string& opponent = B_d::player_id()[static_cast<std::size_t>(1 - B_d::player())];
+    Value league = S_d::load_data("league");
+    if (!league.is_array()) league = Value::array();
+    bool found = false;
+    for (Value& entry : league)
+        if (entry.is_array() && !entry.empty() && entry[0] == password) {
+            entry.push_back(opponent);
+            found = true;
+            break;
+        }
+    if (!found) league.push_back(Value::array({password, opponent}));
+    S_d::save_data({{"league", league}});
+}
+
 }  // namespace kolvex

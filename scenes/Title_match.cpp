@@ -123,6 +123,14 @@ void Title_match_host::got_emotion(int stamp) {
     if (Battle* b = online_battle(); b && b->stamps && title_.mode_A.size() == 1) b->stamps->got_emotion(stamp);
 }
 
+void Title_match_host::peer_surrender() {
+    if (title_.mode_A.size() > 1) {
+        platform::Log::warning("online", "a surrender before the battle screen was shown; dropped");
+        return;
+    }
+    Online_battle_host::peer_surrender();
+}
+
 bool Title_match_host::active() { return B_d::active(); }
 bool Title_match_host::own_link_down() { return B_d::net_disconnect(); }
 

@@ -32,6 +32,9 @@ public:
     void start_net_battle() override;
     int random_below(int n) override;
     void got_emotion(int stamp) override;
+    // A surrender that arrives before the own battle screen has replaced the tab is dropped: no
+    // peer can surrender before this side's mulligan list has reached it.
+    void peer_surrender() override;
     bool active() override;
     bool own_link_down() override;
 
