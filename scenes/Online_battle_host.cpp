@@ -78,7 +78,12 @@ void Online_battle_host::network_catch(const Value& value, long long used) {
 }
 
 bool Online_battle_host::opponent_gone() { return B_d::net_disconnect_enemy(); }
-void Online_battle_host::opponent_gone(bool gone) { B_d::net_disconnect_enemy(gone); }
+void Online_battle_host::opponent_gone(bool gone) {
+    B_d::net_disconnect_enemy(gone);
+    // The board's sign of a silent opponent blinks while the mark holds.
+    if (gone) B_d::disconnect(true);
+    else B_d::reconnect(true);
+}
 
 void Online_battle_host::resend() {
     Battle* b = online_battle();
@@ -87,6 +92,9 @@ void Online_battle_host::resend() {
     b->reconnect_marigan_execute();
 }
 
-void Online_battle_host::clear_own_link_down() { B_d::net_disconnect(false); }
+void Online_battle_host::clear_own_link_down() {
+    B_d::net_disconnect(false);
+    B_d::reconnect(false);
+}
 
 }  // namespace kolvex

@@ -2,7 +2,9 @@
 // Title: the home hub. The root scene makes one per run, adds it as its child and calls start()
 // once the assets are loaded; it then lives until the app ends. It holds the menu bar, the visible
 // tab scene (mode_A[0]) behind which tab switches run under a curtain, the one-slot effect-sound
-// queue, and the set-up, reset and return of every battle that is not matched online.
+// queue, the set-up, reset and return of every battle, and the online play: the backend link, the
+// matchmaker and the online battle screen, prepared behind the battle tab (mode_A[1]) and swapped in
+// once both devices are ready.
 //
 // Layers (sprite_A, found with s_sprite): "back" holds the visible scene, "front" is the curtain
 // of a tab switch (attached only during one), "menu" the menu bar above "back" (detached while a
@@ -16,7 +18,9 @@
 //
 // Routines by file: Title.cpp (construction, start, menu bar, catalogue order, sound queue),
 // Title_tabs.cpp (tab switching, destroy_before), Title_battle.cpp (battle set-up, reset, reveal),
-// Title_return.cpp (battle end and return). Main thread only.
+// Title_return.cpp (battle end and return), Title_online_hub.cpp (the backend client, the online
+// connection unit and the matchmaker), Title_match.cpp (the matchmaker's host, the online battle's
+// start, outgoing messages and end). Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
