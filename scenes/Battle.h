@@ -263,6 +263,11 @@ public:
     // Once, at the turn start at which now_turn is 3, in a room battle whose password begins
     // "match": the opponent's id joins the league list entry of that password (saved).
     void league_note();
+    // The online part of the game end (Battle_online_end.cpp): the rating settled and told, the
+    // room bonus limit, the player-battle bonuses (lines added to `text`, gold to `owed`); and
+    // after a win, the kind's won count with its milestones.
+    void online_end_lines(int loser, std::string& text, int& owed);
+    void online_win_bonus(std::string& text, int& owed);
 
     // ---- deck building (Battle.cpp) -----------------------------------------------------------
     void deck_make(bool marigan = false);

@@ -1,8 +1,8 @@
 // Title: the online battle from the matched handshake to its end. The prepared battle screen is
 // built behind the battle tab; once both screens are ready the battle is counted, a ranked loss is
-// booked in advance, and the screen replaces the tab behind the black cover. At its end the online
-// records are left (network/Online_record) and the rating settled; the result panel's way out
-// returns to the battle tab like every battle.
+// booked in advance, and the screen replaces the tab behind the black cover. At its end (the
+// battle screen's game end has settled the rating and the bonuses) the online records are left
+// (network/Online_record); the result panel's way out returns to the battle tab like every battle.
 #include "scenes/Title_match.h"
 
 #include <algorithm>
@@ -244,20 +244,7 @@ void Title::online_end(int loser) {
     S_d::challenge_win();
     S_d::room_id(nullptr);
     S_d::battle_mode(-2);
-    const network::Records r = network::post_records(loser, S_d::config(7), S_d::config(13), network::replay_date_now());
-    const int P = B_d::player();
-    const int start_rate = B_d::rate()[static_cast<std::size_t>(P)];
-    if (S_d::connect_type() == "rate") {
-        // A win replaces the loss booked at the start by the gain; a draw gives the start rating
-        // back; a loss keeps the booked loss.
-        if (loser == -1) S_d::set_rate(start_rate);
-        else if (loser != P) S_d::set_rate(r.rates[static_cast<std::size_t>(P)]);
-    }
-    if (loser != -1 && loser != P) {
-        Value pair = saved_pair();
-        pair[1] = NumberText::value_to_int(pair[1]) + 1;
-        S_d::save_data({{pair_key(), pair}});
-    }
+    network::post_records(loser, S_d::config(7), S_d::config(13), network::replay_date_now());
 }
 
 }  // namespace kolvex

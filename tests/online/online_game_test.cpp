@@ -259,6 +259,10 @@ TEST_P(OnlineGameKinds, TheTabFindsThePeerAndTheBattleIsPlayedByTapsToItsRecords
     EXPECT_EQ(list[0][3], "duel0");
     EXPECT_EQ(S_d::load_data("rate"), c.rate_after) << "the booked loss stays";
     EXPECT_EQ(S_d::load_data(std::string("battle_") + c.kind), pair) << "no win counted";
+    if (std::string(c.kind) == "rate") {
+        const std::string line = "レートが " + std::to_string(c.rate_after - 1500) + " 変化しました";
+        EXPECT_NE(title->battle->result_text.find(line), std::string::npos) << title->battle->result_text;
+    }
     EXPECT_EQ(stored_record(peer_outcome_.replay, c.kind), peer_outcome_.replay) << web_.log_text();
     leave_by_the_result_panel();
 }
@@ -305,6 +309,7 @@ class OnlineGameLeave : public OnlineGame, public testing::WithParamInterface<Le
 TEST_P(OnlineGameLeave, APeerThatLeavesLosesAndTheGameUploadsItsWin) {
     const Leave_case& c = GetParam();
     start_servers(c.grace_ms);
+    record["archive"][0] = 0;  // no ranked win yet: the first one is a milestone
     open_home();
     ASSERT_NO_FATAL_FAILURE(tap_into_battle("battle_rate", "rate"));
     ASSERT_NO_FATAL_FAILURE(keep_hand_and_end_a_turn());
@@ -316,6 +321,12 @@ TEST_P(OnlineGameLeave, APeerThatLeavesLosesAndTheGameUploadsItsWin) {
     EXPECT_EQ(B_d::finish_type(), c.finish_type);
     EXPECT_EQ(S_d::load_data("rate"), 1500 + S_d::rate_calc(1500, 1500)[0]) << "the gain replaces the booked loss";
     EXPECT_EQ(S_d::load_data("battle_rate"), Value::array({1, 1}));
+    const int gain = S_d::rate_calc(1500, 1500)[0];
+    EXPECT_NE(title->battle->result_text.find("レートが +" + std::to_string(gain) + " 変化しました"), std::string::npos)
+        << title->battle->result_text;
+    EXPECT_NE(title->battle->result_text.find("対人戦勝利ボーナス"), std::string::npos);
+    EXPECT_NE(title->battle->result_text.find("ランク戦初勝利ボーナス　200G"), std::string::npos);
+    EXPECT_EQ(S_d::load_data("archive")[0], 1) << "the first-win milestone moved the kind's slot on";
     const Value list = S_d::load_data("replay");
     ASSERT_TRUE(list.is_array() && list.size() == 1);
     EXPECT_EQ(list[0][2], "勝利");
