@@ -1,5 +1,6 @@
-// The online part of the game end, case by case: the rating of each result, the room bonus limit
-// of the day, the loser's battle bonus chance and the win milestones of each kind.
+// The online parts of the battle screen, case by case: at the game end the rating of each result,
+// the room bonus limit of the day, the loser's battle bonus chance and the win milestones of each
+// kind; at turn 3 of a league room ("match" passwords) the opponent noted in the league list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +28,7 @@ protected:
         B_d::rate()[1] = 1500;
     }
     void TearDown() override {
+        S_d::replay(false);
         S_d::local_store(nullptr);
         Controller_fixture::TearDown();
     }
@@ -145,6 +147,42 @@ INSTANTIATE_TEST_SUITE_P(
                     Milestone_case{"hundredth_room_win", "friend", 99, 50, 100, 100, "フレンド戦100勝ボーナス\u3000100G"},
                     Milestone_case{"tenth_win_without_the_first_paid", "rate", 9, 0, 0, 0, ""},
                     Milestone_case{"no_milestone_count", "rate", 4, 1, 0, 1, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct League_case {
+    const char* name;
+    const char* connect_type;
+    const char* password;
+    bool replay;
+    const char* before;  // the saved list as JSON
+    const char* after;
+};
+
+class League : public Online_end_fixture, public testing::WithParamInterface<League_case> {};
+
+TEST_P(League, TheOpponentJoinsItsPasswordsEntryOnce) {
+    const League_case& c = GetParam();
+    S_d::write_record(Value{{"id", "OWN111"}, {"league", Value::parse(c.before)}});
+    S_d::connect_type(c.connect_type);
+    S_d::battle_password(c.password);
+    S_d::replay(c.replay);
+    Battle b(false);
+    b.send_online = [](const std::string&) {};
+    b.league_note();
+    b.league_note();  // a second turn start at turn 3 (an extra turn) adds nothing
+    EXPECT_EQ(S_d::load_data("league"), Value::parse(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, League,
+    testing::Values(
+        League_case{"match_room_joins_its_entry", "friend", "match1", false, R"([["match2","AAAAAA"],["match1","BBBBBB"]])",
+                    R"([["match2","AAAAAA"],["match1","BBBBBB","PEER22"]])"},
+        League_case{"match_room_without_entry_adds_one", "friend", "match9", false, R"([["match1","BBBBBB"]])",
+                    R"([["match1","BBBBBB"],["match9","PEER22"]])"},
+        League_case{"other_room_changes_nothing", "friend", "abc123", false, R"([])", R"([])"},
+        League_case{"ranked_battle_changes_nothing", "rate", "match1", false, R"([])", R"([])"},
+        League_case{"replay_changes_nothing", "friend", "match1", true, R"([])", R"([])"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
