@@ -237,7 +237,6 @@ TEST_P(OnlineGameKinds, TheTabFindsThePeerAndTheBattleIsPlayedByTapsToItsRecords
     tap_at(g.x + g.width / 2, g.y + g.height / 2, 5);
     ASSERT_TRUE(live_until([&] { return title->battle->ended(); }, 10));
     EXPECT_EQ(title->battle->result_loser(), B_d::player());
-    const std::string digest = Battle::digest();
     EXPECT_EQ(S_d::battle_mode(), -2);
     EXPECT_TRUE(S_d::room_id().is_null());
 
@@ -246,7 +245,10 @@ TEST_P(OnlineGameKinds, TheTabFindsThePeerAndTheBattleIsPlayedByTapsToItsRecords
     EXPECT_EQ(peer_outcome_.error, "");
     EXPECT_EQ(peer_outcome_.loser, static_cast<int>(P));
     EXPECT_EQ(peer_outcome_.finish, "surrender");
-    EXPECT_EQ(peer_outcome_.digest, digest) << "both devices ended in the same state";
+    // The surrender ends the peer's battle wherever its animations are (a turn start may still be
+    // running there), so the two end states need not match; the lockstep itself refused nothing.
+    EXPECT_EQ(peer_outcome_.refused, 0) << "the peer refused an entry or a message of this game";
+    EXPECT_GE(peer_outcome_.entries, static_cast<std::size_t>(B_d::now_phase())) << "the peer took every entry run here";
     EXPECT_TRUE(peer_outcome_.uploader);
     EXPECT_EQ(peer_outcome_.stored, "yes");
 
