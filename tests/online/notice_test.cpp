@@ -23,6 +23,7 @@ struct Found_case {
     int posted;
     const char* title;
 };
+void PrintTo(const Found_case& c, std::ostream* os) { *os << c.name; }
 
 class FoundOpponent : public BattleTabFixture, public testing::WithParamInterface<Found_case> {
 protected:

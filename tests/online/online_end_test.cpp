@@ -56,6 +56,7 @@ struct End_case {
     const char* line;       // a line the result text must hold
     const char* absent;     // a line it must not hold ("" none)
 };
+void PrintTo(const End_case& c, std::ostream* os) { *os << c.name; }
 
 class OnlineEnd : public Online_end_fixture, public testing::WithParamInterface<End_case> {};
 
@@ -114,6 +115,7 @@ struct Milestone_case {
     int slot_after;
     const char* line;
 };
+void PrintTo(const Milestone_case& c, std::ostream* os) { *os << c.name; }
 
 class Milestones : public Online_end_fixture, public testing::WithParamInterface<Milestone_case> {};
 
@@ -157,6 +159,7 @@ struct League_case {
     const char* before;  // the saved list as JSON
     const char* after;
 };
+void PrintTo(const League_case& c, std::ostream* os) { *os << c.name; }
 
 class League : public Online_end_fixture, public testing::WithParamInterface<League_case> {};
 

@@ -208,6 +208,7 @@ struct Kind_case {
     const char* kind;       // connect_type and the replay list's kind
     int rate_after;         // the saved rating once the battle is lost
 };
+void PrintTo(const Kind_case& c, std::ostream* os) { *os << c.name; }
 
 class OnlineGameKinds : public OnlineGame, public testing::WithParamInterface<Kind_case> {};
 
@@ -302,6 +303,7 @@ struct Leave_case {
     int grace_ms;             // the service's wait before it tells the game
     const char* finish_type;  // how the game won
 };
+void PrintTo(const Leave_case& c, std::ostream* os) { *os << c.name; }
 
 class OnlineGameLeave : public OnlineGame, public testing::WithParamInterface<Leave_case> {};
 
@@ -347,6 +349,7 @@ struct Failure_case {
     const char* button;
     const char* window;
 };
+void PrintTo(const Failure_case& c, std::ostream* os) { *os << c.name; }
 
 class OnlineGameFailure : public OnlineGame, public testing::WithParamInterface<Failure_case> {};
 
