@@ -155,7 +155,17 @@ inline bool targeted_opening(Ability& a, Ability_step& s, int type, const Value&
 }
 inline bool targeted_opening(Ability& a, Ability_step& s, int type) { return targeted_opening(a, s, type, self_of(s)); }
 
-// ---- stat changes on the source: trigger pattern; the change, a settle, continue at once ------
+// ---- stat changes on the source: after the trigger pattern, the change, a settle, continue ----
+
+template <int attack, int health, int turns = lasting_turns, bool without_deaths = false>
+bool change_source(Ability& a, Ability_step& s) {
+    add_status(s.a(0), s.a(1), attack, health, turns);
+    push_settle(a, s, without_deaths);
+    a.next_play();
+    return true;
+}
+
+// ---- (legacy) stat changes on the source, for the groups not yet in rows ------------------------
 
 struct Source_change {
     int num;
