@@ -14,40 +14,32 @@ using namespace skill_shapes;
 
 bool holds(const Row_open& o, Ability& a, Ability_step& s) { return !o.condition || o.condition(a, s); }
 
-// The opening's part of the step; true when it took the step (or answered its dry run).
+// Step 0 of the opening; true when the opening has one (it answers its own dry run).
 bool open_step(const Row_open& o, Ability& a, Ability_step& s) {
     switch (o.kind) {
         case Open::none:
         case Open::settle: return false;
-        case Open::cip:
-            if (s.step != 0) return false;
-            cip_opening(a, s, holds(o, a, s), o.hue);
-            return true;
-        case Open::trigger:
-            if (s.step != 0) return false;
-            guarded_trigger(a, s, holds(o, a, s), o.hue);
-            return true;
-        case Open::death:
-            if (s.step != 0) return false;
-            guarded_death(a, s, holds(o, a, s));
-            return true;
-        case Open::targeted: {
-            if (s.step > 1) return false;
-            const Value self = o.self ? self_of(s) : Value();
-            if (s.step == 0)
-                a.target_ability(s, false, o.type, self, o.hue);
-            else
-                a.target_ability_2(s, false, o.type, self);
-            return true;
-        }
+        case Open::cip: cip_opening(a, s, holds(o, a, s), o.hue); return true;
+        case Open::trigger: guarded_trigger(a, s, holds(o, a, s), o.hue); return true;
+        case Open::death: guarded_death(a, s, holds(o, a, s)); return true;
+        case Open::targeted: a.target_ability(s, false, o.type, o.self ? self_of(s) : Value(), o.hue); return true;
         case Open::hand_pick:
-            if (s.step != 0) return false;
             B_d::selecting_type(1);
             a.selecting_ability(s, true);
             return true;
-        case Open::own: return false;
+        case Open::own: return o.opening(a, s);
     }
     return false;
+}
+
+// Step 1 of a two-step opening, a real run; false when the opening has no second step.
+bool second_step(const Row_open& o, Ability& a, Ability_step& s) {
+    switch (o.kind) {
+        case Open::targeted: a.target_ability_2(s, false, o.type, o.self ? self_of(s) : Value()); return true;
+        case Open::hand_pick: a.selecting_ability_2(s); return true;
+        case Open::own: return o.steps > 1 && o.opening(a, s);
+        default: return false;
+    }
 }
 
 }  // namespace
@@ -60,13 +52,11 @@ bool run_rows(std::span<const Ability_row> rows, Ability& a, Ability_step& s) {
         if (static_from_stack(a, s)) return true;
         return row->steps && row->steps(a, s);
     }
-    if (o.kind == Open::own && s.step < o.steps) return o.opening(a, s);
-    if (open_step(o, a, s)) return true;
+    if (o.kind == Open::own && o.steps == every_step) return o.opening(a, s);
+    if (s.step == 0 && open_step(o, a, s)) return true;
+    // Every later step answers a dry run here: it only learns the ability acts.
     if (dry(s)) return true;
-    if (o.kind == Open::hand_pick && s.step == 1) {
-        a.selecting_ability_2(s);
-        return true;
-    }
+    if (s.step == 1 && second_step(o, a, s)) return true;
     return row->steps && row->steps(a, s);
 }
 

@@ -15,14 +15,16 @@ class Ability;
 using Row_test = bool (*)(Ability&, Ability_step&);
 using Row_steps = bool (*)(Ability&, Ability_step&);
 
+// An ability's opening. Step 0 of an opening answers its own dry run; the row dispatcher answers
+// the dry runs of every later step, the second step of a two-step opening included.
 enum class Open {
     none,       // no opening: every step is an effect step
     cip,        // step 0: the cip clip when the condition holds (a dry run answers the condition)
     trigger,    // step 0: the trigger pattern when the condition holds, else it answers false
     death,      // step 0: the death pattern when the condition holds, else it answers false
     targeted,   // steps 0 and 1: the target pattern of `type`
-    hand_pick,  // step 0 asks for one of the own hand cards; step 1 (a real run) takes the answer
-    own,        // steps below `steps`: the row's own opening, which answers its dry runs itself
+    hand_pick,  // step 0 asks for one of the own hand cards; step 1 takes the answer
+    own,        // the first `steps` steps (1 or 2): the row's own opening
     settle,     // a static: the settle runs the effect; from the stack it acts on nothing
 };
 
@@ -44,8 +46,8 @@ constexpr Row_open targeted(int type, double hue = 0, bool self = true) {
     return {Open::targeted, nullptr, hue, type, self};
 }
 constexpr Row_open hand_pick() { return {Open::hand_pick}; }
-// An opening of the row's own over the first `steps` steps (every step: a one-step ability that
-// answers its dry run by its own condition).
+// An opening of the row's own over the first `steps` steps (1 or 2); every_step: a one-step
+// ability that answers every dry run itself, by its own condition.
 constexpr Row_open opened_by(Row_steps opening, int steps = 1) {
     return {Open::own, nullptr, 0, 0, true, opening, steps};
 }

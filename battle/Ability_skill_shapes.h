@@ -1,7 +1,8 @@
 #pragma once
 // The ability shapes the skill-ability files share: openings (cip, guarded), settle-and-continue,
 // the damage step, the draw shape, clips of which the first carries the chain, summons onto empty
-// cells, and the stat-change family on the source. Only the skill-ability files include this.
+// cells, and the stat-change family on the source. Only the skill-ability files and the row
+// dispatcher include this.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -65,8 +66,8 @@ inline bool guard(Ability& a, bool condition) {
     return false;
 }
 
-// A dry run reaches an effect step only for abilities whose opening is not a pattern; effect steps
-// themselves never answer one, so a dry run of them only learns they act.
+// The dry-run answer of an effect step (only the row dispatcher asks): a dry run of one only
+// learns the ability acts.
 inline bool dry(Ability_step&) {
     if (!B_d::wait_check()) return false;
     B_d::need_wait(true);
@@ -126,67 +127,12 @@ inline void summon_on_empty(Ability& a, int card, int side) {
     a.summon_monster();
 }
 
-// ---- targeted abilities: the target pattern at steps 0 and 1, the effect from step 2 on --------
-
-struct Targeted {
-    int num;
-    int type;  // the target type asked of the target pattern
-};
-
-// The row of `table` for this ability, or null when the table does not list it.
-template <std::size_t N>
-const Targeted* targeted_row(const Ability_step& s, const std::array<Targeted, N>& table) {
-    const auto it = std::find_if(table.begin(), table.end(), [&s](const Targeted& t) { return t.num == s.num; });
-    return it == table.end() ? nullptr : &*it;
-}
-
-// Runs the target pattern's two steps; true when the step was one of them or a dry run, so the
-// caller's effect steps only see real runs from step 2 on. The hue tints the opening clip.
-inline bool targeted_opening(Ability& a, Ability_step& s, int type, const Value& self, double hue = 0) {
-    if (s.step == 0) {
-        a.target_ability(s, false, type, self, hue);
-        return true;
-    }
-    if (s.step == 1) {
-        a.target_ability_2(s, false, type, self);
-        return true;
-    }
-    return dry(s);
-}
-inline bool targeted_opening(Ability& a, Ability_step& s, int type) { return targeted_opening(a, s, type, self_of(s)); }
-
 // ---- stat changes on the source: after the trigger pattern, the change, a settle, continue ----
 
 template <int attack, int health, int turns = lasting_turns, bool without_deaths = false>
 bool change_source(Ability& a, Ability_step& s) {
     add_status(s.a(0), s.a(1), attack, health, turns);
     push_settle(a, s, without_deaths);
-    a.next_play();
-    return true;
-}
-
-// ---- (legacy) stat changes on the source, for the groups not yet in rows ------------------------
-
-struct Source_change {
-    int num;
-    int attack;
-    int health;
-    int turns;
-    bool without_deaths;
-};
-
-template <std::size_t N>
-bool source_change_case(Ability& a, Ability_step& s, const std::array<Source_change, N>& source_changes) {
-    const auto it = std::find_if(source_changes.begin(), source_changes.end(),
-                                 [&s](const Source_change& c) { return c.num == s.num; });
-    if (it == source_changes.end()) return false;
-    if (s.step == 0) {
-        a.trigger_ability(s);
-        return true;
-    }
-    if (dry(s)) return true;
-    add_status(s.a(0), s.a(1), it->attack, it->health, it->turns);
-    push_settle(a, s, it->without_deaths);
     a.next_play();
     return true;
 }
@@ -210,12 +156,6 @@ inline bool static_from_stack(Ability& a, const Ability_step& s) {
     if (s.from_settle) return false;
     guard(a, false);
     return true;
-}
-
-// Whether `num` is one of a group's listed numbers (its statics, say).
-template <std::size_t N>
-bool listed(const std::array<int, N>& numbers, int num) {
-    return std::find(numbers.begin(), numbers.end(), num) != numbers.end();
 }
 
 // Guarded opening onto the trigger pattern or the death pattern: a failed guard answers a dry run
@@ -357,22 +297,6 @@ inline bool strike_steps(Ability& a, Ability_step& s, int k, int side, int place
     return true;
 }
 
-// The pick of one of the own hand cards: ask (step 0), take the answer (step 1). True when the
-// step was one of them or a dry run; the caller acts on the picked card (A[3]) from step 2 on.
-inline bool hand_pick_steps(Ability& a, Ability_step& s) {
-    if (s.step == 0) {
-        B_d::selecting_type(1);
-        a.selecting_ability(s, true);
-        return true;
-    }
-    if (dry(s)) return true;
-    if (s.step == 1) {
-        a.selecting_ability_2(s);
-        return true;
-    }
-    return false;
-}
-
 // One hit of a repeated strike: a drawn place of the (non-empty) pool takes `amount`; step 1 comes
 // again after the damage step of step 2, behind an explosion there.
 inline void hit_one_of(Ability& a, const Ability_step& s, const std::vector<std::array<int, 2>>& pool, int amount) {
@@ -383,13 +307,12 @@ inline void hit_one_of(Ability& a, const Ability_step& s, const std::vector<std:
     a.chained_clip("explosion", hit[0], hit[1]);
 }
 
-// The choose-one steps after the offer: lay out the cards (1), ask (2), mark the pick (3). True
-// when the step was one of them or a dry run; the caller learns from the pick from step 4 on. By
+// The choose-one steps after the offer, real runs only: lay out the cards (1), ask (2), mark the
+// pick (3). True when the step was one of them; the caller learns from the pick from step 4 on. By
 // then the pick in A[3] is an offered card: one that was not offered (a bad record or message)
 // becomes the default, the smallest offered card, the same on every device.
 inline bool choice_steps(Ability& a, Ability_step& s) {
     if (s.step < 1) return false;
-    if (dry(s)) return true;
     switch (s.step) {
         case 1:
             a.push_step(s, 2);

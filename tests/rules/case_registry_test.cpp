@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/Ability.h"
+#include "battle/Ability_skills.h"
 #include "battle/B_d.h"
 #include "rules/harness/Scenario.h"
 
@@ -72,6 +73,36 @@ TEST(CaseRegistry, EveryListSaysWhatItsGroupTakes) {
         EXPECT_EQ(Ability::has_case(num), listed >= 0) << num;
     }
     EXPECT_EQ(wrong, "");
+}
+
+// A dry run of any later step of a skill ability (the steps a chain pushes) only answers: the
+// board, the stack and the trace stay as they were. The row dispatcher answers these for every
+// row, so no ability can change a board from a dry run.
+TEST(CaseRegistry, DryRunsOfLaterStepsChangeNothing) {
+    const std::vector<const std::vector<int>*> tables{
+        &skills_20_81_numbers(),   &skills_82_142_numbers(),   &skills_143_209_numbers(),
+        &skills_210_262_numbers(), &skills_263_312_numbers(), &skills_313_363_numbers()};
+    std::string changed;
+    for (const std::vector<int>* numbers : tables) {
+        for (const int num : *numbers)
+            for (int step = 1; step <= 6; ++step) {
+                Scenario s(board);
+                const std::string before = Scenario::digest();
+                const Value stock = B_d::stock();
+                Ability_step st;
+                st.num = num;
+                st.P = 0;
+                st.A = Value::array({0, 1, 1, 0});
+                st.step = step;
+                B_d::wait_check(true);
+                B_d::need_wait(false);
+                s.ability().run(st);
+                B_d::wait_check(false);
+                if (Scenario::digest() != before || B_d::stock() != stock || !s.trace_of("run").empty())
+                    changed += std::to_string(num) + " step " + std::to_string(step) + "\n";
+            }
+    }
+    EXPECT_EQ(changed, "");
 }
 
 TEST(CaseRegistry, OnlyRealStepsOfACaseAreRecordedAsPlayed) {
