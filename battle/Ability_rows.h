@@ -67,4 +67,14 @@ bool run_rows(std::span<const Ability_row> rows, Ability& a, Ability_step& s);
 // The ascending numbers of the rows.
 std::vector<int> row_numbers(std::span<const Ability_row> rows);
 
+// A table of rows as the dispatcher's case group: its case function and its number list.
+template <const auto& rows>
+struct Row_group {
+    static bool play(Ability& a, Ability_step& s) { return run_rows(rows, a, s); }
+    static const std::vector<int>& numbers() {
+        static const std::vector<int> list = row_numbers(rows);
+        return list;
+    }
+};
+
 }  // namespace kolvex

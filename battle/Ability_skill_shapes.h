@@ -167,6 +167,33 @@ inline void guarded_death(Ability& a, Ability_step& s, bool condition) {
     if (guard(a, condition)) a.death_ability(s);
 }
 
+// The first of a clip-then-act pair: at step k, step k + 1 goes in front behind a chained clip
+// at a place; true when the step was k (the caller acts at the next step).
+inline bool clip_first(Ability& a, Ability_step& s, int k, const std::string& name, int side, int place) {
+    if (s.step != k) return false;
+    a.push_step(s, k + 1);
+    a.chained_clip(name, side, place);
+    return true;
+}
+
+// The unit back to its owner's hand with its printed cost; with no unit the chain goes on.
+inline void bounce_or_go_on(Ability& a, const Field_sprite* u) {
+    if (!u) {
+        a.next_play();
+        return;
+    }
+    a.bounce_array.push_back(Value::array({u->total_field_number}));
+    a.bounce();
+}
+
+// A stat change on a unit behind a settle, with a chained clip there.
+inline void change_clip(Ability& a, const Ability_step& s, int side, int cell, int attack, int health,
+                        const std::string& name = "buff") {
+    push_settle(a, s);
+    add_status(side, cell, attack, health);
+    a.chained_clip(name, side, cell);
+}
+
 // Push step k + chained explosion at a place; step k then queues its damage and runs `damage`.
 inline void explode_then(Ability& a, const Ability_step& s, int k, int side, int place) {
     a.push_step(s, k);
@@ -217,6 +244,32 @@ inline bool grant_own_skill_once(int side, int cell, int skill) {
     m->default_skill.push_back(skill);
     if (skill == unit_skill::taunt) m->tauntize();
     return true;
+}
+
+// The monster on (side, cell), when there is one, takes taunt (with its frame) and a lasting change.
+inline void taunt_with(int side, int cell, int attack, int health) {
+    if (Monster_sprite* m = monster_at(side, cell)) {
+        m->default_skill.push_back(unit_skill::taunt);
+        m->enchant_status.push_back({attack, health, lasting_turns});
+        m->tauntize();
+    }
+}
+
+// The living units around the source while the hit count lasts. Empty when the count has run out
+// or nothing lives there: the chain then goes on (behind a settle, the count ended, when nothing
+// lives there).
+inline auto next_hit_pool(Ability& a, const Ability_step& s) -> decltype(Ability::around_effect(0, 0, true)) {
+    if (B_d::damage_time() == 0) {
+        a.next_play();
+        return {};
+    }
+    auto near = Ability::around_effect(s.a(0), s.a(1), true);
+    if (near.empty()) {
+        B_d::damage_time(0);
+        push_settle(a, s);
+        a.next_play();
+    }
+    return near;
 }
 
 // ---- small readers and helpers several skill files use -----------------------------------------
@@ -292,6 +345,17 @@ inline bool strike_steps(Ability& a, Ability_step& s, int k, int side, int place
         a.chained_clip("explosion", side, place);
     } else {
         queue_damage(a, amount, side, place);
+        a.damage();
+    }
+    return true;
+}
+
+// A strike of `amount` queued at step 1 behind an explosion there; step 2 runs the damage step.
+inline bool queued_strike(Ability& a, Ability_step& s, int side, int place, int amount) {
+    if (s.step == 1) {
+        queue_damage(a, amount, side, place);
+        explode_then(a, s, 2, side, place);
+    } else {
         a.damage();
     }
     return true;

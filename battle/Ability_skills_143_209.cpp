@@ -383,12 +383,8 @@ constexpr Ability_row rows[] = {
          return self && self->damage > 0;
      }),
      [](Ability& a, Ability_step& s) {
-         if (s.step == 1) {
-             a.push_step(s, 2);
-             a.chained_clip("buff", s.a(0), s.a(1));
-         } else {
-             damage_now(a, -1, s.a(0), s.a(1));
-         }
+         if (clip_first(a, s, 1, "buff", s.a(0), s.a(1))) return true;
+         damage_now(a, -1, s.a(0), s.a(1));
          return true;
      }},
     {187, trigger(), [](Ability& a, Ability_step& s) {
@@ -453,17 +449,7 @@ constexpr Ability_row rows[] = {
          a.summon_monster();
          return true;
      }},
-    {194, trigger(), [](Ability& a, Ability_step& s) {
-         const int side = s.a(0);
-         if (s.step == 1) {
-             queue_damage(a, 2, side, avatar_place);
-             a.push_step(s, 2);
-             a.chained_clip("explosion", side, avatar_place);
-         } else {
-             a.damage();
-         }
-         return true;
-     }},
+    {194, trigger(), [](Ability& a, Ability_step& s) { return queued_strike(a, s, s.a(0), avatar_place, 2); }},
     {195, trigger([](Ability&, Ability_step&) {
          const auto& dead = B_d::destroyed_monster();
          return std::any_of(dead.begin(), dead.end(), [](const Destroyed_entry& e) { return e.age == 0; });
@@ -510,8 +496,7 @@ constexpr Ability_row rows[] = {
          if (s.step == 1) {
              if (named < 0 || named > 1) return a.next_play(), true;
              queue_damage(a, 4, named, avatar_place);
-             a.push_step(s, 2);
-             a.chained_clip("explosion", named, avatar_place);
+             explode_then(a, s, 2, named, avatar_place);
          } else {
              a.damage();
          }
@@ -587,11 +572,7 @@ constexpr Ability_row rows[] = {
 
 }  // namespace
 
-bool skills_143_209_case(Ability& a, Ability_step& s) { return run_rows(rows, a, s); }
-
-const std::vector<int>& skills_143_209_numbers() {
-    static const std::vector<int> numbers = row_numbers(rows);
-    return numbers;
-}
+bool skills_143_209_case(Ability& a, Ability_step& s) { return Row_group<rows>::play(a, s); }
+const std::vector<int>& skills_143_209_numbers() { return Row_group<rows>::numbers(); }
 
 }  // namespace kolvex

@@ -179,9 +179,7 @@ constexpr Ability_row rows[] = {
     // ---- targeted abilities: the effect on the target (A[2], A[3]) from step 2 on
     {20, targeted(1), [](Ability& a, Ability_step& s) { return strike_steps(a, s, 2, s.a(2), s.a(3), 1); }},
     {25, targeted(2), [](Ability& a, Ability_step& s) {
-         push_settle(a, s);
-         add_status(s.a(2), s.a(3), 0, 1);
-         a.chained_clip("buff", s.a(2), s.a(3));
+         change_clip(a, s, s.a(2), s.a(3), 0, 1);
          return true;
      }},
     {49, targeted(34), [](Ability& a, Ability_step& s) {
@@ -293,9 +291,7 @@ constexpr Ability_row rows[] = {
          return true;
      }},
     {33, trigger(), [](Ability& a, Ability_step& s) {
-         push_settle(a, s);
-         add_status(s.a(2), s.a(3), 0, 1);
-         a.chained_clip("buff", s.a(2), s.a(3));
+         change_clip(a, s, s.a(2), s.a(3), 0, 1);
          return true;
      }},
     {34, hand_pick(), [](Ability& a, Ability_step& s) {
@@ -326,13 +322,9 @@ constexpr Ability_row rows[] = {
          return true;
      }),
      [](Ability& a, Ability_step& s) {
-         if (s.step == 1) {
-             a.push_step(s, 2);
-             a.chained_clip("explosion", s.a(0), avatar_place);
-         } else {
-             queue_damage(a, 1, s.a(0), avatar_place, 4);
-             a.damage();
-         }
+         if (clip_first(a, s, 1, "explosion", s.a(0), avatar_place)) return true;
+         queue_damage(a, 1, s.a(0), avatar_place, 4);
+         a.damage();
          return true;
      }},
     {37, trigger(), [](Ability& a, Ability_step& s) { return strike_steps(a, s, 1, s.a(0), s.a(1), 2); }},
@@ -424,13 +416,9 @@ constexpr Ability_row rows[] = {
     {48, trigger([](Ability&, Ability_step& s) { return life_left(s.a(0), avatar_place) < 12; }),
      [](Ability& a, Ability_step& s) {
          const int side = s.a(0);
-         if (s.step == 1) {
-             a.push_step(s, 2);
-             a.chained_clip("buff", side, avatar_place);
-         } else {
-             queue_damage(a, -(12 - life_left(side, avatar_place)), side, avatar_place);
-             a.damage();
-         }
+         if (clip_first(a, s, 1, "buff", side, avatar_place)) return true;
+         queue_damage(a, -(12 - life_left(side, avatar_place)), side, avatar_place);
+         a.damage();
          return true;
      }},
     {50, trigger([](Ability&, Ability_step& s) {
@@ -451,13 +439,9 @@ constexpr Ability_row rows[] = {
      [](Ability& a, Ability_step& s) {
          const int side = s.a(0);
          const int cell = s.a(1);
-         if (s.step == 1) {
-             a.push_step(s, 2);
-             a.chained_clip("buff", side, cell);
-         } else {
-             push_settle(a, s);
-             a.copy_monster(side, cell, 1 - side, last_cell - cell);
-         }
+         if (clip_first(a, s, 1, "buff", side, cell)) return true;
+         push_settle(a, s);
+         a.copy_monster(side, cell, 1 - side, last_cell - cell);
          return true;
      }},
     {53, death(), [](Ability& a, Ability_step& s) {
@@ -635,11 +619,7 @@ bool stat_change_in_text(const std::string& text, int& attack, int& health) {
     return false;
 }
 
-bool skills_20_81_case(Ability& a, Ability_step& s) { return run_rows(rows, a, s); }
-
-const std::vector<int>& skills_20_81_numbers() {
-    static const std::vector<int> numbers = row_numbers(rows);
-    return numbers;
-}
+bool skills_20_81_case(Ability& a, Ability_step& s) { return Row_group<rows>::play(a, s); }
+const std::vector<int>& skills_20_81_numbers() { return Row_group<rows>::numbers(); }
 
 }  // namespace kolvex

@@ -180,16 +180,12 @@ constexpr Ability_row rows[] = {
 
     // ---- targeted abilities: the effect on the target (A[2], A[3]) from step 2 on
     {220, targeted(2), [](Ability& a, Ability_step& s) {
-         if (s.step == 2) {
-             a.push_step(s, 3);
-             a.chained_clip("buff", s.a(2), s.a(3));
-         } else {
-             const Monster_sprite* target = monster_at(s.a(2), s.a(3));
-             if (!target) return a.next_play(), true;
-             const int card = a.choose_random(3, target->card_number);
-             push_settle(a, s);
-             a.change_monster(s.a(2), s.a(3), card);
-         }
+         if (clip_first(a, s, 2, "buff", s.a(2), s.a(3))) return true;
+         const Monster_sprite* target = monster_at(s.a(2), s.a(3));
+         if (!target) return a.next_play(), true;
+         const int card = a.choose_random(3, target->card_number);
+         push_settle(a, s);
+         a.change_monster(s.a(2), s.a(3), card);
          return true;
      }},
     {227, targeted(40, hue_jewel), [](Ability& a, Ability_step& s) {
@@ -198,23 +194,16 @@ constexpr Ability_row rows[] = {
          return true;
      }},
     {233, targeted(1), [](Ability& a, Ability_step& s) {
-         if (s.step == 2) {
-             a.push_step(s, 3);
-             a.chained_clip("buff", s.a(2), s.a(3));
-         } else {
-             damage_now(a, -4, s.a(2), s.a(3));
-         }
+         if (clip_first(a, s, 2, "buff", s.a(2), s.a(3))) return true;
+         damage_now(a, -4, s.a(2), s.a(3));
          return true;
      }},
     {236, targeted(39, hue_jewel, false), [](Ability& a, Ability_step& s) {
          if (s.step == 2) {
              a.push_step(s, 3);
              a.chained_clip("debuff", s.a(2), s.a(3));
-         } else if (const Monster_sprite* target = monster_at(s.a(2), s.a(3))) {
-             a.bounce_array.push_back(Value::array({target->total_field_number}));
-             a.bounce();
          } else {
-             a.next_play();
+             bounce_or_go_on(a, monster_at(s.a(2), s.a(3)));
          }
          return true;
      }},
@@ -359,16 +348,7 @@ constexpr Ability_row rows[] = {
          a.next_play();
          return true;
      }},
-    {216, death(), [](Ability& a, Ability_step& s) {
-         const int side = s.a(0);
-         if (s.step == 1) {
-             queue_damage(a, 5, side, avatar_place);
-             explode_then(a, s, 2, side, avatar_place);
-         } else {
-             a.damage();
-         }
-         return true;
-     }},
+    {216, death(), [](Ability& a, Ability_step& s) { return queued_strike(a, s, s.a(0), avatar_place, 5); }},
     {217, death(own_cell_free), summon_on_own_cell},
     {218, cip(), [](Ability& a, Ability_step&) {
          for (int sd = 0; sd < 2; ++sd) queue_hand_card(sd, a.choose_random(1));
@@ -396,16 +376,12 @@ constexpr Ability_row rows[] = {
      }},
     {224, cip(), [](Ability& a, Ability_step& s) {
          const int P = s.P;
-         if (s.step == 1) {
-             a.push_step(s, 2);
-             a.chained_clip("debuff", P, avatar_place);
-         } else {
-             const std::size_t i = static_cast<std::size_t>(P & 1);
-             B_d::mana_max()[i] = std::max(0, B_d::mana_max()[i] - 1);
-             B_d::mana_now()[i] = std::min(B_d::mana_now()[i], B_d::mana_max()[i]);
-             B_d::change_mana();
-             a.next_play_after(0.2);
-         }
+         if (clip_first(a, s, 1, "debuff", P, avatar_place)) return true;
+         const std::size_t i = static_cast<std::size_t>(P & 1);
+         B_d::mana_max()[i] = std::max(0, B_d::mana_max()[i] - 1);
+         B_d::mana_now()[i] = std::min(B_d::mana_now()[i], B_d::mana_max()[i]);
+         B_d::change_mana();
+         a.next_play_after(0.2);
          return true;
      }},
     {225, cip([](Ability&, Ability_step& s) { return hand_size(1 - s.P) > 0; }), [](Ability& a, Ability_step& s) {
@@ -428,9 +404,7 @@ constexpr Ability_row rows[] = {
          return true;
      }},
     {230, trigger(nullptr, hue_dash), [](Ability& a, Ability_step& s) {
-         push_settle(a, s);
-         add_status(s.a(0), s.a(1), 1, 1);
-         a.chained_clip("buff", s.a(0), s.a(1));
+         change_clip(a, s, s.a(0), s.a(1), 1, 1);
          return true;
      }},
     {231, death(), [](Ability& a, Ability_step& s) {
@@ -591,12 +565,8 @@ constexpr Ability_row rows[] = {
      }},
     {250, death(), [](Ability& a, Ability_step& s) {
          const int P = s.P;
-         if (s.step == 1) {
-             a.push_step(s, 2);
-             a.chained_clip("buff", 1 - P, avatar_place);
-         } else {
-             damage_now(a, -4, 1 - P, avatar_place);
-         }
+         if (clip_first(a, s, 1, "buff", 1 - P, avatar_place)) return true;
+         damage_now(a, -4, 1 - P, avatar_place);
          return true;
      }},
     {251, trigger(nullptr, hue_dash), [](Ability& a, Ability_step& s) {
@@ -605,9 +575,7 @@ constexpr Ability_row rows[] = {
          return true;
      }},
     {253, trigger(), [](Ability& a, Ability_step& s) {
-         push_settle(a, s);
-         add_status(s.a(2), s.a(3), 2, 0);
-         a.chained_clip("buff", s.a(2), s.a(3));
+         change_clip(a, s, s.a(2), s.a(3), 2, 0);
          return true;
      }},
     {254, cip(nullptr, hue_jewel), draw_one},
@@ -656,14 +624,8 @@ constexpr Ability_row rows[] = {
              a.push_step(s, 2);
              a.next_play();
          } else if (s.step == 2) {
-             if (B_d::damage_time() == 0) return a.next_play(), true;
-             const auto near = Ability::around_effect(s.a(0), s.a(1), true);
-             if (near.empty()) {
-                 B_d::damage_time(0);
-                 push_settle(a, s);
-                 a.next_play();
-                 return true;
-             }
+             const auto near = next_hit_pool(a, s);
+             if (near.empty()) return true;
              const auto& hit = near[static_cast<std::size_t>(a.next_int(static_cast<int>(near.size())))];
              queue_damage(a, 2, hit[0], hit[1]);
              a.push_step(s, 2);
@@ -705,11 +667,7 @@ constexpr Ability_row rows[] = {
 
 }  // namespace
 
-bool skills_210_262_case(Ability& a, Ability_step& s) { return run_rows(rows, a, s); }
-
-const std::vector<int>& skills_210_262_numbers() {
-    static const std::vector<int> numbers = row_numbers(rows);
-    return numbers;
-}
+bool skills_210_262_case(Ability& a, Ability_step& s) { return Row_group<rows>::play(a, s); }
+const std::vector<int>& skills_210_262_numbers() { return Row_group<rows>::numbers(); }
 
 }  // namespace kolvex

@@ -61,9 +61,7 @@ void deck_clip(Ability& a, const std::string& name, int side, bool chained) {
 
 // Settle, a lasting change on the source, a chained buff there.
 void buff_source(Ability& a, const Ability_step& s, int attack, int health) {
-    push_settle(a, s);
-    add_status(s.a(0), s.a(1), attack, health);
-    a.chained_clip("buff", s.a(0), s.a(1));
+    change_clip(a, s, s.a(0), s.a(1), attack, health);
 }
 
 // Settle, the avatar of `side` gains attack (the settle leaves an avatar's attack alone), a
@@ -75,14 +73,7 @@ void arm_avatar(Ability& a, const Ability_step& s, int side, int amount) {
 }
 
 // Returns the monster on (side, cell) to its owner's hand with its printed cost.
-void bounce_unit(Ability& a, int side, int cell) {
-    if (const Monster_sprite* m = monster_at(side, cell)) {
-        a.bounce_array.push_back(Value::array({m->total_field_number}));
-        a.bounce();
-    } else {
-        a.next_play();
-    }
-}
+void bounce_unit(Ability& a, int side, int cell) { bounce_or_go_on(a, monster_at(side, cell)); }
 
 // The distinct colours of a hand, grey cards not counted.
 std::set<std::string> hand_colours(int side) {
@@ -145,12 +136,8 @@ constexpr Ability_row rows[] = {
 
     // ---- targeted abilities: the effect on the target (A[2], A[3]) from step 2 on
     {300, targeted(34), [](Ability& a, Ability_step& s) {
-         if (s.step == 2) {
-             a.push_step(s, 3);
-             a.chained_clip("buff", s.a(2), s.a(3));
-         } else {
-             bounce_unit(a, s.a(2), s.a(3));
-         }
+         if (clip_first(a, s, 2, "buff", s.a(2), s.a(3))) return true;
+         bounce_unit(a, s.a(2), s.a(3));
          return true;
      }},
     {305, targeted(34), [](Ability& a, Ability_step& s) {
@@ -170,14 +157,10 @@ constexpr Ability_row rows[] = {
      }},
     {264, death(), [](Ability& a, Ability_step& s) {
          const int P = s.P;
-         if (s.step == 1) {
-             a.push_step(s, 2);
-             a.chained_clip("debuff", P, avatar_place);
-         } else {
-             if (Player_sprite* p = B_d::avatar(P)) p->attack += 3;
-             queue_damage(a, 3, P, avatar_place);
-             a.damage();
-         }
+         if (clip_first(a, s, 1, "debuff", P, avatar_place)) return true;
+         if (Player_sprite* p = B_d::avatar(P)) p->attack += 3;
+         queue_damage(a, 3, P, avatar_place);
+         a.damage();
          return true;
      }},
     {268, cip(), [](Ability& a, Ability_step& s) {
@@ -251,11 +234,7 @@ constexpr Ability_row rows[] = {
      }},
     {282, cip([](Ability&, Ability_step& s) { return monster_count(1 - s.a(0)) - monster_count(s.a(0)) == 2; }),
      [](Ability& a, Ability_step& s) {
-         if (Monster_sprite* self = monster_at(s.a(0), s.a(1))) {
-             self->default_skill.push_back(unit_skill::taunt);
-             self->enchant_status.push_back({3, 3, lasting_turns});
-             self->tauntize();
-         }
+         taunt_with(s.a(0), s.a(1), 3, 3);
          push_settle(a, s);
          a.next_play();
          return true;
@@ -318,9 +297,7 @@ constexpr Ability_row rows[] = {
          return true;
      }},
     {288, trigger(), [](Ability& a, Ability_step& s) {
-         push_settle(a, s);
-         add_status(s.a(2), s.a(3), -1, 0);
-         a.chained_clip("debuff", s.a(2), s.a(3));
+         change_clip(a, s, s.a(2), s.a(3), -1, 0, "debuff");
          return true;
      }},
     {290, cip([](Ability&, Ability_step&) {
@@ -422,13 +399,9 @@ constexpr Ability_row rows[] = {
      [](Ability& a, Ability_step& s) {
          const int side = s.a(0);
          const int cell = s.a(1);
-         if (s.step == 1) {
-             a.push_step(s, 2);
-             a.chained_clip("debuff", 1 - side, facing_of(cell));
-         } else {
-             B_d::deck_bounce_A().push_back({1 - side, facing_of(cell), side & 1});
-             a.deck_bounce();
-         }
+         if (clip_first(a, s, 1, "debuff", 1 - side, facing_of(cell))) return true;
+         B_d::deck_bounce_A().push_back({1 - side, facing_of(cell), side & 1});
+         a.deck_bounce();
          return true;
      }},
     {271, death([](Ability&, Ability_step& s) {
@@ -438,13 +411,9 @@ constexpr Ability_row rows[] = {
      [](Ability& a, Ability_step& s) {
          const int side = s.a(0);
          const int cell = s.a(1);
-         if (s.step == 1) {
-             a.push_step(s, 2);
-             a.chained_clip("explosion", 1 - side, facing_of(cell));
-         } else {
-             queue_damage(a, 3, 1 - side, facing_of(cell));
-             a.damage();
-         }
+         if (clip_first(a, s, 1, "explosion", 1 - side, facing_of(cell))) return true;
+         queue_damage(a, 3, 1 - side, facing_of(cell));
+         a.damage();
          return true;
      }},
     {272, cip([](Ability&, Ability_step& s) { return monster_count(1 - s.a(0)) < 3; }), [](Ability& a, Ability_step& s) {
@@ -489,13 +458,9 @@ constexpr Ability_row rows[] = {
          return true;
      }),
      [](Ability& a, Ability_step& s) {
-         if (s.step == 1) {
-             a.push_step(s, 2);
-             a.chained_clip("explosion", s.a(2), s.a(3));
-         } else {
-             queue_damage(a, 1, s.a(2), s.a(3));
-             a.damage();
-         }
+         if (clip_first(a, s, 1, "explosion", s.a(2), s.a(3))) return true;
+         queue_damage(a, 1, s.a(2), s.a(3));
+         a.damage();
          return true;
      }},
     {281, death([](Ability&, Ability_step& s) {
@@ -506,10 +471,8 @@ constexpr Ability_row rows[] = {
     {285, trigger(nullptr, hue_dash), [](Ability& a, Ability_step& s) {
          const int side = s.a(0);
          const int cell = s.a(1);
-         if (s.step == 1) {
-             a.push_step(s, 2);
-             a.chained_clip("explosion", side, cell);
-         } else if (s.step == 2) {
+         if (clip_first(a, s, 1, "explosion", side, cell)) return true;
+         if (s.step == 2) {
              if (Monster_sprite* self = monster_at(side, cell)) self->dead = true;
              a.push_step(s, 3);
              push_settle(a, s);
@@ -569,15 +532,8 @@ constexpr Ability_row rows[] = {
      }),
      [](Ability& a, Ability_step& s) {
          if (s.step == 1) {
-             if (B_d::damage_time() == 0) return a.next_play(), true;
-             const auto living = Ability::around_effect(s.a(0), s.a(1), true);
-             if (living.empty()) {
-                 B_d::damage_time(0);
-                 push_settle(a, s);
-                 a.next_play();
-                 return true;
-             }
-             hit_one_of(a, s, living, 1);
+             const auto living = next_hit_pool(a, s);
+             if (!living.empty()) hit_one_of(a, s, living, 1);
          } else {
              a.damage();
          }
@@ -694,11 +650,7 @@ constexpr Ability_row rows[] = {
 
 }  // namespace
 
-bool skills_263_312_case(Ability& a, Ability_step& s) { return run_rows(rows, a, s); }
-
-const std::vector<int>& skills_263_312_numbers() {
-    static const std::vector<int> numbers = row_numbers(rows);
-    return numbers;
-}
+bool skills_263_312_case(Ability& a, Ability_step& s) { return Row_group<rows>::play(a, s); }
+const std::vector<int>& skills_263_312_numbers() { return Row_group<rows>::numbers(); }
 
 }  // namespace kolvex

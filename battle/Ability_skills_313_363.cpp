@@ -282,11 +282,7 @@ constexpr Ability_row rows[] = {
     {356, targeted(44), [](Ability& a, Ability_step& s) {
          const int ts = s.a(2);
          const int tc = s.a(3);
-         if (s.step == 2) {
-             a.push_step(s, 3);
-             a.chained_clip("buff", ts, tc);
-             return true;
-         }
+         if (clip_first(a, s, 2, "buff", ts, tc)) return true;
          // The copy needs its model and the facing cell still free.
          const Monster_sprite* target = monster_at(ts, tc);
          if (!target || unit_at(1 - ts, facing_of(tc))) return a.next_play(), true;
@@ -384,9 +380,7 @@ constexpr Ability_row rows[] = {
      }},
     {335, trigger([](Ability&, Ability_step&) { return dead_acorns() > 0; }), [](Ability& a, Ability_step& s) {
          const int acorns = dead_acorns();
-         push_settle(a, s);
-         add_status(s.a(0), s.a(1), 2 * acorns, 2 * acorns);
-         a.chained_clip("buff", s.a(0), s.a(1));
+         change_clip(a, s, s.a(0), s.a(1), 2 * acorns, 2 * acorns);
          return true;
      }},
     {337, death(), [](Ability& a, Ability_step& s) {
@@ -475,11 +469,7 @@ constexpr Ability_row rows[] = {
          return any_monster(1 - s.a(0)) && alone;
      }),
      [](Ability& a, Ability_step& s) {
-         if (Monster_sprite* self = monster_at(s.a(0), s.a(1))) {
-             self->default_skill.push_back(unit_skill::taunt);
-             self->enchant_status.push_back({1, 0, lasting_turns});
-             self->tauntize();
-         }
+         taunt_with(s.a(0), s.a(1), 1, 0);
          push_settle(a, s);
          a.chained_clip("buff", s.a(0), s.a(1));
          return true;
@@ -606,11 +596,7 @@ constexpr Ability_row rows[] = {
 
 }  // namespace
 
-bool skills_313_363_case(Ability& a, Ability_step& s) { return run_rows(rows, a, s); }
-
-const std::vector<int>& skills_313_363_numbers() {
-    static const std::vector<int> numbers = row_numbers(rows);
-    return numbers;
-}
+bool skills_313_363_case(Ability& a, Ability_step& s) { return Row_group<rows>::play(a, s); }
+const std::vector<int>& skills_313_363_numbers() { return Row_group<rows>::numbers(); }
 
 }  // namespace kolvex

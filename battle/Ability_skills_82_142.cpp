@@ -25,12 +25,7 @@ using namespace skill_shapes;
 // ---- helpers of the rows ------------------------------------------------------------------------
 
 bool bounce_source(Ability& a, int side, int cell) {
-    if (const Field_sprite* u = unit_at(side, cell)) {
-        a.bounce_array.push_back(Value::array({u->total_field_number}));
-        a.bounce();
-    } else {
-        a.next_play();
-    }
+    bounce_or_go_on(a, unit_at(side, cell));
     return true;
 }
 
@@ -193,14 +188,10 @@ constexpr Ability_row rows[] = {
          return true;
      }},
     {104, targeted(12), [](Ability& a, Ability_step& s) {
-         if (s.step == 2) {
-             a.push_step(s, 3);
-             a.chained_clip("explosion", s.a(2), s.a(3));
-         } else {
-             push_settle(a, s);
-             if (Monster_sprite* target = monster_at(s.a(2), s.a(3))) target->dead = true;
-             a.next_play();
-         }
+         if (clip_first(a, s, 2, "explosion", s.a(2), s.a(3))) return true;
+         push_settle(a, s);
+         if (Monster_sprite* target = monster_at(s.a(2), s.a(3))) target->dead = true;
+         a.next_play();
          return true;
      }},
     {114, targeted(8), [](Ability& a, Ability_step& s) {
@@ -221,11 +212,8 @@ constexpr Ability_row rows[] = {
              if (Monster_sprite* m = monster_at(s.a(0), s.a(1))) m->enchant_skill.push_back({167, lasting_turns});
              clip(a, "buff", s.a(0), s.a(1), false);
              a.chained_clip("buff", s.a(2), s.a(3));
-         } else if (const Monster_sprite* target = monster_at(s.a(2), s.a(3))) {
-             a.bounce_array.push_back(Value::array({target->total_field_number}));
-             a.bounce();
          } else {
-             a.next_play();
+             bounce_or_go_on(a, monster_at(s.a(2), s.a(3)));
          }
          return true;
      }},
@@ -248,14 +236,10 @@ constexpr Ability_row rows[] = {
     {142, targeted(8), [](Ability& a, Ability_step& s) {
          const int ts = s.a(2);
          const int tc = s.a(3);
-         if (s.step == 2) {
-             a.push_step(s, 3);
-             a.chained_clip("explosion", ts, tc);
-         } else {
-             if (Monster_sprite* target = monster_at(ts, tc)) target->enchant_status.push_back({3, 0, lasting_turns});
-             queue_damage(a, 2, ts, tc);
-             a.damage();
-         }
+         if (clip_first(a, s, 2, "explosion", ts, tc)) return true;
+         if (Monster_sprite* target = monster_at(ts, tc)) target->enchant_status.push_back({3, 0, lasting_turns});
+         queue_damage(a, 2, ts, tc);
+         a.damage();
          return true;
      }},
 
@@ -559,10 +543,8 @@ constexpr Ability_row rows[] = {
      [](Ability& a, Ability_step& s) {
          const int side = s.a(0);
          const int cell = s.a(1);
-         if (s.step == 1) {
-             a.push_step(s, 2);
-             a.chained_clip("buff", side, cell);
-         } else if (s.step == 2) {
+         if (clip_first(a, s, 1, "buff", side, cell)) return true;
+         if (s.step == 2) {
              const int slot = B_d::detect_hand_card(s.a(3), 1 - side);
              if (slot < 0) return a.next_play(), true;
              const int card = B_d::hand_A[static_cast<std::size_t>((1 - side) & 1)][static_cast<std::size_t>(slot)]->card_number;
@@ -595,11 +577,7 @@ constexpr Ability_row rows[] = {
 
 }  // namespace
 
-bool skills_82_142_case(Ability& a, Ability_step& s) { return run_rows(rows, a, s); }
-
-const std::vector<int>& skills_82_142_numbers() {
-    static const std::vector<int> numbers = row_numbers(rows);
-    return numbers;
-}
+bool skills_82_142_case(Ability& a, Ability_step& s) { return Row_group<rows>::play(a, s); }
+const std::vector<int>& skills_82_142_numbers() { return Row_group<rows>::numbers(); }
 
 }  // namespace kolvex
