@@ -9,7 +9,7 @@
 #include "battle/Ability.h"
 #include "battle/Ability_skills.h"
 #include "battle/B_d.h"
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Scenario.h"
 
 namespace kolvex {
 namespace {
