@@ -75,17 +75,22 @@ TEST(CaseRegistry, EveryListSaysWhatItsGroupTakes) {
     EXPECT_EQ(wrong, "");
 }
 
-// A dry run of any later step of a skill ability (the steps a chain pushes) only answers: the
-// board, the stack and the trace stay as they were. The row dispatcher answers these for every
-// row, so no ability can change a board from a dry run.
+// A dry run of any later step of a skill ability (the steps a chain pushes), and of any step of a
+// spell, only answers: the board, the stack and the trace stay as they were. The row dispatchers
+// answer these for every row, so no ability can change a board from a dry run.
 TEST(CaseRegistry, DryRunsOfLaterStepsChangeNothing) {
-    const std::vector<const std::vector<int>*> tables{
-        &skills_20_81_numbers(),   &skills_82_142_numbers(),   &skills_143_209_numbers(),
-        &skills_210_262_numbers(), &skills_263_312_numbers(), &skills_313_363_numbers()};
+    struct Table {
+        const std::vector<int>& numbers;
+        int first_step;
+    };
+    const std::vector<Table> tables{{skills_20_81_numbers(), 1},   {skills_82_142_numbers(), 1},
+                                    {skills_143_209_numbers(), 1}, {skills_210_262_numbers(), 1},
+                                    {skills_263_312_numbers(), 1}, {skills_313_363_numbers(), 1},
+                                    {Ability::spell_numbers(), 0}};
     std::string changed;
-    for (const std::vector<int>* numbers : tables) {
-        for (const int num : *numbers)
-            for (int step = 1; step <= 6; ++step) {
+    for (const Table& table : tables) {
+        for (const int num : table.numbers)
+            for (int step = table.first_step; step <= 6; ++step) {
                 Scenario s(board);
                 const std::string before = Scenario::digest();
                 const Value stock = B_d::stock();
