@@ -93,14 +93,24 @@ struct Cast {
     int P, E, sp, ts, tc;
     Field_sprite* t;
     Monster_sprite* tm;
+
+    // The steps, each named after the first spell (and step) that has it.
+    bool step_400_0(), step_401_0(), step_402_0(), step_402_1(), step_403_0(), step_404_0(), step_404_1(),
+        step_405_0(), step_405_1(), step_406_0(), step_407_0(), step_410_0(), step_410_1(), step_411_0(),
+        step_411_1(), step_411_2(), step_412_0(), step_413_0(), step_413_1(), step_413_2(), step_414_1(),
+        step_415_1(), step_416_1(), step_417_0(), step_420_0(), step_421_1(), step_422_1(), step_423_0(),
+        step_424_0(), step_424_1(), step_424_2(), step_425_0(), step_426_0(), step_426_1(), step_427_0(),
+        step_430_0(), step_431_0(), step_431_1(), step_432_1(), step_432_2(), step_433_0(), step_433_1(),
+        step_434_0(), step_435_0(), step_436_0(), step_436_1(), step_437_0(), step_440_1(), step_441_1(),
+        step_442_0(), step_442_1(), step_442_2(), step_443_1(), step_444_0(), step_444_1(), step_445_0(),
+        step_445_1(), step_445_2(), step_445_3(), step_446_0(), step_447_0();
 };
-using Cast_step = bool (*)(Cast&);
+using Cast_step = bool (Cast::*)();
 
 // ---- the steps; one a spell shares is named after the first spell that has it -----------------
 
 // 400 step 0
-bool step_400_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_400_0() {
     for (int side = 0; side < 2; ++side)
         for (int cell = 0; cell < 3; ++cell)
             if (Monster_sprite* m = B_d::monster(side, cell)) {
@@ -115,8 +125,7 @@ bool step_400_0(Cast& c) {
 }
 
 // 401 step 0
-bool step_401_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_401_0() {
     a.push_front(settle_entry(s, 2));
     t->enchant_status.push_back({2, 2, lasting_turns});
     t->enchant_skill.push_back({unit_skill::armour, lasting_turns});
@@ -125,22 +134,19 @@ bool step_401_0(Cast& c) {
 }
 
 // 402 step 0
-bool step_402_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_402_0() {
     area(a, s, {E}, avatar_place, 3 + sp, "explosion");
     return true;
 }
 
 // 402 step 1, 406 step 1, 412 step 1, 420 step 1, 434 step 1
-bool step_402_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_402_1() {
     a.damage();
     return true;
 }
 
 // 403 step 0
-bool step_403_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_403_0() {
     a.push_front(settle_entry(s, 2));
     t->default_skill.push_back(P == 0 ? skill_bless_0 : skill_bless_1);
     a.chained_clip("buff", ts, tc);
@@ -148,16 +154,14 @@ bool step_403_0(Cast& c) {
 }
 
 // 404 step 0, 421 step 0, 422 step 0, 440 step 0, 441 step 0, 443 step 0, 432 step 0
-bool step_404_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_404_0() {
     a.push_step(s, 1);
     a.chained_clip("explosion", ts, tc);
     return true;
 }
 
 // 404 step 1
-bool step_404_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_404_1() {
     if (t) t->enchant_status.push_back({-2, 0, 0});
     a.damage_array.push_back(dmg(2 + sp, ts, tc));
     a.damage();
@@ -165,19 +169,17 @@ bool step_404_1(Cast& c) {
 }
 
 // 405 step 0, 414 step 0
-bool step_405_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_405_0() {
     a.push_step(s, 1);
     a.chained_clip("buff", P, avatar_place);
     return true;
 }
 
 // 405 step 1
-bool step_405_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_405_1() {
     const auto& dead = B_d::destroyed_monster();
-    const int n = 1 + static_cast<int>(std::count_if(dead.begin(), dead.end(), [P](const Destroyed_entry& d) {
-                      return d.side == P && d.age == 0;
+    const int n = 1 + static_cast<int>(std::count_if(dead.begin(), dead.end(), [caster = P](const Destroyed_entry& d) {
+                      return d.side == caster && d.age == 0;
                   }));
     Value A = s.A;
     A[1] = n;
@@ -187,15 +189,13 @@ bool step_405_1(Cast& c) {
 }
 
 // 406 step 0
-bool step_406_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_406_0() {
     area(a, s, {0, 1}, avatar_place, -3, "buff");
     return true;
 }
 
 // 407 step 0
-bool step_407_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_407_0() {
     a.push_front(settle_entry(s, 1));
     if (tm) a.vanish_array.push_back(tm->total_field_number);
     a.chained_clip("debuff", ts, tc);
@@ -203,16 +203,14 @@ bool step_407_0(Cast& c) {
 }
 
 // 410 step 0, 415 step 0, 416 step 0
-bool step_410_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_410_0() {
     a.push_step(s, 1);
     a.chained_clip("buff", ts, tc);
     return true;
 }
 
 // 410 step 1
-bool step_410_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_410_1() {
     if (!tm || !empty_cell(1 - ts, 2 - tc)) {
         a.next_play();
         return true;
@@ -223,16 +221,14 @@ bool step_410_1(Cast& c) {
 }
 
 // 411 step 0
-bool step_411_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_411_0() {
     a.push_step(s, 1);
     a.chained_clip(ts == P ? "buff" : "explosion", ts, tc);
     return true;
 }
 
 // 411 step 1
-bool step_411_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_411_1() {
     if (ts == P) {
         a.effect_array = Value::array({Value::array({ts, tc})});
         s.A = Value::array({ts, tc, ts, tc});
@@ -245,8 +241,7 @@ bool step_411_1(Cast& c) {
 }
 
 // 411 step 2, 448 step 2
-bool step_411_2(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_411_2() {
     const Value& kept = a.effect_array.is_array() && !a.effect_array.empty() ? a.effect_array[0] : Value();
     const int side = kept.is_array() ? kept[0].get<int>() : ts;
     const int from = kept.is_array() ? kept[1].get<int>() : tc;
@@ -260,15 +255,13 @@ bool step_411_2(Cast& c) {
 }
 
 // 412 step 0
-bool step_412_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_412_0() {
     area(a, s, {E}, 2, 1 + sp, "explosion", true);
     return true;
 }
 
 // 413 step 0
-bool step_413_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_413_0() {
     if (!empty_cell(P, tc)) {
         a.next_play();
         return true;
@@ -280,8 +273,7 @@ bool step_413_0(Cast& c) {
 }
 
 // 413 step 1
-bool step_413_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_413_1() {
     if (B_d::monster(E, 2 - tc)) {
         a.push_step(s, 2);
         a.chained_clip("explosion", E, 2 - tc);
@@ -293,22 +285,19 @@ bool step_413_1(Cast& c) {
 }
 
 // 413 step 2
-bool step_413_2(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_413_2() {
     a.damage();
     return true;
 }
 
 // 414 step 1
-bool step_414_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_414_1() {
     a.draw_card(P, 3);
     return true;
 }
 
 // 415 step 1
-bool step_415_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_415_1() {
     if (!tm) {
         a.next_play();
         return true;
@@ -319,8 +308,7 @@ bool step_415_1(Cast& c) {
 }
 
 // 416 step 1
-bool step_416_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_416_1() {
     if (!tm) {
         a.next_play();
         return true;
@@ -331,8 +319,7 @@ bool step_416_1(Cast& c) {
 }
 
 // 417 step 0
-bool step_417_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_417_0() {
     a.push_front(settle_entry(s, 3));
     t->enchant_skill.push_back({unit_skill::camouflage, 1});
     t->enchant_skill.push_back({skill_unattackable, 1});
@@ -341,15 +328,13 @@ bool step_417_0(Cast& c) {
 }
 
 // 420 step 0
-bool step_420_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_420_0() {
     area(a, s, {0, 1}, avatar_place, 4 + sp, "explosion");
     return true;
 }
 
 // 421 step 1
-bool step_421_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_421_1() {
     a.push_front(settle_entry(s, 3));
     a.damage_array.push_back(dmg(2 + sp, ts, tc));
     a.damage_array.push_back(dmg(-2, P, avatar_place));
@@ -358,8 +343,7 @@ bool step_421_1(Cast& c) {
 }
 
 // 422 step 1
-bool step_422_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_422_1() {
     a.push_front(settle_entry(s, 3));
     if (tm) tm->dead = true;
     a.next_play();
@@ -367,8 +351,7 @@ bool step_422_1(Cast& c) {
 }
 
 // 423 step 0
-bool step_423_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_423_0() {
     a.push_front(settle_entry(s, 3));
     t->enchant_status.push_back({3, -1, lasting_turns});
     a.chained_clip("buff", ts, tc);
@@ -376,8 +359,7 @@ bool step_423_0(Cast& c) {
 }
 
 // 424 step 0
-bool step_424_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_424_0() {
     // Step 2 reads the sacrificed monster's values from the argument list.
     s.A[0] = t->attack + 2;
     s.A[1] = t->life() + 2;
@@ -391,8 +373,7 @@ bool step_424_0(Cast& c) {
 }
 
 // 424 step 1
-bool step_424_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_424_1() {
     const auto& gone = B_d::now_destroying();
     if (std::find(gone.begin(), gone.end(), B_d::set_destroying()) == gone.end()) {
         a.next_play();
@@ -404,8 +385,7 @@ bool step_424_1(Cast& c) {
 }
 
 // 424 step 2
-bool step_424_2(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_424_2() {
     if (B_d::mover() == B_d::player()) B_d::turn_end_flag(true);
     if (Player_sprite* own = B_d::avatar(P)) own->attack += s.a(0);
     a.damage_array.push_back(dmg(-s.a(1), P, avatar_place));
@@ -414,8 +394,7 @@ bool step_424_2(Cast& c) {
 }
 
 // 425 step 0
-bool step_425_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_425_0() {
     const auto& dead = B_d::destroyed_monster();
     if (dead.empty() || !empty_cell(P, tc)) {
         a.next_play();
@@ -427,8 +406,7 @@ bool step_425_0(Cast& c) {
 }
 
 // 426 step 0
-bool step_426_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_426_0() {
     bool any = false;
     for (int cell = 0; cell < 3; ++cell)
         if (Monster_sprite* m = B_d::monster(P, cell)) {
@@ -445,8 +423,7 @@ bool step_426_0(Cast& c) {
 }
 
 // 426 step 1
-bool step_426_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_426_1() {
     if (!empty_cell(P, 1)) {
         a.next_play();
         return true;
@@ -457,8 +434,7 @@ bool step_426_1(Cast& c) {
 }
 
 // 427 step 0
-bool step_427_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_427_0() {
     if (!empty_cell(ts, tc)) {
         a.next_play();
         return true;
@@ -469,8 +445,7 @@ bool step_427_0(Cast& c) {
 }
 
 // 430 step 0
-bool step_430_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_430_0() {
     bool any = false;
     for (int cell = 0; cell < 3; ++cell)
         if (Monster_sprite* m = B_d::monster(P, cell)) {
@@ -484,8 +459,7 @@ bool step_430_0(Cast& c) {
 }
 
 // 431 step 0
-bool step_431_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_431_0() {
     const std::size_t i = static_cast<std::size_t>(P & 1);
     B_d::mana_max()[i] = std::min(15, B_d::mana_max()[i] + 2);
     B_d::extra_mana()[i] += 2;
@@ -498,8 +472,7 @@ bool step_431_0(Cast& c) {
 }
 
 // 431 step 1
-bool step_431_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_431_1() {
     a.push_front(settle_entry(s, 2));
     const int held = static_cast<int>(B_d::hand_A[static_cast<std::size_t>(P & 1)].size());
     if (held >= 2)
@@ -510,8 +483,7 @@ bool step_431_1(Cast& c) {
 }
 
 // 432 step 1
-bool step_432_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_432_1() {
     if (tm && tm->doll) a.push_step(s, 2);
     a.damage_array.push_back(dmg(2 + sp, ts, tc));
     a.damage();
@@ -519,15 +491,13 @@ bool step_432_1(Cast& c) {
 }
 
 // 432 step 2
-bool step_432_2(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_432_2() {
     a.draw_card(P, 1);
     return true;
 }
 
 // 433 step 0
-bool step_433_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_433_0() {
     if (tc < avatar_place) {
         t->enchant_status.push_back({2, 3, lasting_turns});
         if (tm && std::find(tm->default_skill.begin(), tm->default_skill.end(), unit_skill::taunt) ==
@@ -544,8 +514,7 @@ bool step_433_0(Cast& c) {
 }
 
 // 433 step 1
-bool step_433_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_433_1() {
     Value A = s.A;
     A[1] = 2;
     a.push_front(Ability::entry(1, P, A, 1));
@@ -555,8 +524,7 @@ bool step_433_1(Cast& c) {
 }
 
 // 434 step 0
-bool step_434_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_434_0() {
     // The blow and its splash land around the chosen monster: that is an enemy one, unless
     // a marked monster of the caster drew the spell onto itself.
     a.push_step(s, 1);
@@ -571,8 +539,7 @@ bool step_434_0(Cast& c) {
 }
 
 // 435 step 0
-bool step_435_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_435_0() {
     a.push_front(settle_entry(s, 1));
     if (Player_sprite* own = B_d::avatar(P)) own->attack += 4;
     a.chained_clip("buff", P, avatar_place);
@@ -580,24 +547,21 @@ bool step_435_0(Cast& c) {
 }
 
 // 436 step 0
-bool step_436_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_436_0() {
     a.push_step(s, 1);
     a.chained_clip("buff", P, avatar_place);
     return true;
 }
 
 // 436 step 1
-bool step_436_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_436_1() {
     a.damage_array.push_back(dmg(-6, P, avatar_place));
     a.damage();
     return true;
 }
 
 // 437 step 0
-bool step_437_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_437_0() {
     for (int cell = 0; cell < 3; ++cell)
         if (B_d::monster(E, 2 - cell) && empty_cell(P, cell)) summon(a, card_ghost, P, cell);
     if (a.summon_array.empty())
@@ -608,16 +572,14 @@ bool step_437_0(Cast& c) {
 }
 
 // 440 step 1
-bool step_440_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_440_1() {
     a.damage_array.push_back(dmg(3 + sp, ts, tc));
     a.damage();
     return true;
 }
 
 // 441 step 1
-bool step_441_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_441_1() {
     if (tm && tm->doll) {
         tm->dead = true;
         a.push_front(settle_entry(s, 1));
@@ -631,16 +593,14 @@ bool step_441_1(Cast& c) {
 }
 
 // 442 step 0
-bool step_442_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_442_0() {
     a.push_step(s, 1);
     a.chained_clip("buff", ts, tc);
     return true;
 }
 
 // 442 step 1
-bool step_442_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_442_1() {
     if (!tm) {
         a.next_play();
         return true;
@@ -656,31 +616,27 @@ bool step_442_1(Cast& c) {
 }
 
 // 442 step 2
-bool step_442_2(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_442_2() {
     a.draw_card(P, 1);
     return true;
 }
 
 // 443 step 1
-bool step_443_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_443_1() {
     a.damage_array.push_back(dmg(8 + sp, ts, tc));
     a.damage();
     return true;
 }
 
 // 444 step 0
-bool step_444_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_444_0() {
     a.push_step(s, 1);
     a.chained_clip("buff", ts, avatar_place);
     return true;
 }
 
 // 444 step 1
-bool step_444_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_444_1() {
     Value A = s.A;
     A[1] = 2;
     a.push_front(Ability::entry(1, ts, A, 1));
@@ -689,8 +645,7 @@ bool step_444_1(Cast& c) {
 }
 
 // 445 step 0, 448 step 0
-bool step_445_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_445_0() {
     a.effect_array = Value::array({Value::array({ts, tc})});
     s.A = Value::array({ts, tc, ts, tc});
     a.target_ability_ex(s, true, s.num == 445 ? 9 : 10, Value::array({ts, tc}), 1);
@@ -698,8 +653,7 @@ bool step_445_0(Cast& c) {
 }
 
 // 445 step 1, 448 step 1
-bool step_445_1(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_445_1() {
     const Value& kept = a.effect_array.is_array() && !a.effect_array.empty() ? a.effect_array[0] : Value();
     if (!kept.is_array()) {
         a.next_play();
@@ -711,8 +665,7 @@ bool step_445_1(Cast& c) {
 }
 
 // 445 step 2
-bool step_445_2(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_445_2() {
     const Value& kept = a.effect_array.is_array() && !a.effect_array.empty() ? a.effect_array[0] : Value();
     Monster_sprite* model = kept.is_array() ? B_d::monster(kept[0].get<int>(), kept[1].get<int>()) : nullptr;
     if (!model || !empty_cell(ts, tc) || (kept[1].get<int>() == tc && kept[0].get<int>() == ts)) {
@@ -727,15 +680,13 @@ bool step_445_2(Cast& c) {
 }
 
 // 445 step 3
-bool step_445_3(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_445_3() {
     a.summon_monster();
     return true;
 }
 
 // 446 step 0
-bool step_446_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_446_0() {
     a.push_front(settle_entry(s, 1));
     if (Player_sprite* own = B_d::avatar(P)) own->enchant_skill.push_back({skill_discount, 0, 1});
     a.chained_clip("buff", P, avatar_place);
@@ -743,8 +694,7 @@ bool step_446_0(Cast& c) {
 }
 
 // 447 step 0
-bool step_447_0(Cast& c) {
-    [[maybe_unused]] auto& [a, s, P, E, sp, ts, tc, t, tm] = c;
+bool Cast::step_447_0() {
     std::size_t i = static_cast<std::size_t>(P & 1);
     if (B_d::soul_now()[i] >= 2) {
         a.push_front(settle_entry(s, 1));
@@ -772,47 +722,47 @@ struct Spell_row {
 };
 
 constexpr Spell_row rows[] = {
-    {400, {Check::untargeted}, {step_400_0}},
-    {401, {Check::targeted, 2}, {step_401_0}},
-    {402, {Check::untargeted}, {step_402_0, step_402_1}},
-    {403, {Check::targeted, 2}, {step_403_0}},
-    {404, {Check::targeted, 2}, {step_404_0, step_404_1}},
-    {405, {Check::untargeted}, {step_405_0, step_405_1}},
-    {406, {Check::untargeted}, {step_406_0, step_402_1}},
-    {407, {Check::targeted, 23}, {step_407_0}},
-    {410, {Check::targeted, 4}, {step_410_0, step_410_1}},
-    {411, {Check::targeted, 26}, {step_411_0, step_411_1, step_411_2}},
-    {412, {Check::untargeted}, {step_412_0, step_402_1}},
-    {413, {Check::targeted, 24}, {step_413_0, step_413_1, step_413_2}},
-    {414, {Check::untargeted}, {step_405_0, step_414_1}},
-    {415, {Check::targeted, 8}, {step_410_0, step_415_1}},
-    {416, {Check::targeted, 2}, {step_410_0, step_416_1}},
-    {417, {Check::targeted, 2}, {step_417_0}},
-    {420, {Check::untargeted}, {step_420_0, step_402_1}},
-    {421, {Check::targeted, 2}, {step_404_0, step_421_1}},
-    {422, {Check::targeted, 5}, {step_404_0, step_422_1}},
-    {423, {Check::targeted, 2}, {step_423_0}},
-    {424, {Check::targeted, 17}, {step_424_0, step_424_1, step_424_2}},
-    {425, {Check::special, 24}, {step_425_0}},
-    {426, {Check::untargeted}, {step_426_0, step_426_1}},
-    {427, {Check::targeted, 37}, {step_427_0}},
-    {430, {Check::untargeted}, {step_430_0}},
-    {431, {Check::untargeted}, {step_431_0, step_431_1}},
-    {432, {Check::targeted, 2}, {step_404_0, step_432_1, step_432_2}},
-    {433, {Check::targeted, 28}, {step_433_0, step_433_1}},
-    {434, {Check::targeted, 27}, {step_434_0, step_402_1}},
-    {435, {Check::untargeted}, {step_435_0}},
-    {436, {Check::untargeted}, {step_436_0, step_436_1}},
-    {437, {Check::untargeted}, {step_437_0}},
-    {440, {Check::targeted, 2}, {step_404_0, step_440_1}},
-    {441, {Check::targeted, 2}, {step_404_0, step_441_1}},
-    {442, {Check::special, 3}, {step_442_0, step_442_1, step_442_2}},
-    {443, {Check::targeted, 0}, {step_404_0, step_443_1}},
-    {444, {Check::targeted, 25}, {step_444_0, step_444_1}},
-    {445, {Check::special, 19}, {step_445_0, step_445_1, step_445_2, step_445_3}},
-    {446, {Check::untargeted}, {step_446_0}},
-    {447, {Check::untargeted}, {step_447_0}},
-    {448, {Check::targeted, 13}, {step_445_0, step_445_1, step_411_2}},
+    {400, {Check::untargeted}, {&Cast::step_400_0}},
+    {401, {Check::targeted, 2}, {&Cast::step_401_0}},
+    {402, {Check::untargeted}, {&Cast::step_402_0, &Cast::step_402_1}},
+    {403, {Check::targeted, 2}, {&Cast::step_403_0}},
+    {404, {Check::targeted, 2}, {&Cast::step_404_0, &Cast::step_404_1}},
+    {405, {Check::untargeted}, {&Cast::step_405_0, &Cast::step_405_1}},
+    {406, {Check::untargeted}, {&Cast::step_406_0, &Cast::step_402_1}},
+    {407, {Check::targeted, 23}, {&Cast::step_407_0}},
+    {410, {Check::targeted, 4}, {&Cast::step_410_0, &Cast::step_410_1}},
+    {411, {Check::targeted, 26}, {&Cast::step_411_0, &Cast::step_411_1, &Cast::step_411_2}},
+    {412, {Check::untargeted}, {&Cast::step_412_0, &Cast::step_402_1}},
+    {413, {Check::targeted, 24}, {&Cast::step_413_0, &Cast::step_413_1, &Cast::step_413_2}},
+    {414, {Check::untargeted}, {&Cast::step_405_0, &Cast::step_414_1}},
+    {415, {Check::targeted, 8}, {&Cast::step_410_0, &Cast::step_415_1}},
+    {416, {Check::targeted, 2}, {&Cast::step_410_0, &Cast::step_416_1}},
+    {417, {Check::targeted, 2}, {&Cast::step_417_0}},
+    {420, {Check::untargeted}, {&Cast::step_420_0, &Cast::step_402_1}},
+    {421, {Check::targeted, 2}, {&Cast::step_404_0, &Cast::step_421_1}},
+    {422, {Check::targeted, 5}, {&Cast::step_404_0, &Cast::step_422_1}},
+    {423, {Check::targeted, 2}, {&Cast::step_423_0}},
+    {424, {Check::targeted, 17}, {&Cast::step_424_0, &Cast::step_424_1, &Cast::step_424_2}},
+    {425, {Check::special, 24}, {&Cast::step_425_0}},
+    {426, {Check::untargeted}, {&Cast::step_426_0, &Cast::step_426_1}},
+    {427, {Check::targeted, 37}, {&Cast::step_427_0}},
+    {430, {Check::untargeted}, {&Cast::step_430_0}},
+    {431, {Check::untargeted}, {&Cast::step_431_0, &Cast::step_431_1}},
+    {432, {Check::targeted, 2}, {&Cast::step_404_0, &Cast::step_432_1, &Cast::step_432_2}},
+    {433, {Check::targeted, 28}, {&Cast::step_433_0, &Cast::step_433_1}},
+    {434, {Check::targeted, 27}, {&Cast::step_434_0, &Cast::step_402_1}},
+    {435, {Check::untargeted}, {&Cast::step_435_0}},
+    {436, {Check::untargeted}, {&Cast::step_436_0, &Cast::step_436_1}},
+    {437, {Check::untargeted}, {&Cast::step_437_0}},
+    {440, {Check::targeted, 2}, {&Cast::step_404_0, &Cast::step_440_1}},
+    {441, {Check::targeted, 2}, {&Cast::step_404_0, &Cast::step_441_1}},
+    {442, {Check::special, 3}, {&Cast::step_442_0, &Cast::step_442_1, &Cast::step_442_2}},
+    {443, {Check::targeted, 0}, {&Cast::step_404_0, &Cast::step_443_1}},
+    {444, {Check::targeted, 25}, {&Cast::step_444_0, &Cast::step_444_1}},
+    {445, {Check::special, 19}, {&Cast::step_445_0, &Cast::step_445_1, &Cast::step_445_2, &Cast::step_445_3}},
+    {446, {Check::untargeted}, {&Cast::step_446_0}},
+    {447, {Check::untargeted}, {&Cast::step_447_0}},
+    {448, {Check::targeted, 13}, {&Cast::step_445_0, &Cast::step_445_1, &Cast::step_411_2}},
 };
 
 const Spell_row* spell_row(int num) {
@@ -861,7 +811,7 @@ bool Ability::spell_case(Ability& a, Ability_step& s) {
         return true;
     }
     Cast cast{a, s, P, 1 - P, sp, ts, tc, t, tm};
-    return row->steps[static_cast<std::size_t>(s.step)](cast);
+    return (cast.*row->steps[static_cast<std::size_t>(s.step)])();
 }
 
 const std::vector<int>& Ability::spell_numbers() {
