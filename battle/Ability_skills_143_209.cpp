@@ -510,7 +510,7 @@ constexpr Ability_row rows[] = {
     {202, no_opening(), [](Ability& a, Ability_step& s) {
          push_settle(a, s);
          a.chained_clip("buff", s.a(0), avatar_place);
-         if (Player_sprite* p = B_d::avatar(s.a(0))) p->enchant_skill.push_back({399, through_next_turn});
+         if (Player_sprite* p = B_d::avatar(s.a(0))) p->enchant_skill.push_back({unit_skill::avatar_guard, through_next_turn});
          return true;
      }},
     // The pool of the deck's monster cards is weighed at the opening, in dry runs too.

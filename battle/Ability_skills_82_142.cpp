@@ -365,7 +365,7 @@ constexpr Ability_row rows[] = {
          return true;
      }},
     {106, cip([](Ability&, Ability_step& s) { return Ability::deck_tyohuku_check(s.P); }), [](Ability& a, Ability_step& s) {
-         if (Player_sprite* p = B_d::avatar(s.P)) p->enchant_skill.push_back({107, lasting_turns});
+         if (Player_sprite* p = B_d::avatar(s.P)) p->enchant_skill.push_back({unit_skill::double_move, lasting_turns});
          a.chained_clip("buff", s.a(0), avatar_place);
          return true;
      }},

@@ -21,7 +21,7 @@ constexpr int combat_damage = 2;  // the avatar-combat type spell 441 deals
 // Cards and skills the spells bring in.
 constexpr int card_ghost = 26, card_frog = 147, card_spirit = 149, card_golem = 257, card_seed = 258,
               card_egg = 261;
-constexpr int skill_bless_0 = 260, skill_bless_1 = 261, skill_discount = 52, skill_unattackable = 24;
+constexpr int skill_bless_0 = 260, skill_bless_1 = 261, skill_discount = 52;
 
 enum class Check { none, untargeted, targeted, special };
 
@@ -322,7 +322,7 @@ bool Cast::step_416_1() {
 bool Cast::step_417_0() {
     a.push_front(settle_entry(s, 3));
     t->enchant_skill.push_back({unit_skill::camouflage, 1});
-    t->enchant_skill.push_back({skill_unattackable, 1});
+    t->enchant_skill.push_back({unit_skill::untouchable, 1});
     a.chained_clip("buff", ts, tc);
     return true;
 }
