@@ -75,8 +75,8 @@ TEST(CaseRegistry, EveryListSaysWhatItsGroupTakes) {
     EXPECT_EQ(wrong, "");
 }
 
-// A dry run of any later step of a skill ability (the steps a chain pushes), and of any step of a
-// spell, only answers: the board, the stack and the trace stay as they were. The row dispatchers
+// A dry run of any later step of a skill ability or a Jewel power (the steps a chain pushes), and of
+// any step of a spell, only answers: the board, the stack and the trace stay as they were. The row dispatchers
 // answer these for every row, so no ability can change a board from a dry run.
 TEST(CaseRegistry, DryRunsOfLaterStepsChangeNothing) {
     struct Table {
@@ -86,7 +86,7 @@ TEST(CaseRegistry, DryRunsOfLaterStepsChangeNothing) {
     const std::vector<Table> tables{{skills_20_81_numbers(), 1},   {skills_82_142_numbers(), 1},
                                     {skills_143_209_numbers(), 1}, {skills_210_262_numbers(), 1},
                                     {skills_263_312_numbers(), 1}, {skills_313_363_numbers(), 1},
-                                    {Ability::spell_numbers(), 0}};
+                                    {Ability::spell_numbers(), 0},     {Ability::jewel_numbers(), 1}};
     std::string changed;
     for (const Table& table : tables) {
         for (const int num : table.numbers)
