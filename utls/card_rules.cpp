@@ -258,7 +258,7 @@ EffectPages card_effect_text(int card_id, const Value& card_data, const Value& s
         report("card id without a row:", card_id);
         return {};
     }
-    return compose_effect_text(cell_int_list(card_data[static_cast<std::size_t>(card_id)], 6), skill_data,
+    return compose_effect_text(cell_int_list(card_data[static_cast<std::size_t>(card_id)], card_column::skills), skill_data,
                                english);
 }
 
