@@ -63,7 +63,7 @@ bool has_skill(const std::vector<int>& skills, int id) {
 
 bool is_keyword(const Value& skill_data, int id) {
     if (!skill_data.is_array() || id < 0 || static_cast<std::size_t>(id) >= skill_data.size()) return false;
-    return cell_int(skill_data[static_cast<std::size_t>(id)], 3) == 1;
+    return cell_int(skill_data[static_cast<std::size_t>(id)], skill_column::keyword) == 1;
 }
 
 std::string replace_all(std::string s, char from, const std::string& to) {

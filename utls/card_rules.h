@@ -33,6 +33,15 @@ inline constexpr std::size_t number = 14;
 inline constexpr std::size_t rarity = 15;
 }  // namespace card_column
 
+// Skill row columns (the parse has dropped the id column).
+namespace skill_column {
+inline constexpr std::size_t text = 0;
+inline constexpr std::size_t ability = 1;
+inline constexpr std::size_t timing = 2;
+inline constexpr std::size_t keyword = 3;  // 1: a keyword skill
+inline constexpr std::size_t english_text = 4;
+}  // namespace skill_column
+
 }  // namespace kolvex
 
 namespace kolvex::card_rules {
