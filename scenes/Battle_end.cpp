@@ -2,6 +2,7 @@
 // once, whatever calls arrive later (a surrender in the closing pause, a late CPU reply).
 #include <string>
 
+#include "battle/Ability.h"
 #include "battle/B_d.h"
 #include "battle/battle_log.h"
 #include "core/NumberText.h"
@@ -43,6 +44,14 @@ Value saved_list(const std::string& key, std::size_t size) {
 
 }  // namespace
 
+bool Battle::give_up() {
+    if (B_d::end() || B_d::net_disconnect() || B_d::net_disconnect_enemy()) return false;
+    if (online()) send_online("surrender");
+    B_d::surrender()[static_cast<std::size_t>(B_d::player())] = true;
+    ability->surrender();
+    return true;
+}
+
 void Battle::game_end(int loser) {
     if (paid_) {
         battle_log("the battle already ended; a second end is ignored");
@@ -69,7 +78,10 @@ void Battle::game_end(int loser) {
     };
     result_text.clear();
 
-    if (!S_d::ai()) battle_log("online records and ratings are kept by the online matcher");
+    if (!S_d::ai() && !S_d::tutorial() && !S_d::tumemasu()) {
+        online_end_lines(loser, result_text, owed);
+        if (loser == B_d::player()) pay();
+    }
 
     if (S_d::tumemasu() && win) {
         Value archive = saved_list("archive", puzzle_slot + 1);
@@ -95,6 +107,10 @@ void Battle::game_end(int loser) {
             owed += daily_gold;
             pay();
             if (S_d::has_save_record()) S_d::save_data({{"first_win", false}});
+        }
+        if (!S_d::ai()) {
+            online_win_bonus(result_text, owed);
+            pay();
         }
         if (S_d::ai()) {
             const int cpu = B_d::now_cpu();
