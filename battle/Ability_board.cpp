@@ -114,7 +114,7 @@ int Ability::choose_random(int type, int card_number, int mana) {
             const Value& row = cards[static_cast<std::size_t>(id)];
             const bool monster = cell_text(row, card_column::type) == "monster";
             const int cost = cell_int(row, card_column::cost);
-            const int rarity = cell_int(row, 15);
+            const int rarity = cell_int(row, card_column::rarity);
             bool take = false;
             switch (type) {
                 case 0: take = monster && cost == 5; break;

@@ -15,7 +15,6 @@
 namespace kolvex {
 
 namespace {
-constexpr int blessing_place = 3;
 constexpr int cost_per_played_skill = 366;
 
 int int_at(const Value& A, std::size_t i) {
@@ -47,19 +46,19 @@ void Ability::play_card_from_hand(int P, const Value& A) {
         if (std::find(card->skill.begin(), card->skill.end(), cost_per_played_skill) != card->skill.end()) settle = true;
 
     if (Flow_rows::is_monster_card(card_number)) {
-        if (place >= 0 && place < blessing_place) {
+        if (place >= 0 && place < avatar_place) {
             summon_array.push_back(Value::array({card_number, P, place, true, nullptr, nullptr, nullptr,
                                                  Value::array({int_at(A, 2), int_at(A, 3)})}));
             push_back(Value::array({2, P, false}));
         } else {
             // A blessing: the card's blessing skills, last first.
-            const std::vector<int> skills = card_rules::cell_int_list(Board_env::card_row(card_number), 6);
+            const std::vector<int> skills = card_rules::cell_int_list(Board_env::card_row(card_number), card_column::skills);
             for (auto it = skills.rbegin(); it != skills.rend(); ++it)
                 if (Flow_rows::timing(*it) == blessing_timing && Flow_rows::ability(*it) >= 0)
-                    push_back(Value::array({Flow_rows::ability(*it), P, false, Value::array({P, blessing_place, 0, 0})}));
+                    push_back(Value::array({Flow_rows::ability(*it), P, false, Value::array({P, avatar_place, 0, 0})}));
         }
     } else {
-        const std::vector<int> skills = card_rules::cell_int_list(Board_env::card_row(card_number), 6);
+        const std::vector<int> skills = card_rules::cell_int_list(Board_env::card_row(card_number), card_column::skills);
         if (!skills.empty() && Flow_rows::ability(skills.front()) >= 0)
             push_back(Value::array({Flow_rows::ability(skills.front()), P, false, A}));
         else

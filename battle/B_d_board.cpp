@@ -16,6 +16,7 @@
 #include "utls/Mozi.h"
 #include "utls/New_Sprite.h"
 #include "utls/Right_number.h"
+#include "battle/Rules_names.h"
 
 namespace kolvex {
 
@@ -197,7 +198,7 @@ void make_timer(bool english) {
     auto seconds = board_image("w_byo", english ? 70 : 54, english ? 785 : 782, 0.5);
     time->add_child(rest);
     time->add_child(seconds);
-    auto digits = std::make_shared<Right_number>(B_d::rest_time() / 50, "asset_manager_2");
+    auto digits = std::make_shared<Right_number>(B_d::rest_time() / frames_per_second, "asset_manager_2");
     digits->name = "rest_time";
     digits->set_position(timer_digits.x, timer_digits.y);
     digits->set_scale(0.5);

@@ -31,7 +31,7 @@ const Value& Board_env::face_row(int face) { return row_of(S_d::face_data(), fac
 int Board_env::skill_timing(int skill_id) {
     const Value& skills = S_d::skill_data();
     if (!skills.is_array() || skill_id < 0 || static_cast<std::size_t>(skill_id) >= skills.size()) return 0;
-    return card_rules::cell_int(skills[static_cast<std::size_t>(skill_id)], 2);
+    return card_rules::cell_int(skills[static_cast<std::size_t>(skill_id)], skill_column::timing);
 }
 
 bool Board_env::english() { return S_d::english(); }

@@ -37,7 +37,7 @@ card_rules::HandContext Card::hand_context() const {
     for (const Destroyed_entry& d : B_d::destroyed_monster()) {
         int printed_health = 0;
         if (cards.is_array() && d.card_number >= 0 && static_cast<std::size_t>(d.card_number) < cards.size())
-            printed_health = card_rules::cell_int(cards[static_cast<std::size_t>(d.card_number)], 8);
+            printed_health = card_rules::cell_int(cards[static_cast<std::size_t>(d.card_number)], card_column::health);
         ctx.destroyed.push_back({d.card_number, d.side, d.doll, printed_health});
     }
     return ctx;

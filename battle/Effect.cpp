@@ -9,6 +9,7 @@
 #include "platform/display/AssetStore.h"
 #include "platform/display/FrameClip.h"
 #include "platform/display/HueFilter.h"
+#include "platform/clock/Frame_rate.h"
 
 namespace kolvex {
 
@@ -36,7 +37,7 @@ std::shared_ptr<platform::FrameClip> Effect::make(const std::string& name, doubl
     if (platform::AssetStore* store = Board_env::effects()) frames = store->textures(plan.frames);
     if (frames.empty()) battle_log("effect clip \"" + plan.frames + "\" has no frames");
 
-    auto clip = std::make_shared<platform::FrameClip>(frames, 50.0);
+    auto clip = std::make_shared<platform::FrameClip>(frames, platform::frames_per_second);
     clip->loop = false;
     clip->touchable = false;
     if (!plan.sound.empty() && clip->num_frames() > effect_clips::sound_frame)

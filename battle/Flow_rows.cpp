@@ -12,8 +12,8 @@ int Flow_rows::ability(int skill_id) {
     const Value& skills = S_d::skill_data();
     if (!skills.is_array() || skill_id < 0 || static_cast<std::size_t>(skill_id) >= skills.size()) return -1;
     const Value& row = skills[static_cast<std::size_t>(skill_id)];
-    if (!row.is_array() || row.size() < 2 || !row[1].is_number()) return -1;
-    return card_rules::cell_int(row, 1);
+    if (!row.is_array() || row.size() <= skill_column::ability || !row[skill_column::ability].is_number()) return -1;
+    return card_rules::cell_int(row, skill_column::ability);
 }
 
 int Flow_rows::card_int(int card_number, std::size_t column) {

@@ -1,7 +1,9 @@
 #pragma once
 // The rules' own numbers, named once for every layer above the tables: board places, skill
 // timings, the mana caps, cell kinds and the frame rate that every duration counts in. Skill ids
-// are named in Unit_record.h (unit_skill), card columns there too (card_column).
+// are named in Unit_record.h (unit_skill), card columns in utls/card_rules.h (card_column).
+#include "platform/clock/Frame_rate.h"
+
 namespace kolvex {
 
 // Places of a side: cells 0 to last_cell from the owner's left, then the avatar and the Jewel.
@@ -21,7 +23,7 @@ inline constexpr int mana_cap = 15;
 inline constexpr int lava_cell = 1;
 inline constexpr int poison_cell = 2;
 
-// Every duration in the rules is a number of frames at this rate.
-inline constexpr int frames_per_second = 50;
+// Every duration in the rules is a number of frames at the clock's rate.
+using platform::frames_per_second;
 
 }  // namespace kolvex

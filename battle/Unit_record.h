@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/value.h"
+#include "utls/card_rules.h"
 
 namespace kolvex {
 
@@ -103,20 +104,6 @@ struct Monster_fields {
     int move_count = 0;
     int turn_count = 0;
 };
-
-// Card row columns the units read (the parse has dropped the id column).
-namespace card_column {
-inline constexpr std::size_t name = 0;
-inline constexpr std::size_t type = 2;
-inline constexpr std::size_t cost = 3;
-inline constexpr std::size_t english_name = 4;
-inline constexpr std::size_t soul = 5;
-inline constexpr std::size_t skills = 6;
-inline constexpr std::size_t attack = 7;
-inline constexpr std::size_t health = 8;
-inline constexpr std::size_t doll = 9;
-inline constexpr std::size_t picture = 10;
-}  // namespace card_column
 
 namespace unit_rules {
 

@@ -59,12 +59,12 @@ Decking_model Decking_model::from_tables(const Value& card_data_sort, const Valu
         Deck_card c;
         c.id = card_data_number.is_array() && p < card_data_number.size() ? NumberText::value_to_int(card_data_number[p])
                                                                          : static_cast<int>(p);
-        c.colour = cell_text(row, 1);
-        c.spell = cell_text(row, 2) == "spell";
-        c.cost = cell_int(row, 3);
-        c.soul = cell_int(row, 5);
-        c.doll = cell_int(row, 9) != 0;
-        c.rarity = cell_int(row, 15);
+        c.colour = cell_text(row, card_column::color);
+        c.spell = cell_text(row, card_column::type) == "spell";
+        c.cost = cell_int(row, card_column::cost);
+        c.soul = cell_int(row, card_column::soul);
+        c.doll = cell_int(row, card_column::doll) != 0;
+        c.rarity = cell_int(row, card_column::rarity);
         cards.push_back(std::move(c));
     }
     std::vector<std::string> gems;

@@ -22,6 +22,7 @@
 #include "utls/Pixels.h"
 #include "utls/SoundManagerS.h"
 #include "utls/Toolkit.h"
+#include "utls/card_rules.h"
 
 namespace kolvex {
 namespace {
@@ -175,12 +176,12 @@ int Title::card_sort_key(const Value& row) {
     static const std::pair<const char*, int> colours[] = {{"yellow", 0},    {"blue", 1000},   {"red", 2000},
                                                           {"green", 3000},  {"purple", 4000}, {"grey", 5000}};
     int key = 0;
-    const std::string colour = cell_text(row, 1);
+    const std::string colour = cell_text(row, card_column::color);
     for (const auto& [text, value] : colours)
         if (colour == text) key = value;
-    if (cell_text(row, 2) == "spell") key += 500;
-    key += 10 * cell_int(row, 3);
-    if (cell_int(row, 5) != 0) key += 1;
+    if (cell_text(row, card_column::type) == "spell") key += 500;
+    key += 10 * cell_int(row, card_column::cost);
+    if (cell_int(row, card_column::soul) != 0) key += 1;
     return key;
 }
 
@@ -198,7 +199,7 @@ void Title::card_sort() {
     for (const std::size_t i : order) {
         sorted.push_back(cards[i]);
         const Value& row = cards[i];
-        numbers.push_back(row.is_array() && row.size() > 14 ? Value(cell_int(row, 14)) : Value(static_cast<int>(i)));
+        numbers.push_back(row.is_array() && row.size() > card_column::number ? Value(cell_int(row, card_column::number)) : Value(static_cast<int>(i)));
     }
     S_d::card_data_sort(std::move(sorted));
     S_d::card_data_number(std::move(numbers));

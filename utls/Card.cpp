@@ -53,15 +53,17 @@ void Card::load_row(int card_id) {
     using card_rules::cell_int;
     using card_rules::cell_text;
     const Value row = card_row(card_id);
-    c_name = cell_text(row, 0);
-    color = cell_text(row, 1);
-    type = cell_text(row, 2);
-    cost_default = cost = cell_int(row, 3);
-    soul = cell_int(row, 5);
-    skill = card_rules::cell_int_list(row, 6);
-    attack_default = attack = cell_int(row, 7);
-    health_default = health = cell_int(row, 8);
-    doll = row.is_array() && row.size() > 9 && row[9].is_boolean() ? row[9].get<bool>() : cell_int(row, 9) == 1;
+    c_name = cell_text(row, card_column::name);
+    color = cell_text(row, card_column::color);
+    type = cell_text(row, card_column::type);
+    cost_default = cost = cell_int(row, card_column::cost);
+    soul = cell_int(row, card_column::soul);
+    skill = card_rules::cell_int_list(row, card_column::skills);
+    attack_default = attack = cell_int(row, card_column::attack);
+    health_default = health = cell_int(row, card_column::health);
+    doll = row.is_array() && row.size() > card_column::doll && row[card_column::doll].is_boolean()
+               ? row[card_column::doll].get<bool>()
+               : cell_int(row, card_column::doll) == 1;
 }
 
 Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& state, bool related)
@@ -238,7 +240,7 @@ void Card::draw_card(const Value& state) {
 }
 
 void Card::drawing_effect(int card_id, const std::optional<std::vector<int>>& skills) {
-    std::vector<int> list = skills ? *skills : card_rules::cell_int_list(card_row(card_id), 6);
+    std::vector<int> list = skills ? *skills : card_rules::cell_int_list(card_row(card_id), card_column::skills);
     const bool hide = make_type_ == 2 && skills.has_value() && player != local_side() && !S_d::replay();
     const card_rules::EffectPages pages =
         card_rules::compose_effect_text(std::move(list), S_d::skill_data(), Toolkit::english(), hide);
@@ -338,7 +340,7 @@ void Card::set_samune_for_not_battle() {
     auto back = picture("samune_back");
     back->set_scale(2.5);
     add_child_at(back, 0);
-    const std::vector<int> rel = card_rules::cell_int_list(card_row(card_number), 13);
+    const std::vector<int> rel = card_rules::cell_int_list(card_row(card_number), card_column::related);
     if (rel.empty() || (rel.size() == 1 && rel[0] == 0)) return;
     // One backing under both panels: two translucent pieces would overlap into a darker band
     // and leave their rounded inner corners showing.

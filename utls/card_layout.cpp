@@ -62,15 +62,15 @@ std::optional<Override> parse_override(const Value& v) {
 FaceCard face_card_from_row(int id, const Value& row) {
     FaceCard c;
     c.id = id;
-    c.colour = cell_text(row, 1);
-    c.type = cell_text(row, 2);
-    c.cost = cell_int(row, 3);
-    c.soul = cell_int(row, 5);
-    c.attack = cell_int(row, 7);
-    c.health = cell_int(row, 8);
-    c.doll = cell_int(row, 9) == 1;
-    c.art = cell_int(row, 10);
-    c.rarity = cell_int(row, 15);
+    c.colour = cell_text(row, card_column::color);
+    c.type = cell_text(row, card_column::type);
+    c.cost = cell_int(row, card_column::cost);
+    c.soul = cell_int(row, card_column::soul);
+    c.attack = cell_int(row, card_column::attack);
+    c.health = cell_int(row, card_column::health);
+    c.doll = cell_int(row, card_column::doll) == 1;
+    c.art = cell_int(row, card_column::picture);
+    c.rarity = cell_int(row, card_column::rarity);
     return c;
 }
 
@@ -184,7 +184,7 @@ std::vector<Related> related_cards(const std::vector<int>& skills, const std::ve
     }
     if (holds(213)) {
         for (auto it = used.rbegin(); it != used.rend(); ++it) {
-            if (cell_text(row(*it), 2) == "spell") {
+            if (cell_text(row(*it), card_column::type) == "spell") {
                 out.push_back({*it, 142, -66});
                 break;
             }
@@ -193,7 +193,7 @@ std::vector<Related> related_cards(const std::vector<int>& skills, const std::ve
     }
     if (holds(135)) {
         for (auto it = destroyed.rbegin(); it != destroyed.rend() && out.size() < 3; ++it) {
-            if (cell_int(row(*it), 3) > 2) continue;
+            if (cell_int(row(*it), card_column::cost) > 2) continue;
             const bool shown = std::any_of(out.begin(), out.end(), [&](const Related& r) { return r.card_id == *it; });
             if (shown) continue;
             out.push_back({*it, 142 + 71.0 * static_cast<double>(out.size()), -66});

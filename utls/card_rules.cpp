@@ -63,7 +63,7 @@ bool has_skill(const std::vector<int>& skills, int id) {
 
 bool is_keyword(const Value& skill_data, int id) {
     if (!skill_data.is_array() || id < 0 || static_cast<std::size_t>(id) >= skill_data.size()) return false;
-    return cell_int(skill_data[static_cast<std::size_t>(id)], 3) == 1;
+    return cell_int(skill_data[static_cast<std::size_t>(id)], skill_column::keyword) == 1;
 }
 
 std::string replace_all(std::string s, char from, const std::string& to) {
@@ -258,7 +258,7 @@ EffectPages card_effect_text(int card_id, const Value& card_data, const Value& s
         report("card id without a row:", card_id);
         return {};
     }
-    return compose_effect_text(cell_int_list(card_data[static_cast<std::size_t>(card_id)], 6), skill_data,
+    return compose_effect_text(cell_int_list(card_data[static_cast<std::size_t>(card_id)], card_column::skills), skill_data,
                                english);
 }
 

@@ -11,6 +11,39 @@
 
 #include "platform/value.h"
 
+namespace kolvex {
+
+// Card row columns (the parse has dropped the id column).
+namespace card_column {
+inline constexpr std::size_t name = 0;
+inline constexpr std::size_t color = 1;
+inline constexpr std::size_t type = 2;
+inline constexpr std::size_t cost = 3;
+inline constexpr std::size_t english_name = 4;
+inline constexpr std::size_t soul = 5;
+inline constexpr std::size_t skills = 6;
+inline constexpr std::size_t attack = 7;
+inline constexpr std::size_t health = 8;
+inline constexpr std::size_t doll = 9;
+inline constexpr std::size_t picture = 10;
+inline constexpr std::size_t picture_x = 11;
+inline constexpr std::size_t picture_y = 12;
+inline constexpr std::size_t related = 13;
+inline constexpr std::size_t number = 14;
+inline constexpr std::size_t rarity = 15;
+}  // namespace card_column
+
+// Skill row columns (the parse has dropped the id column).
+namespace skill_column {
+inline constexpr std::size_t text = 0;
+inline constexpr std::size_t ability = 1;
+inline constexpr std::size_t timing = 2;
+inline constexpr std::size_t keyword = 3;  // 1: a keyword skill
+inline constexpr std::size_t english_text = 4;
+}  // namespace skill_column
+
+}  // namespace kolvex
+
 namespace kolvex::card_rules {
 
 // ---- current values of a hand card ----------------------------------------------------------------

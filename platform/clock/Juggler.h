@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/clock/Animatable.h"
+#include "platform/clock/Frame_rate.h"
 #include "platform/clock/Transitions.h"
 #include "platform/clock/Tween.h"
 
@@ -38,8 +39,8 @@ class DisplayObject;
 class Juggler {
 public:
     using Id = std::uint64_t;
-    static constexpr std::int64_t frame_micros = 20000;
-    static constexpr double frame_seconds = 0.02;
+    static constexpr std::int64_t frame_micros = 1000000 / frames_per_second;
+    static constexpr double frame_seconds = 1.0 / frames_per_second;
 
     Juggler();
     ~Juggler();

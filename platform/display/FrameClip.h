@@ -1,5 +1,5 @@
 #pragma once
-// A frame clip: an image that steps through a list of textures at a fixed rate (50 fps unless
+// A frame clip: an image that steps through a list of textures at a fixed rate (the clock's unless
 // told otherwise). Put it on the animation clock (Juggler::add) and play() it. Frames count from 0.
 // Actions can be tied to frames: a function (add_frame_action) and a sound by name
 // (set_frame_sound, played through the hook the sound layer installs); they run each time that
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock/Animatable.h"
+#include "platform/clock/Frame_rate.h"
 #include "platform/display/Image.h"
 
 namespace kolvex::platform {
@@ -19,7 +20,7 @@ public:
     using SoundHook = std::function<void(const std::string& sound_name)>;
 
     // An empty frame list makes a clip that shows nothing and completes at once when played.
-    explicit FrameClip(std::vector<TexturePtr> frames, double fps = 50.0);
+    explicit FrameClip(std::vector<TexturePtr> frames, double fps = frames_per_second);
 
     // The sound layer sets this once; frame sounds are dropped (silently) while it is unset.
     static void set_sound_hook(SoundHook hook);

@@ -4,6 +4,8 @@
 // exactly once per show (at the latest when the show times out), so the caller's lock is released.
 #include <functional>
 
+#include "platform/clock/Frame_rate.h"
+
 namespace kolvex::platform {
 
 class Ads {
@@ -13,8 +15,8 @@ public:
         std::function<void()> rewarded;
         std::function<void()> closed;
     };
-    // Frames (at 50 a second) a show may take before it counts as closed without reward.
-    static constexpr int kShowTimeoutFrames = 90 * 50;
+    // Frames (at the clock's rate) a show may take before it counts as closed without reward.
+    static constexpr int kShowTimeoutFrames = 90 * frames_per_second;
 
     virtual ~Ads() = default;
     virtual bool supported() const = 0;

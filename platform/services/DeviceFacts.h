@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/clock/Frame_rate.h"
+
 namespace kolvex::platform {
 
 struct DeviceInfo {
@@ -14,7 +16,7 @@ struct DeviceInfo {
 
 class DeviceFacts {
 public:
-    static constexpr int kTimeoutFrames = 5 * 50;
+    static constexpr int kTimeoutFrames = 5 * frames_per_second;
 
     virtual ~DeviceFacts() = default;
     virtual std::string platform() const = 0;

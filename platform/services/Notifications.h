@@ -5,11 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/clock/Frame_rate.h"
+
 namespace kolvex::platform {
 
 class Notifications {
 public:
-    static constexpr int kAuthoriseTimeoutFrames = 60 * 50;
+    static constexpr int kAuthoriseTimeoutFrames = 60 * frames_per_second;
 
     virtual ~Notifications() = default;
     virtual bool supported() const = 0;

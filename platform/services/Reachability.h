@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/clock/Frame_rate.h"
+
 namespace kolvex::platform {
 
 class Reachability {
 public:
-    static constexpr int kTimeoutFrames = 10 * 50;
+    static constexpr int kTimeoutFrames = 10 * frames_per_second;
 
     struct Endpoint {
         std::string host;

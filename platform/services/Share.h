@@ -4,11 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/clock/Frame_rate.h"
+
 namespace kolvex::platform {
 
 class Share {
 public:
-    static constexpr int kTimeoutFrames = 60 * 50;
+    static constexpr int kTimeoutFrames = 60 * frames_per_second;
 
     virtual ~Share() = default;
     virtual bool available() const = 0;

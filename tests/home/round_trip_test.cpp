@@ -14,8 +14,8 @@
 #include "platform/worker/Worker.h"
 #include "platform/worker/WorkerScope.h"
 #include "scenes/Battle.h"
-#include "touch/battle_atlases.h"
-#include "touch/tutorial_touches.h"
+#include "battle_screen/battle_atlases.h"
+#include "battle_screen/tutorial_touches.h"
 #include "utls/card_rules.h"
 
 namespace kolvex::test {

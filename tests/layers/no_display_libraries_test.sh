@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# tests/layers/no_display_libraries_test.sh PROGRAM...: none of the programs loads a display
+# library (SDL or its family): the developer CLI, the servers and the suites that draw nothing.
+set -euo pipefail
+bad=0
+for program in "$@"; do
+  if loaded=$(ldd "$program" | grep -iE 'libSDL2'); then
+    echo "FAIL $(basename "$program") loads: $loaded" >&2
+    bad=1
+  fi
+done
+[ "$bad" = 0 ] && echo "no display library in $# programs"
+exit "$bad"
