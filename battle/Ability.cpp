@@ -1,4 +1,5 @@
 #include "battle/Ability.h"
+#include "battle/Flow_rows.h"
 
 #include <algorithm>
 #include <atomic>
@@ -145,12 +146,6 @@ int Ability::skill_timing(int skill_id) {
     return card_rules::cell_int(skills[static_cast<std::size_t>(skill_id)], skill_column::timing);
 }
 
-int Ability::skill_ability(int skill_id) {
-    const Value& skills = S_d::skill_data();
-    if (!skills.is_array() || skill_id < 0 || static_cast<std::size_t>(skill_id) >= skills.size()) return -1;
-    const Value& row = skills[static_cast<std::size_t>(skill_id)];
-    if (!row.is_array() || row.size() <= skill_column::ability || !row[skill_column::ability].is_number()) return -1;
-    return card_rules::cell_int(row, skill_column::ability);
-}
+int Ability::skill_ability(int skill_id) { return Flow_rows::ability(skill_id); }
 
 }  // namespace kolvex

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/Ability.h"
+#include "battle/Rules_names.h"
 #include "battle/Ability_skill_shapes.h"
 #include "battle/Ability_rows.h"
 #include "battle/Ability_skills.h"
@@ -24,8 +25,6 @@ namespace {
 
 using namespace skill_shapes;
 
-constexpr int cost_up = 50;           // hand-card cost codes
-constexpr int cost_down = 51;
 constexpr int mud_doll = 225;         // fills the enemy's empty cells (272)
 constexpr int ash_phoenix = 230;      // rises where the dashing unit stood (285)
 constexpr int acorn_trooper = 233;    // its death powers up 290

@@ -25,8 +25,6 @@ namespace {
 using namespace skill_shapes;
 
 constexpr std::size_t colour_column = 1;
-constexpr int cost_up = 50;
-constexpr int cost_down = 51;
 constexpr double hue_poison = 1.3;
 
 std::size_t at(int side) { return static_cast<std::size_t>(side & 1); }

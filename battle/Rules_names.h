@@ -15,6 +15,10 @@ inline constexpr int jewel_place = 4;
 inline constexpr int blessing_timing = 2;  // a blessing: cast from the hand onto an own unit
 inline constexpr int shout_timing = 10;    // a shout: runs when the card is played from the hand
 
+// Codes of a hand card's cost changes (cost_change_default): one more, one less.
+inline constexpr int cost_up = 50;
+inline constexpr int cost_down = 51;
+
 // Mana: the natural growth stops at natural_mana_cap; no capacity, with static mana, passes mana_cap.
 inline constexpr int natural_mana_cap = 10;
 inline constexpr int mana_cap = 15;
