@@ -34,7 +34,8 @@ Player_sprite::Player_sprite(int face, int life, int owner) : face_number(face) 
     // The face table's numbers move the hurt face from where the calm face stands: both are
     // centred on the avatar, so the offset is measured from the same corner for both.
     hurt_->set_center();
-    hurt_->setting(card_rules::cell_int(row, 0) / 2.0 - hurt_half, card_rules::cell_int(row, 1) / 2.0 - hurt_half,
+    hurt_->setting(card_rules::cell_int(row, face_column::hurt_x) / 2.0 - hurt_half,
+                   card_rules::cell_int(row, face_column::hurt_y) / 2.0 - hurt_half,
                    face_scale);
     hurt_->alpha = 0;
     for (const auto& image : {frame, face_, hurt_}) {

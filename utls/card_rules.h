@@ -42,6 +42,12 @@ inline constexpr std::size_t keyword = 3;  // 1: a keyword skill
 inline constexpr std::size_t english_text = 4;
 }  // namespace skill_column
 
+// The face table: the hurt face's offset from the calm one (drawn at half).
+namespace face_column {
+inline constexpr std::size_t hurt_x = 0;
+inline constexpr std::size_t hurt_y = 1;
+}  // namespace face_column
+
 }  // namespace kolvex
 
 namespace kolvex::card_rules {
