@@ -88,7 +88,6 @@ Application::~Application() {
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     offscreen_painter_.reset();
-    if (offscreen_renderer_) SDL_DestroyRenderer(offscreen_renderer_);
     if (offscreen_) SDL_FreeSurface(offscreen_);
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -317,25 +316,16 @@ void Application::remove_frame_hook(ListenerId id) {
 }
 
 SDL_Surface* Application::render_offscreen() {
-    if (!offscreen_renderer_) {
+    if (!offscreen_) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, stage_w, stage_h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) {
             Log::error("app", std::string("cannot make the screenshot surface: ") + SDL_GetError());
             return nullptr;
         }
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-        if (!r) {
-            Log::error("app", std::string("no software renderer: ") + SDL_GetError());
-            SDL_FreeSurface(surface);
-            return nullptr;
-        }
         offscreen_ = surface;
-        offscreen_renderer_ = r;
-        offscreen_painter_ = std::make_unique<Painter>(r);
+        offscreen_painter_ = std::make_unique<Painter>(surface);
     }
-    offscreen_painter_->sweep();  // textures of pictures gone since the last shot
     offscreen_painter_->render_tree(*stage_, Matrix{}, true);
-    SDL_RenderFlush(offscreen_renderer_);
     return offscreen_;
 }
 
@@ -351,11 +341,11 @@ std::vector<std::uint32_t> Application::capture() {
     std::vector<std::uint32_t> pixels;
     SDL_Surface* s = render_offscreen();
     if (!s) return pixels;
-    pixels.resize(static_cast<std::size_t>(stage_w) * stage_h);
+    pixels.reserve(static_cast<std::size_t>(stage_w) * stage_h);
     SDL_LockSurface(s);
     for (int y = 0; y < stage_h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        std::copy(row, row + stage_w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * stage_w);
+        pixels.insert(pixels.end(), row, row + stage_w);
     }
     SDL_UnlockSurface(s);
     return pixels;

@@ -12,6 +12,8 @@ namespace kolvex::platform {
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
+Painter::Painter(SDL_Surface* target) : raster_(std::make_unique<Raster>(target)) {}
+
 Painter::~Painter() {
     for (auto& [id, c] : cache_)
         if (c.texture) SDL_DestroyTexture(c.texture);
@@ -19,7 +21,9 @@ Painter::~Painter() {
 
 void Painter::render_tree(DisplayObject& root, const Matrix& to_screen, bool clear) {
     draw_calls_ = 0;
-    if (clear) {
+    if (clear && raster_) {
+        raster_->clear(0xFF000000u);
+    } else if (clear) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
@@ -115,6 +119,13 @@ void Painter::draw_quad(const Texture* texture, const Rect& local, const Matrix&
 void Painter::draw_triangles(TextureSource* source, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                              bool smoothing, Blend blend) {
     if (vertices.empty() || indices.empty()) return;
+    if (raster_) {
+        SDL_Surface* pixels = source ? source->surface() : nullptr;
+        if (source && !pixels) return;
+        raster_->draw(pixels, vertices.data(), vertices.size(), indices.data(), indices.size(), smoothing, blend);
+        ++draw_calls_;
+        return;
+    }
     SDL_Texture* tex = nullptr;
     const SDL_BlendMode mode = blend == Blend::add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (source) {

@@ -1,8 +1,10 @@
 #pragma once
-// Draws display trees through one SDL_Renderer: the window's (GPU where present) or a software
-// renderer on a surface (headless screenshots, render textures; byte-identical output). Every
-// shape becomes triangles for SDL_RenderGeometry. It keeps the renderer's copies of texture
-// sources, uploads them again when a source changes, and frees copies of sources that are gone.
+// Draws display trees either through an SDL_Renderer (the window's, GPU where present) or with our
+// own raster straight into an ARGB8888 surface (headless screenshots, render textures: the same
+// output on every machine). Every shape becomes triangles. With a renderer it keeps the
+// renderer's copies of texture sources, uploads them again when a source changes, frees copies of
+// sources that are gone, and lets a source drop its CPU pixels once they are uploaded (the file
+// can give them again); the raster reads the sources' pixels where they are.
 // The application, render textures and display objects' render() use it; scenes never do.
 #include <array>
 #include <cstdint>
@@ -12,10 +14,12 @@
 
 #include "platform/display/Color.h"
 #include "platform/display/Matrix.h"
+#include "platform/display/Raster.h"
 #include "platform/display/Texture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace kolvex::platform {
 
@@ -23,18 +27,17 @@ class DisplayObject;
 
 class Painter {
 public:
-    struct Vertex {
-        float x, y;          // screen pixels
-        float u, v;          // 0..1 in the texture source
-        std::uint8_t r, g, b, a;
-    };
-    enum class Blend { normal, add };
+    using Vertex = Raster::Vertex;  // screen pixels, 0..1 in the texture source, colour and alpha
+    using Blend = Raster::Blend;
 
     explicit Painter(SDL_Renderer* renderer);
+    // Draws with the raster into `target` (ARGB8888, borrowed: it must outlive the painter).
+    explicit Painter(SDL_Surface* target);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
+    // Null for a raster painter.
     SDL_Renderer* renderer() const { return renderer_; }
 
     // Clears to black, draws `root` with `to_screen` (stage to screen pixels).
@@ -74,7 +77,8 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint32_t version = 0;
     };
-    SDL_Renderer* renderer_;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Raster> raster_;
     std::unordered_map<std::uint64_t, Cached> cache_;
     std::vector<double> hue_stack_;
     int draw_calls_ = 0;

@@ -23,17 +23,8 @@ int RenderTexture::height() const { return source_ ? source_->height() : 0; }
 namespace {
 template <class Fn>
 void with_painter(TextureSource& source, Fn&& fn) {
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(source.surface());
-    if (!r) {
-        Log::error("render texture", std::string("no software renderer: ") + SDL_GetError());
-        return;
-    }
-    {
-        Painter painter(r);
-        fn(painter);
-        SDL_RenderFlush(r);
-    }  // the painter frees its textures before the renderer goes
-    SDL_DestroyRenderer(r);
+    Painter painter(source.surface());
+    fn(painter);
     source.touch();
 }
 }  // namespace
