@@ -56,7 +56,7 @@ Color Painter::filter_color(Color c) const {
 SDL_Texture* Painter::upload(TextureSource& source) {
     auto it = cache_.find(source.id());
     if (it != cache_.end() && it->second.texture && it->second.version == source.version()) return it->second.texture;
-    SDL_Surface* s = source.surface();
+    SDL_Surface* s = source.pixels_for_upload();
     if (!s) return nullptr;
     if (it != cache_.end() && it->second.texture) {
         int w = 0, h = 0;
@@ -77,6 +77,7 @@ SDL_Texture* Painter::upload(TextureSource& source) {
     SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     cache_[source.id()] = Cached{source.weak_from_this(), t, source.version()};
+    source.release_pixels();  // the renderer holds them now; a page's file gives them again
     return t;
 }
 
