@@ -120,32 +120,51 @@ inline int clamp_index(std::int64_t i, int lo, int hi) {
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
 
-// Two texels in 16-bit lanes (B G R A of the first, then of the second), premultiplied.
-[[gnu::always_inline]] inline __m128i premultiplied_pair(std::uint32_t a, std::uint32_t b) {
-    const __m128i px = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_setzero_si128());
-    const __m128i p = _mm_unpacklo_epi64(px, _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(b)), _mm_setzero_si128()));
-    if (((a & b) >> 24) == 255) return p;
+// Per weight w: (256 - w) in the four low lanes, w in the four high ones.
+struct Weights {
+    alignas(16) std::int16_t lanes[256][8];
+    Weights() {
+        for (int w = 0; w < 256; ++w)
+            for (int k = 0; k < 8; ++k) lanes[w][k] = static_cast<std::int16_t>(k < 4 ? 256 - w : w);
+    }
+};
+const Weights& weights() {
+    static const Weights table;
+    return table;
+}
+
+// The first half's lanes times (256 - w) plus the second half's times w, over 256 (in the low half).
+[[gnu::always_inline]] inline __m128i mix_halves(__m128i p, std::uint32_t w) {
+    const __m128i m = _mm_mullo_epi16(p, _mm_load_si128(reinterpret_cast<const __m128i*>(weights().lanes[w])));
+    return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+}
+
+// Two neighbouring texels of a row in 16-bit lanes, premultiplied.
+[[gnu::always_inline]] inline __m128i premultiplied_run(const std::uint32_t* at) {
+    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+    const __m128i p = _mm_unpacklo_epi8(two, _mm_setzero_si128());
+    if ((at[0] & at[1]) >> 24 == 255) return p;
     const __m128i alpha_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xFF), 0xFF);
     const __m128i factor = _mm_or_si128(_mm_andnot_si128(alpha_lanes, alpha), _mm_and_si128(alpha_lanes, _mm_set1_epi16(255)));
     return div255_16(_mm_mullo_epi16(p, factor));
 }
 
-// The first half's lanes times (256 - w) plus the second half's times w, over 256 (in the low half).
-[[gnu::always_inline]] inline __m128i mix_halves(__m128i p, std::uint32_t w) {
-    const auto wi = static_cast<short>(w), vi = static_cast<short>(256 - w);
-    const __m128i m = _mm_mullo_epi16(p, _mm_set_epi16(wi, wi, wi, wi, vi, vi, vi, vi));
-    return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+// The bilinear mix of the texels at x and x + 1 of rows r0 and r1 (both inside the texture).
+[[gnu::always_inline]] inline std::uint32_t bilinear_run(const std::uint32_t* r0, const std::uint32_t* r1, int x,
+                                                         std::uint32_t wx, std::uint32_t wy) {
+    if (((r0[x] | r0[x + 1] | r1[x] | r1[x + 1]) >> 24) == 0) return 0;
+    const __m128i top = mix_halves(premultiplied_run(r0 + x), wx);
+    if (wy == 0) return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(top, top)));
+    const __m128i bottom = mix_halves(premultiplied_run(r1 + x), wx);
+    const __m128i both = mix_halves(_mm_unpacklo_epi64(top, bottom), wy);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(both, both)));
 }
 
 [[gnu::always_inline]] inline std::uint32_t bilinear(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01,
                                                      std::uint32_t p11, std::uint32_t wx, std::uint32_t wy) {
-    if (((p00 | p10 | p01 | p11) >> 24) == 0) return 0;
-    const __m128i top = mix_halves(premultiplied_pair(p00, p10), wx);
-    if (wy == 0) return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(top, top)));
-    const __m128i bottom = mix_halves(premultiplied_pair(p01, p11), wx);
-    const __m128i both = mix_halves(_mm_unpacklo_epi64(top, bottom), wy);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(both, both)));
+    const std::uint32_t top[2] = {p00, p10}, bottom[2] = {p01, p11};
+    return bilinear_run(top, bottom, 0, wx, wy);
 }
 #else
 inline std::uint32_t bilinear(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11,
@@ -154,6 +173,11 @@ inline std::uint32_t bilinear(std::uint32_t p00, std::uint32_t p10, std::uint32_
     const std::uint32_t top = lerp(premultiply(p00), premultiply(p10), wx);
     if (wy == 0) return top;
     return lerp(top, lerp(premultiply(p01), premultiply(p11), wx), wy);
+}
+
+inline std::uint32_t bilinear_run(const std::uint32_t* r0, const std::uint32_t* r1, int x, std::uint32_t wx,
+                                  std::uint32_t wy) {
+    return bilinear(r0[x], r0[x + 1], r1[x], r1[x + 1], wx, wy);
 }
 #endif
 
@@ -300,7 +324,9 @@ void blit(const Target& t, const Source& s, const Rect_draw& r, const Tint& tint
         std::uint32_t* row = t.row(j) + i0;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const Tap& c = columns[i];
-            const std::uint32_t p = bilinear(r0[c.a], r0[c.b], r1[c.a], r1[c.b], c.w, row_tap.w);
+            const std::uint32_t p = Smooth && c.b == c.a + 1 && row_tap.b == row_tap.a + 1
+                                        ? bilinear_run(r0, r1, c.a, c.w, row_tap.w)
+                                        : bilinear(r0[c.a], r0[c.b], r1[c.a], r1[c.b], c.w, row_tap.w);
             if (p != 0) put<B>(row[i], plain ? p : modulate(p, tint));
         }
     }
@@ -406,6 +432,21 @@ void triangle(const Target& t, const Source* s, const Corner (&p)[3]) {
             dfy = to_fixed(dv_x);
         }
         if (one_colour) {
+            // A span whose samples all keep their four texels inside the box needs no clamping
+            // (affine: its two ends bound every sample).
+            const std::int64_t lx = fx + dfx * (i1 - 1 - i0), ly = fy + dfy * (i1 - 1 - i0);
+            const bool inside = Smooth && std::min(fx, lx) >> 16 >= s->x0 && (std::max(fx, lx) >> 16) + 1 <= s->x1 &&
+                                std::min(fy, ly) >> 16 >= s->y0 && (std::max(fy, ly) >> 16) + 1 <= s->y1;
+            if (inside) {
+                for (int i = i0; i < i1; ++i, fx += dfx, fy += dfy) {
+                    const std::uint32_t* r0 = s->px + (fy >> 16) * s->pitch;
+                    const std::uint32_t px = bilinear_run(r0, r0 + s->pitch, static_cast<int>(fx >> 16),
+                                                          static_cast<std::uint32_t>((fx >> 8) & 0xFF),
+                                                          static_cast<std::uint32_t>((fy >> 8) & 0xFF));
+                    if (px != 0) put<B>(row[i], plain ? px : modulate(px, flat));
+                }
+                continue;
+            }
             for (int i = i0; i < i1; ++i, fx += dfx, fy += dfy) {
                 const std::uint32_t px = sample<Smooth>(*s, fx, fy);
                 if (px != 0) put<B>(row[i], plain ? px : modulate(px, flat));
