@@ -153,7 +153,9 @@ const Weights& weights() {
 // The bilinear mix of the texels at x and x + 1 of rows r0 and r1 (both inside the texture).
 [[gnu::always_inline]] inline std::uint32_t bilinear_run(const std::uint32_t* r0, const std::uint32_t* r1, int x,
                                                          std::uint32_t wx, std::uint32_t wy) {
-    if (((r0[x] | r0[x + 1] | r1[x] | r1[x + 1]) >> 24) == 0) return 0;
+    const std::uint32_t p = r0[x];
+    if (p == r0[x + 1] && p == r1[x] && p == r1[x + 1]) return premultiply(p);  // a flat area
+    if (((p | r0[x + 1] | r1[x] | r1[x + 1]) >> 24) == 0) return 0;
     const __m128i top = mix_halves(premultiplied_run(r0 + x), wx);
     if (wy == 0) return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(top, top)));
     const __m128i bottom = mix_halves(premultiplied_run(r1 + x), wx);
@@ -180,6 +182,48 @@ inline std::uint32_t bilinear_run(const std::uint32_t* r0, const std::uint32_t* 
     return bilinear(r0[x], r0[x + 1], r1[x], r1[x + 1], wx, wy);
 }
 #endif
+
+// A run of n source pixels (premultiplied or straight) tinted and put onto dst.
+template <Raster::Blend B>
+void put_span(std::uint32_t* dst, const std::uint32_t* src, int n, bool premultiplied, const Tint& tint) {
+    int k = 0;
+#if defined(__SSE2__)
+    if constexpr (B == Raster::Blend::normal) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alpha_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        const __m128i full = _mm_set1_epi16(255);
+        const auto t16 = [](std::uint32_t v) { return static_cast<short>(v); };
+        const __m128i tint_lanes = _mm_set_epi16(t16(tint.a), t16(tint.r), t16(tint.g), t16(tint.b), t16(tint.a),
+                                                 t16(tint.r), t16(tint.g), t16(tint.b));
+        const bool plain = tint.identity();
+        for (; k + 2 <= n; k += 2) {
+            const std::uint32_t a0 = src[k] >> 24, a1 = src[k + 1] >> 24;
+            if ((a0 | a1) == 0) continue;
+            if (plain && (a0 & a1) == 255) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + k),
+                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + k)));
+                continue;
+            }
+            __m128i px = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + k)), zero);
+            if (!premultiplied && (a0 & a1) != 255) {
+                const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF);
+                px = div255_16(_mm_mullo_epi16(px, _mm_or_si128(_mm_andnot_si128(alpha_lanes, alpha),
+                                                                _mm_and_si128(alpha_lanes, full))));
+            }
+            if (!plain) px = div255_16(_mm_mullo_epi16(px, tint_lanes));
+            const __m128i inverse = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF));
+            const __m128i below = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + k)), zero);
+            const __m128i out = _mm_add_epi16(px, div255_16(_mm_mullo_epi16(below, inverse)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + k), _mm_packus_epi16(out, out));
+        }
+    }
+#endif
+    for (; k < n; ++k) {
+        const std::uint32_t p = premultiplied ? src[k] : premultiply(src[k]);
+        if (p != 0) put<B>(dst[k], tint.identity() ? p : modulate(p, tint));
+    }
+}
+
 
 template <bool Smooth>
 [[gnu::always_inline]] inline std::uint32_t sample(const Source& s, std::int64_t fx, std::int64_t fy) {
@@ -257,28 +301,11 @@ void copy(const Target& t, const Source& s, const Rect_draw& r, const Tint& tint
         if (sy < s.y0 || sy > s.y1) continue;
         const std::uint32_t* src = s.px + sy * s.pitch + first;
         std::uint32_t* dst = t.row(top + l) + left;
-        int k = k0;
-#if defined(__SSE2__)
-        // Runs of four opaque (or four clear) texels go at once.
-        if (B == Raster::Blend::normal && plain && step == 1) {
-            const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-            for (; k + 4 <= k1; k += 4) {
-                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
-                const __m128i a = _mm_and_si128(p, opaque);
-                const int full = _mm_movemask_epi8(_mm_cmpeq_epi32(a, opaque));
-                if (full == 0xFFFF) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), p);
-                } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) != 0xFFFF) {
-                    for (int q = k; q < k + 4; ++q) {
-                        const std::uint32_t one = src[q];
-                        if ((one >> 24) == 255) dst[q] = one;
-                        else if ((one >> 24) != 0) put<B>(dst[q], premultiply(one));
-                    }
-                }
-            }
+        if (step == 1) {
+            if (k1 > k0) put_span<B>(dst + k0, src + k0, k1 - k0, false, tint);
+            continue;
         }
-#endif
-        for (; k < k1; ++k) {
+        for (int k = k0; k < k1; ++k) {
             const std::uint32_t p = src[k * step];
             const std::uint32_t a = p >> 24;
             if (a == 0) continue;
@@ -316,19 +343,19 @@ void blit(const Target& t, const Source& s, const Rect_draw& r, const Tint& tint
         c = tap_of<Smooth>(fx, s.x0, s.x1);
         fx += dfx;
     }
-    const bool plain = tint.identity();
+    thread_local std::vector<std::uint32_t> samples;
+    samples.resize(columns.size());
     for (int j = j0; j < j1; ++j) {
         const Tap row_tap = tap_of<Smooth>(to_fixed(r.tvt + (j + 0.5 - r.yt) * ky - 0.5), s.y0, s.y1);
         const std::uint32_t* r0 = s.px + row_tap.a * s.pitch;
         const std::uint32_t* r1 = s.px + row_tap.b * s.pitch;
-        std::uint32_t* row = t.row(j) + i0;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const Tap& c = columns[i];
-            const std::uint32_t p = Smooth && c.b == c.a + 1 && row_tap.b == row_tap.a + 1
-                                        ? bilinear_run(r0, r1, c.a, c.w, row_tap.w)
-                                        : bilinear(r0[c.a], r0[c.b], r1[c.a], r1[c.b], c.w, row_tap.w);
-            if (p != 0) put<B>(row[i], plain ? p : modulate(p, tint));
+            samples[i] = Smooth && c.b == c.a + 1 && row_tap.b == row_tap.a + 1
+                             ? bilinear_run(r0, r1, c.a, c.w, row_tap.w)
+                             : bilinear(r0[c.a], r0[c.b], r1[c.a], r1[c.b], c.w, row_tap.w);
         }
+        put_span<B>(t.row(j) + i0, samples.data(), i1 - i0, true, tint);
     }
 }
 
@@ -438,13 +465,15 @@ void triangle(const Target& t, const Source* s, const Corner (&p)[3]) {
             const bool inside = Smooth && std::min(fx, lx) >> 16 >= s->x0 && (std::max(fx, lx) >> 16) + 1 <= s->x1 &&
                                 std::min(fy, ly) >> 16 >= s->y0 && (std::max(fy, ly) >> 16) + 1 <= s->y1;
             if (inside) {
+                thread_local std::vector<std::uint32_t> samples;
+                samples.resize(static_cast<std::size_t>(i1 - i0));
                 for (int i = i0; i < i1; ++i, fx += dfx, fy += dfy) {
                     const std::uint32_t* r0 = s->px + (fy >> 16) * s->pitch;
-                    const std::uint32_t px = bilinear_run(r0, r0 + s->pitch, static_cast<int>(fx >> 16),
-                                                          static_cast<std::uint32_t>((fx >> 8) & 0xFF),
-                                                          static_cast<std::uint32_t>((fy >> 8) & 0xFF));
-                    if (px != 0) put<B>(row[i], plain ? px : modulate(px, flat));
+                    samples[static_cast<std::size_t>(i - i0)] =
+                        bilinear_run(r0, r0 + s->pitch, static_cast<int>(fx >> 16),
+                                     static_cast<std::uint32_t>((fx >> 8) & 0xFF), static_cast<std::uint32_t>((fy >> 8) & 0xFF));
                 }
+                put_span<B>(row + i0, samples.data(), i1 - i0, true, flat);
                 continue;
             }
             for (int i = i0; i < i1; ++i, fx += dfx, fy += dfy) {
