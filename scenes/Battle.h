@@ -223,6 +223,10 @@ public:
     // ---- game end and rewards (Battle_end.cpp) ------------------------------------------------
     void game_end(int loser);
     bool ended() const { return ended_; }
+    // The local player gives up (the menu's surrender): not while either link is down; online the
+    // opponent is told first, then the rules engine ends the battle with the local side losing.
+    // False when it was not carried out.
+    bool give_up();
     // The result panel's lines (each with its leading line break), set by game_end.
     std::string result_text;
     int result_loser() const { return loser_; }

@@ -2,6 +2,7 @@
 // once, whatever calls arrive later (a surrender in the closing pause, a late CPU reply).
 #include <string>
 
+#include "battle/Ability.h"
 #include "battle/B_d.h"
 #include "battle/battle_log.h"
 #include "core/NumberText.h"
@@ -42,6 +43,14 @@ Value saved_list(const std::string& key, std::size_t size) {
 }
 
 }  // namespace
+
+bool Battle::give_up() {
+    if (B_d::end() || B_d::net_disconnect() || B_d::net_disconnect_enemy()) return false;
+    if (online()) send_online("surrender");
+    B_d::surrender()[static_cast<std::size_t>(B_d::player())] = true;
+    ability->surrender();
+    return true;
+}
 
 void Battle::game_end(int loser) {
     if (paid_) {

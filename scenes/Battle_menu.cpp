@@ -1,7 +1,6 @@
 // Battle_menu: building the furniture, the taps on its buttons and the window animations.
 #include "scenes/Battle_menu.h"
 
-#include "battle/Ability.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "battle/board_images.h"
@@ -233,9 +232,7 @@ void Battle_menu::act(const std::string& name) {
         gamen_state = -1;
         close_window(option_);
         // During a disconnection the button only closes the window.
-        if (B_d::net_disconnect() || B_d::net_disconnect_enemy()) return;
-        B_d::surrender()[static_cast<std::size_t>(B_d::player())] = true;
-        battle_.ability->surrender();
+        battle_.give_up();
     } else if (name == "bgm") {
         toggle("bgm_on");
     } else if (name == "se") {

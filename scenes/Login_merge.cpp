@@ -10,6 +10,7 @@
 #include "core/Save_record.h"
 #include "platform/http/UrlVariables.h"
 #include "platform/log/Log.h"
+#include "platform/picture_path.h"
 
 namespace kolvex {
 
@@ -61,16 +62,9 @@ std::optional<Value> int_list(const Value& v) {
     return out;
 }
 
-// A picture path below the server base: letters, digits, "_", "-", "/" and single dots, no "..",
-// not absolute. Anything else could reach outside the server's picture folder.
-bool safe_path(const std::string& path) {
-    static const std::regex ok("[A-Za-z0-9_\\-/.]{1,200}");
-    return std::regex_match(path, ok) && path.front() != '/' && path.find("..") == std::string::npos;
-}
-
 std::string checked_path(const Value& v, const char* what) {
     const std::string p = text_of(v);
-    if (p.empty() || safe_path(p)) return p;
+    if (p.empty() || platform::is_picture_path(p)) return p;
     warn(std::string(what) + " path is not a plain relative path; dropped");
     return {};
 }

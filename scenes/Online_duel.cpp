@@ -84,6 +84,9 @@ public:
             if (battle_ && S_d::battle_mode() == 20) {
                 clock_.advance_frame();
                 ++battle_frames_;
+                if (index_ == 1 && o_.surrender_turn >= 0 && !gave_up_ && B_d::surrender_enable() &&
+                    B_d::now_turn() >= o_.surrender_turn)
+                    gave_up_ = battle_->give_up();
             }
             std::this_thread::sleep_for(kFramePace);
         }
@@ -314,6 +317,7 @@ private:
                                 [this](const platform::UrlVariables& reply) {
                                     const Value rows = S_d::network_data(reply, "replay");
                                     out_.stored = rows.is_array() && !rows.empty() ? "yes" : "no";
+                                    if (out_.stored == "yes") out_.record = rows.back();
                                     web_waiting_ = false;
                                 },
                                 [this](const std::string&) { web_waiting_ = false; });
@@ -371,7 +375,7 @@ private:
     platform::Juggler clock_;
     std::deque<Pending> pending_;
     bool up_ = false, logged_in_ = false, done_ = false, game_ready_ = false, web_waiting_ = false;
-    bool battle_started_ = false;
+    bool battle_started_ = false, gave_up_ = false;
     long long battle_frames_ = 0;
     Clock::time_point linger_until_{};
     Outcome out_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Settings.h"
+#include "platform/value.h"
 
 namespace kolvex {
 
@@ -15,6 +16,7 @@ struct Duel_options {
     std::string mode = "rate";  // "rate", "free" or "room"
     int delay_ms = 0;           // every outgoing message waits a random time up to this
     long long drop_at = -1;     // device 1's link goes quiet for a while from this battle frame
+    int surrender_turn = -1;    // device 1 gives up (as through the battle menu) at this turn
     Settings settings;
 };
 
@@ -29,6 +31,7 @@ struct Duel_outcome {
     std::size_t entries = 0;    // action-log length
     std::string replay;
     std::string stored = "no";  // the uploader read its record back from the web server
+    Value record;               // that record (the last row of the reply), null when none came
     bool uploader = false;
     std::size_t list_entries = 0;
 };

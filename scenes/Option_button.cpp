@@ -1,18 +1,12 @@
 #include "scenes/Option_button.h"
 
-#include "platform/display/AssetStore.h"
-#include "utls/Toolkit.h"
+#include "scenes/Scene_words.h"
 
 namespace kolvex {
 namespace {
 
 std::shared_ptr<platform::Image> picture(const std::string& key, double x, double y, double scale) {
-    platform::AssetStore* s = Toolkit::store("asset_manager_1");
-    auto image = std::make_shared<platform::Image>(s ? s->texture(key) : nullptr);
-    image->set_center();
-    image->setting(x, y, scale);
-    image->touchable = false;
-    return image;
+    return scene_words::named_picture(key, x, y, scale);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "scenes/Gov.h"
 #include "scenes/Option_button.h"
 #include "scenes/Picture_loader.h"
+#include "scenes/Scene_words.h"
 #include "scenes/Scroll_text.h"
 #include "utls/Text_input.h"
 #include "scenes/Title.h"
@@ -96,13 +97,7 @@ std::shared_ptr<Chara_button> Optioning::s_chara_button(const std::string& butto
 // ---- construction ----------------------------------------------------------------------------
 
 std::shared_ptr<platform::Image> Optioning::word(const std::string& key, double px, double py, double scale) {
-    platform::AssetStore* s = Toolkit::store(store_name);
-    auto image = std::make_shared<platform::Image>(s ? s->texture(key) : nullptr);
-    image->name = key;
-    image->set_center();
-    image->setting(px, py, scale);
-    image->touchable = false;
-    return image;
+    return scene_words::named_picture(key, px, py, scale, store_name);
 }
 
 std::shared_ptr<platform::TextField> Optioning::text(const std::string& s, double px, double py, double w, double h,

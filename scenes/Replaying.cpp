@@ -49,13 +49,7 @@ Replaying::Replaying(std::function<void()> start_battle, std::function<void()> o
     scene_words::add_word(*this, "b_replay", 240, 50, 0.45);
     scene_words::add_word(*this, "t_replay_1", 240, 112, 0.45);
     scene_words::add_word(*this, "t_replay_2", 240, 140, 0.45);
-    for (const char* m : messages) {
-        auto word = scene_words::add_word(*this, m, 240, 285, 0.5);
-        word->name = m;
-        word->alpha = 0;
-        word->touchable = false;
-        image_A.push_back(word);
-    }
+    for (const char* m : messages) scene_words::add_word(*this, m, 240, 285, 0.5)->alpha = 0;
     auto close = std::make_shared<New_button>("w_close");
     close->name = "close_replay";
     close->set_position(240, 730);

@@ -11,6 +11,9 @@
 #include "platform/display/AssetStore.h"
 #include "platform/display/Painter.h"
 #include "platform/display/ScreenRandom.h"
+#include "platform/sdl/Sdl_backend.h"
+#include "platform/display/Raster_painter.h"
+#include "platform/sdl/Sdl_painter.h"
 
 namespace kolvex::platform {
 
@@ -40,6 +43,8 @@ Application::Application(AppConfig config)
       screen_h_(config_.window_height > 0 ? config_.window_height : stage_h) {
     previous_current_ = current_app;
     current_app = this;
+    previous_runtime_ = make_current(this);
+    install_sdl_backends();
     asset_root_ = config_.asset_root.empty() ? default_asset_root() : config_.asset_root;
     AssetStore::set_default_root(asset_root_);
 
@@ -74,7 +79,7 @@ Application::Application(AppConfig config)
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(renderer_, &info);
             Log::info("app", std::string("renderer: ") + (info.name ? info.name : "?"));
-            painter_ = std::make_unique<Painter>(renderer_);
+            painter_ = std::make_unique<Sdl_painter>(renderer_);
         }
     }
     update_viewport();
@@ -94,6 +99,7 @@ Application::~Application() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     }
     current_app = previous_current_;
+    make_current(previous_runtime_);
 }
 
 void Application::start(RootFactory factory) {
@@ -323,7 +329,8 @@ SDL_Surface* Application::render_offscreen() {
             return nullptr;
         }
         offscreen_ = surface;
-        offscreen_painter_ = std::make_unique<Painter>(surface);
+        offscreen_painter_ = std::make_unique<Raster_painter>(Raster::Pixels{
+            static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4});
     }
     offscreen_painter_->render_tree(*stage_, Matrix{}, true);
     return offscreen_;
@@ -341,11 +348,11 @@ std::vector<std::uint32_t> Application::capture() {
     std::vector<std::uint32_t> pixels;
     SDL_Surface* s = render_offscreen();
     if (!s) return pixels;
-    pixels.reserve(static_cast<std::size_t>(stage_w) * stage_h);
+    pixels.resize(static_cast<std::size_t>(stage_w) * stage_h);
     SDL_LockSurface(s);
     for (int y = 0; y < stage_h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        pixels.insert(pixels.end(), row, row + stage_w);
+        std::copy(row, row + stage_w, pixels.begin() + static_cast<std::ptrdiff_t>(y) * stage_w);
     }
     SDL_UnlockSurface(s);
     return pixels;

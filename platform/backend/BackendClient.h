@@ -53,9 +53,9 @@ public:
     // twice; a first attempt that fails reports down. connect() while a link is opening replaces
     // that attempt; while it is up it does nothing. Once asked, the client reopens a closed link by
     // itself after its reopen delay.
-    virtual void set_availability_callback(AvailabilityCallback callback) = 0;
-    virtual void set_endpoint(std::string url) = 0;
-    virtual void set_api_secret(std::string secret) = 0;
+    void set_availability_callback(AvailabilityCallback callback) { availability_ = std::move(callback); }
+    void set_endpoint(std::string url) { endpoint_ = std::move(url); }
+    void set_api_secret(std::string secret) { api_secret_ = std::move(secret); }
     virtual void connect() = 0;
     // Delivers what has arrived and what has timed out; called once per frame.
     virtual void poll() = 0;
@@ -77,8 +77,14 @@ public:
 
     // One handler per push kind; a new one replaces the old. The started push holds
     // "challenge_id"; the script message push holds "data" with the relayed text in "mess".
-    virtual void set_challenge_started_handler(PushHandler handler) = 0;
-    virtual void set_script_message_handler(PushHandler handler) = 0;
+    void set_challenge_started_handler(PushHandler handler) { started_ = std::move(handler); }
+    void set_script_message_handler(PushHandler handler) { script_ = std::move(handler); }
+
+protected:
+    // What the set-up calls above hand over, for every kind of client alike.
+    std::string endpoint_, api_secret_;
+    AvailabilityCallback availability_;
+    PushHandler started_, script_;
 };
 
 // A log-event request under construction (the request builder's form of one event).

@@ -24,9 +24,6 @@ public:
         ReplyHandler handler;
     };
 
-    void set_availability_callback(AvailabilityCallback callback) override { availability_ = std::move(callback); }
-    void set_endpoint(std::string url) override { endpoint_ = std::move(url); }
-    void set_api_secret(std::string secret) override { api_secret_ = std::move(secret); }
     void connect() override { ++connects_; }
     void poll() override {}
 
@@ -39,8 +36,6 @@ public:
     void join_challenge(const std::string& challenge_id, const std::string& password, ReplyHandler handler) override;
     void withdraw_challenge(const std::string& challenge_id, ReplyHandler handler) override;
     void send_log_event(const LogEvent& event, ReplyHandler handler) override;
-    void set_challenge_started_handler(PushHandler handler) override { started_ = std::move(handler); }
-    void set_script_message_handler(PushHandler handler) override { script_ = std::move(handler); }
 
     const std::vector<Sent>& sent() const { return sent_; }
     const std::vector<Request>& requests() const { return requests_; }
@@ -69,9 +64,6 @@ private:
 
     std::vector<Sent> sent_;
     std::vector<Request> requests_;
-    AvailabilityCallback availability_;
-    PushHandler started_, script_;
-    std::string endpoint_, api_secret_;
     int connects_ = 0;
     std::optional<bool> up_;
 };

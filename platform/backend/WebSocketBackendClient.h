@@ -42,9 +42,6 @@ public:
     WebSocketBackendClient(const WebSocketBackendClient&) = delete;
     WebSocketBackendClient& operator=(const WebSocketBackendClient&) = delete;
 
-    void set_availability_callback(AvailabilityCallback callback) override { availability_ = std::move(callback); }
-    void set_endpoint(std::string url) override { endpoint_ = std::move(url); }
-    void set_api_secret(std::string secret) override { api_secret_ = std::move(secret); }
     void connect() override;
     void poll() override;
 
@@ -57,8 +54,6 @@ public:
     void join_challenge(const std::string& challenge_id, const std::string& password, ReplyHandler handler) override;
     void withdraw_challenge(const std::string& challenge_id, ReplyHandler handler) override;
     void send_log_event(const LogEvent& event, ReplyHandler handler) override;
-    void set_challenge_started_handler(PushHandler handler) override { started_ = std::move(handler); }
-    void set_script_message_handler(PushHandler handler) override { script_ = std::move(handler); }
 
     bool available() const { return up_; }
     std::size_t queued() const { return queue_.size(); }
@@ -80,9 +75,6 @@ private:
     std::unique_ptr<ws::Loop> loop_;
     std::shared_ptr<ws::Socket> socket_;
     std::uint64_t generation_ = 0;  // tells the current socket's callbacks from a replaced one's
-    std::string endpoint_, api_secret_;
-    AvailabilityCallback availability_;
-    PushHandler started_, script_;
     std::uint64_t next_id_ = 1;
     std::deque<std::string> queue_;       // frames waiting for the link, in order
     std::map<std::uint64_t, Pending> pending_;

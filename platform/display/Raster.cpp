@@ -1,7 +1,5 @@
 #include "platform/display/Raster.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -529,31 +527,28 @@ constexpr double flat_uv = 1e-6;   // texture fractions
 
 }  // namespace
 
-Raster::Raster(SDL_Surface* target) {
-    if (!target || !target->format || target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(target))
-        return;
-    pixels_ = static_cast<std::uint32_t*>(target->pixels);
-    width_ = target->w;
-    height_ = target->h;
-    pitch_ = target->pitch / 4;
+Raster::Raster(Pixels target) {
+    if (!target.data || target.width <= 0 || target.height <= 0 || target.pitch < target.width) return;
+    pixels_ = target.data;
+    width_ = target.width;
+    height_ = target.height;
+    pitch_ = target.pitch;
 }
 
 void Raster::clear(std::uint32_t argb) {
     for (int y = 0; y < height_; ++y) std::fill(pixels_ + y * pitch_, pixels_ + y * pitch_ + width_, argb);
 }
 
-void Raster::draw(SDL_Surface* texture, const Vertex* vertices, std::size_t vertex_count, const int* indices,
+void Raster::draw(const Pixels* texture, const Vertex* vertices, std::size_t vertex_count, const int* indices,
                   std::size_t index_count, bool smoothing, Blend blend) {
     if (!pixels_ || !vertices || !indices) return;
     const Target target{pixels_, pitch_, width_, height_};
     Source whole{};
     const Source* src = nullptr;
     if (texture) {
-        if (!texture->format || texture->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(texture) ||
-            texture->w <= 0 || texture->h <= 0)
-            return;
-        whole = {static_cast<const std::uint32_t*>(texture->pixels), texture->pitch / 4, texture->w, texture->h,
-                 0, 0, texture->w - 1, texture->h - 1};
+        if (!texture->data || texture->width <= 0 || texture->height <= 0 || texture->pitch < texture->width) return;
+        whole = {texture->data, texture->pitch, texture->width, texture->height, 0, 0, texture->width - 1,
+                 texture->height - 1};
         src = &whole;
     }
     const auto n = static_cast<int>(std::min<std::size_t>(vertex_count, 1u << 30));

@@ -1,6 +1,7 @@
 #pragma once
 // The headless renderer's own rasterizer: draws plain or textured triangles into an ARGB8888
-// surface (screenshots, render textures) without SDL's renderer. The painter hands it every draw.
+// pixel buffer (screenshots, render textures) without a display library. The raster painter
+// (Raster_painter.h) hands it every draw.
 //
 // Sampling is bilinear over premultiplied texels (a transparent texel leaves no dark fringe), or
 // by nearest texel when smoothing is off; it never reads outside the texture, and a quad never
@@ -12,12 +13,10 @@
 // cover a pixel twice).
 // Blending: normal is source over (dst = src * src_a + dst * (1 - src_a) in every channel,
 // alpha included); add adds src * src_a to the colour and keeps the destination's alpha.
-// Vertex colours and alpha multiply the texels. The target and textures are borrowed and must be
-// ARGB8888; one raster per target, used by one thread.
+// Vertex colours and alpha multiply the texels. The target and textures are borrowed ARGB8888
+// buffers; one raster per target, used by one thread.
 #include <cstddef>
 #include <cstdint>
-
-struct SDL_Surface;
 
 namespace kolvex::platform {
 
@@ -29,9 +28,16 @@ public:
         std::uint8_t r, g, b, a;
     };
     enum class Blend { normal, add };
+    // ARGB8888 pixels, row by row; a row is `pitch` pixels apart (at least `width`).
+    struct Pixels {
+        std::uint32_t* data = nullptr;
+        int width = 0, height = 0;
+        std::ptrdiff_t pitch = 0;
+    };
 
-    // `target` must stay alive while the raster draws; a null or non-ARGB8888 one draws nothing.
-    explicit Raster(SDL_Surface* target);
+    // `target` must stay alive while the raster draws; an empty one (or a pitch below its width)
+    // draws nothing.
+    explicit Raster(Pixels target);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -39,10 +45,10 @@ public:
     // Every pixel set to `argb`.
     void clear(std::uint32_t argb);
 
-    // Triangles (every three indices one; the quad pattern b, b+1, b+2, b+1, b+3, b+2 is drawn
+    // Triangles (every three indices one; `texture` is only read; the quad pattern b, b+1, b+2, b+1, b+3, b+2 is drawn
     // as one quad) of `texture` (null: the vertex colours alone). Indices out of range are
     // skipped.
-    void draw(SDL_Surface* texture, const Vertex* vertices, std::size_t vertex_count, const int* indices,
+    void draw(const Pixels* texture, const Vertex* vertices, std::size_t vertex_count, const int* indices,
               std::size_t index_count, bool smoothing, Blend blend);
 
 private:

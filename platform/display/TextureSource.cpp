@@ -1,12 +1,10 @@
 #include "platform/display/TextureSource.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <atomic>
 #include <fstream>
 
+#include "platform/display/Display_backend.h"
 #include "platform/log/Log.h"
 
 namespace kolvex::platform {
@@ -19,39 +17,6 @@ std::uint64_t next_source_id() {
 }
 
 constexpr int max_side = 16384;
-
-// The converted picture and the surface that owns its pixels (null: the picture owns them).
-struct Converted {
-    SDL_Surface* surface = nullptr;
-    SDL_Surface* owner = nullptr;
-};
-
-void swap_red_and_blue(SDL_Surface* surface) {
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            const std::uint32_t p = row[x];
-            row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-        }
-    }
-}
-
-// ARGB8888 out of any surface. A 32-bit RGBA picture (what PNGs decode to) has its red and blue
-// swapped in place and is viewed as ARGB8888, so a page never needs a second buffer.
-Converted to_argb(SDL_Surface* surface) {
-    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return {surface, nullptr};
-    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface) && surface->pitch % 4 == 0) {
-        swap_red_and_blue(surface);
-        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
-                                                               surface->pitch, SDL_PIXELFORMAT_ARGB8888);
-        if (view) return {view, surface};
-        swap_red_and_blue(surface);  // no view: back as it was, and converted below
-    }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (!converted) Log::error("texture", std::string("cannot convert a picture: ") + SDL_GetError());
-    return {converted, nullptr};
-}
 
 // The size a PNG's header gives; false when the file is no PNG or the size is not usable.
 bool png_size(const std::string& path, int& width, int& height) {
@@ -73,35 +38,23 @@ bool png_size(const std::string& path, int& width, int& height) {
 
 }  // namespace
 
-TextureSource::TextureSource(SDL_Surface* surface, SDL_Surface* owner)
-    : surface_(surface), owner_(owner), kept_(true), width_(surface->w), height_(surface->h), id_(next_source_id()) {}
+TextureSource::TextureSource(int width, int height)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u),
+      kept_(true),
+      id_(next_source_id()) {}
 
 TextureSource::TextureSource(std::string path, int width, int height)
-    : path_(std::move(path)), width_(width), height_(height), id_(next_source_id()) {}
-
-TextureSource::~TextureSource() { free_pixels(); }
-
-void TextureSource::free_pixels() const {
-    if (surface_) SDL_FreeSurface(surface_);
-    if (owner_) SDL_FreeSurface(owner_);
-    surface_ = nullptr;
-    owner_ = nullptr;
-}
-
-std::shared_ptr<TextureSource> TextureSource::from_surface(SDL_Surface* surface) {
-    if (!surface) return nullptr;
-    const Converted c = to_argb(surface);
-    if (!c.surface) return nullptr;
-    return std::shared_ptr<TextureSource>(new TextureSource(c.surface, c.owner));
-}
+    : width_(width), height_(height), path_(std::move(path)), id_(next_source_id()) {}
 
 std::shared_ptr<TextureSource> TextureSource::load(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
-        Log::error("texture", "cannot load " + path + ": " + IMG_GetError());
+    Display_backend* backend = Display_backend::current();
+    if (!backend) {
+        Log::error("texture", "cannot load " + path + ": no display backend");
         return nullptr;
     }
-    return from_surface(s);
+    return backend->load_picture(path);
 }
 
 std::shared_ptr<TextureSource> TextureSource::open(const std::string& path) {
@@ -114,62 +67,51 @@ std::shared_ptr<TextureSource> TextureSource::open(const std::string& path) {
 }
 
 std::shared_ptr<TextureSource> TextureSource::decode(const std::string& bytes) {
-    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!s) {
-        Log::warning("texture: cannot decode a picture of " + std::to_string(bytes.size()) + " bytes");
+    Display_backend* backend = Display_backend::current();
+    if (!backend) {
+        Log::warning("texture: cannot decode a picture of " + std::to_string(bytes.size()) + " bytes: no display backend");
         return nullptr;
     }
-    return from_surface(s);
+    return backend->decode_picture(bytes);
 }
 
 std::shared_ptr<TextureSource> TextureSource::blank(int width, int height) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
-    if (!s) {
-        Log::error("texture", std::string("cannot make a surface: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_FillRect(s, nullptr, 0);
-    return std::shared_ptr<TextureSource>(new TextureSource(s, nullptr));
+    return std::shared_ptr<TextureSource>(new TextureSource(width, height));
 }
 
-SDL_Surface* TextureSource::pixels(bool keep) const {
+std::uint32_t* TextureSource::load_pixels(bool keep) const {
     std::lock_guard lock(mutex_);
     if (keep) kept_ = true;
-    if (surface_ || failed_ || path_.empty()) return surface_;
-    SDL_Surface* loaded = IMG_Load(path_.c_str());
-    if (!loaded) {
-        failed_ = true;
-        Log::error("texture", "cannot decode " + path_ + ": " + IMG_GetError());
-        return nullptr;
-    }
-    const Converted c = to_argb(loaded);
-    if (c.surface && (c.surface->w != width_ || c.surface->h != height_)) {
-        Log::error("texture", path_ + " decodes to another size than its header gives; not shown");
-        if (c.surface) SDL_FreeSurface(c.surface);
-        if (c.owner) SDL_FreeSurface(c.owner);
+    if (!pixels_.empty()) return pixels_.data();
+    if (failed_ || path_.empty()) return nullptr;
+    Display_backend* backend = Display_backend::current();
+    if (!backend) {
+        Log::error("texture", "cannot decode " + path_ + ": no display backend");
         failed_ = true;
         return nullptr;
     }
-    failed_ = !c.surface;
-    surface_ = c.surface;
-    owner_ = c.owner;
-    return surface_;
+    if (!backend->decode_file_into(path_, width_, height_, pixels_)) {
+        std::vector<std::uint32_t>().swap(pixels_);
+        failed_ = true;  // the backend has logged it
+        return nullptr;
+    }
+    return pixels_.data();
 }
 
-SDL_Surface* TextureSource::surface() const { return pixels(true); }
-SDL_Surface* TextureSource::pixels_for_upload() const { return pixels(false); }
+void TextureSource::fill(std::uint32_t argb) {
+    if (std::uint32_t* px = pixels())
+        std::fill(px, px + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), argb);
+}
 
 bool TextureSource::resident() const {
     std::lock_guard lock(mutex_);
-    return surface_ != nullptr;
+    return !pixels_.empty();
 }
 
 void TextureSource::release_pixels() {
     std::lock_guard lock(mutex_);
     if (path_.empty() || kept_) return;
-    free_pixels();
+    std::vector<std::uint32_t>().swap(pixels_);
 }
 
 void TextureSource::touch() { ++version_; }

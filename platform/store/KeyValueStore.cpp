@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/data_folder.h"
 #include "platform/log/Log.h"
 
 namespace kolvex::platform {
@@ -42,10 +43,7 @@ const char* kSchema =
 }  // namespace
 
 std::filesystem::path KeyValueStore::default_folder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "kolvex";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "kolvex";
-    return std::filesystem::temp_directory_path() / "kolvex";
+    return data_folder().value_or(std::filesystem::temp_directory_path() / "kolvex");
 }
 
 KeyValueStore::KeyValueStore(const std::filesystem::path& folder) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/Settings.h"
+#include "platform/data_folder.h"
 #include "platform/log/Log.h"
 #include "platform/ws/WebSocket.h"
 #include "server/backend/Backend_service.h"
@@ -27,16 +28,11 @@ int port_of(const std::string& url) {
 }
 
 std::string default_database() {
-    std::filesystem::path folder;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        folder = std::filesystem::path(xdg) / "kolvex";
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folder = std::filesystem::path(home) / ".local" / "share" / "kolvex";
-    else
-        return "backend.sqlite3";
+    const auto folder = kolvex::platform::data_folder();
+    if (!folder) return "backend.sqlite3";
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return (folder / "backend.sqlite3").string();
+    std::filesystem::create_directories(*folder, ec);
+    return (*folder / "backend.sqlite3").string();
 }
 
 int usage() {

@@ -17,6 +17,14 @@ void check_players(const std::vector<std::string>& players) {
     for (const auto& p : players) require(is_player_id(p), "not a player id: " + p);
 }
 
+// The chosen players of the row just inserted (none: it is for everyone), through `insert`, which
+// binds the row id as ?1 and a player as ?2; gives the row id.
+std::int64_t add_players(Db& db, const char* insert, const std::vector<std::string>& players) {
+    const std::int64_t id = db.last_insert_id();
+    for (const auto& player : players) db.prepare(insert).bind(1, id).bind(2, player).run();
+    return id;
+}
+
 bool digits(const std::string& t, std::size_t at, std::size_t n) {
     for (std::size_t i = at; i < at + n; ++i)
         if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
@@ -55,10 +63,7 @@ std::int64_t add_present(Db& db, const Present& p) {
         .bind(9, std::int64_t{!p.players.empty()})
         .bind_opt(10, p.group)
         .run();
-    const std::int64_t id = db.last_insert_id();
-    for (const auto& player : p.players)
-        db.prepare("INSERT OR IGNORE INTO present_player(present, player) VALUES(?1, ?2)").bind(1, id).bind(2, player).run();
-    return id;
+    return add_players(db, "INSERT OR IGNORE INTO present_player(present, player) VALUES(?1, ?2)", p.players);
 }
 
 std::int64_t add_news(Db& db, const News& n) {
@@ -75,10 +80,7 @@ std::int64_t add_news(Db& db, const News& n) {
         .bind(5, std::int64_t{n.english})
         .bind(6, std::int64_t{!n.players.empty()})
         .run();
-    const std::int64_t id = db.last_insert_id();
-    for (const auto& player : n.players)
-        db.prepare("INSERT OR IGNORE INTO news_player(news, player) VALUES(?1, ?2)").bind(1, id).bind(2, player).run();
-    return id;
+    return add_players(db, "INSERT OR IGNORE INTO news_player(news, player) VALUES(?1, ?2)", n.players);
 }
 
 std::int64_t add_share(Db& db, const Share& s) {

@@ -81,7 +81,7 @@ struct Name_case {
     bool refused;
 };
 void PrintTo(const Name_case& c, std::ostream* os) { *os << c.name; }
-std::ostream& operator<<(std::ostream& os, const Name_case& c) { return os << c.label; }
+[[maybe_unused]] std::ostream& operator<<(std::ostream& os, const Name_case& c) { return os << c.label; }
 class Name_filter : public Options_fixture, public ::testing::WithParamInterface<Name_case> {};
 
 TEST_P(Name_filter, RefusesAForbiddenWordAnywhere) {
@@ -109,7 +109,7 @@ struct Face_case {
     std::vector<int> wins;
     bool open;
 };
-std::ostream& operator<<(std::ostream& os, const Face_case& c) { return os << c.label; }
+[[maybe_unused]] std::ostream& operator<<(std::ostream& os, const Face_case& c) { return os << c.label; }
 class Face_unlock : public ::testing::TestWithParam<Face_case> {};
 
 TEST_P(Face_unlock, FaceNOpensWithAWinOverOpponentNMinus1) {

@@ -1,17 +1,25 @@
-// From the home hub, against a web server on loopback that serves the news picture: receive both
-// presents, read the news with its picture, change name and avatar, switch the music off, and find
+// From the home hub, against the local web server holding two presents and a news row with its
+// picture: the device logs in and receives the rows, then by taps receives both presents, reads
+// the news with its picture, changes name and avatar, switches the music off, and finds
 // everything as left after the game is started again on the same store.
-#include <httplib.h>
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <chrono>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "core/S_d.h"
+#include "core/Settings.h"
 #include "core/WebServer.h"
 #include "options_fixture.h"
 #include "platform/display/TextureSource.h"
+#include "platform/http/UrlVariables.h"
+#include "scenes/Login_merge.h"
+#include "scenes/Login_request.h"
+#include "support/Local_web_server.h"
+#include "utls/Base645.h"
 #include "utls/Menu_button.h"
 #include "utls/Mozi.h"
 #include "utls/Right_number.h"
@@ -36,32 +44,64 @@ protected:
     void SetUp() override {
         Options_fixture::SetUp();
         Picture_loader::set_fetch({});  // the real fetch through the web server's client
-        picture = png_bytes(64, 40);
-        server.Get("/kolvex/news/a.jpg", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(picture, "image/jpeg");
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(web.running()) << web.log_text();
         old_domain = S_d::domain();
-        S_d::domain("http://127.0.0.1:" + std::to_string(port) + "/kolvex/");
+        S_d::domain(web.base_url());
         hook_app();
 
+        // The account exists on the server (under an id of the server's alphabet); the operator then
+        // adds the rows and the picture.
         Value wins = Value::array();
         for (int i = 0; i < 12; ++i) wins.push_back(i == 3 ? 2 : 0);
-        S_d::save_data({{"present", Value::array({present(2, "お詫び", 50), present(1, "記念", 100)})},
-                        {"news", Value::array({news(1, 12, 24, "冬のイベント", "news/a", true)})},
-                        {"apple", 5},
-                        {"win_cpu", wins}});
+        S_d::save_data({{"id", "H9ME21"}, {"apple", 5}, {"win_cpu", wins}, {Login_merge::kLoginToken, token}});
+        ASSERT_TRUE(login(0, "pass1234")) << web.log_text();
+        const auto picture = folder / "a.png";
+        { std::ofstream(picture, std::ios::binary) << png_bytes(64, 40); }
+        ASSERT_EQ(web.admin({"present", "--text", "記念", "--apple", "100"}), 0);
+        ASSERT_EQ(web.admin({"present", "--text", "お詫び", "--apple", "50"}), 0);
+        ASSERT_EQ(web.admin({"news", "--month", "12", "--day", "24", "--title", "冬のイベント", "--picture", "news/a",
+                             "--file", picture.string()}),
+                  0);
+        // The next start's login brings them into the record, as the root scene merges it.
+        const auto reply = login(1, Settings::current().login_password);
+        ASSERT_TRUE(reply) << web.log_text();
+        Login_context c;
+        c.record = S_d::load_record();
+        c.card_count = static_cast<int>(S_d::card_data().size());
+        const Login_result merged = Login_merge::merge(c, *reply);
+        ASSERT_EQ(merged.outcome, Login_outcome::merged);
+        S_d::write_record(merged.record);
+        ASSERT_EQ(S_d::load_data("present").size(), 2u) << S_d::load_data("present").dump();
+        ASSERT_EQ(S_d::load_data("news").size(), 1u) << S_d::load_data("news").dump();
     }
     void TearDown() override {
-        server.stop();
-        thread.join();
         S_d::domain(old_domain);
         Options_fixture::TearDown();
     }
     void hook_app() {
         app->add_frame_hook([] { WebServer::poll(); });
+    }
+    // A login of this device (count 0 registers it) through the game's client; its reply.
+    std::optional<platform::UrlVariables> login(long long count, const std::string& password) {
+        Login_fields f;
+        f.id = S_d::load_data("id").get<std::string>();
+        f.login = count;
+        f.password = password;
+        f.token = token;
+        std::optional<platform::UrlVariables> reply;
+        bool over = false;
+        WebServer::post("login.php", {{"all", Base645::encrypts(Login_request::text(f), S_d::config(7), S_d::config(13))}},
+                        [&](const platform::UrlVariables& r) {
+                            reply = r;
+                            over = true;
+                        },
+                        [&](const std::string&) { over = true; });
+        for (int i = 0; i < 5000 && !over; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            WebServer::poll();
+        }
+        if (reply && !reply->get("player")) reply.reset();
+        return reply;
     }
     // Frames at a pace that lets the server answer within the clock's time-outs.
     bool paced_until(const std::function<bool()>& done) {
@@ -88,10 +128,8 @@ protected:
         });
     }
 
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    std::string picture;
+    Local_web_server web;
+    const std::string token = Login_request::new_token();
     std::string old_domain;
 };
 

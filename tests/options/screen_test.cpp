@@ -20,7 +20,7 @@ struct Dispatch_case {
     const char* action;
 };
 void PrintTo(const Dispatch_case& c, std::ostream* os) { *os << c.name; }
-std::ostream& operator<<(std::ostream& os, const Dispatch_case& c) { return os << c.label; }
+[[maybe_unused]] std::ostream& operator<<(std::ostream& os, const Dispatch_case& c) { return os << c.label; }
 
 class Dispatch_order : public ::testing::TestWithParam<Dispatch_case> {};
 

@@ -3,8 +3,6 @@
 // draws nothing instead of crashing.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <array>
 #include <cmath>
 #include <memory>
@@ -17,18 +15,25 @@
 namespace kolvex::platform {
 namespace {
 
+// Zeroed pixels whose rows lie further apart than their width, as in a sub-picture.
 struct Surface {
-    explicit Surface(int w, int h) : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {}
-    ~Surface() { SDL_FreeSurface(s); }
-    std::uint32_t& at(int x, int y) { return static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x]; }
-    SDL_Surface* s;
+    explicit Surface(int w, int h)
+        : px(static_cast<std::size_t>((w + 3) * h), 0u), s{px.data(), w, h, w + 3}, p(&s) {}
+    std::uint32_t& at(int x, int y) { return px[static_cast<std::size_t>(y * s.pitch + x)]; }
+    void fill(std::uint32_t argb) {
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) at(x, y) = argb;
+    }
+    std::vector<std::uint32_t> px;
+    Raster::Pixels s;
+    const Raster::Pixels* p;
 };
 
 int channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
 
 // A quad of `tex` (or plain) with corners placed by `corner(k)` (0 top-left, 1 top-right,
 // 2 bottom-left, 3 bottom-right) and the texture's u0..u1 x v0..v1.
-void quad(Raster& r, SDL_Surface* tex, const std::array<std::pair<float, float>, 4>& at, float u0, float u1,
+void quad(Raster& r, const Raster::Pixels* tex, const std::array<std::pair<float, float>, 4>& at, float u0, float u1,
           std::uint32_t argb = 0xFFFFFFFFu, bool smooth = true, Raster::Blend blend = Raster::Blend::normal) {
     const auto c = [&](int k, float u, float v) {
         return Raster::Vertex{at[static_cast<std::size_t>(k)].first, at[static_cast<std::size_t>(k)].second, u, v,
@@ -77,14 +82,14 @@ TEST(Raster, EnlargedPicturesAreFilteredWithoutDarkFringesOrNeighbourBleeding) {
     Raster r(target.s);
     r.clear(0xFFFFFFFFu);
     // The first two texels enlarged 30 times.
-    quad(r, tex.s, box(0, 0, 60, 10), 0, 2.0f / 3);
+    quad(r, tex.p, box(0, 0, 60, 10), 0, 2.0f / 3);
     for (int x = 0; x < 60; ++x) {
         const std::uint32_t p = target.at(x, 5);
         EXPECT_EQ(p & 0xFFFFFF, 0xFFFFFFu) << "white over white stays white at " << x;
     }
     // Filtered: on black, white fades out over the middle instead of stepping.
     r.clear(0xFF000000u);
-    quad(r, tex.s, box(0, 0, 60, 10), 0, 2.0f / 3);
+    quad(r, tex.p, box(0, 0, 60, 10), 0, 2.0f / 3);
     const int left = channel(target.at(10, 5), 0), middle = channel(target.at(30, 5), 0),
               right = channel(target.at(50, 5), 0);
     EXPECT_EQ(left, 255);
@@ -102,14 +107,14 @@ TEST(Raster, UnscaledPicturesAreCopiedTexelForTexelAtTheNearestPixel) {
     Raster r(target.s);
     for (const float x : {5.0f, 5.3f, 4.6f}) {
         r.clear(0xFF000000u);
-        quad(r, tex.s, box(x, 1, 4, 1), 0, 1);
+        quad(r, tex.p, box(x, 1, 4, 1), 0, 1);
         for (int k = 0; k < 4; ++k) EXPECT_EQ(target.at(5 + k, 1), texels[k]) << "placed at " << x;
         EXPECT_EQ(target.at(4, 1), 0xFF000000u);
         EXPECT_EQ(target.at(9, 1), 0xFF000000u);
     }
     // Mirrored (a scale of -1) reads the texels backwards.
     r.clear(0xFF000000u);
-    quad(r, tex.s, {{{9, 1}, {5, 1}, {9, 2}, {5, 2}}}, 0, 1);
+    quad(r, tex.p, {{{9, 1}, {5, 1}, {9, 2}, {5, 2}}}, 0, 1);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(target.at(5 + k, 1), texels[3 - k]);
 }
 
@@ -145,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Raster, BadGeometryDrawsNothingAndNeverReadsOutside) {
     Surface tex(2, 2);
-    SDL_FillRect(tex.s, nullptr, 0xFFFFFFFFu);
+    tex.fill(0xFFFFFFFFu);
     Surface target(10, 10);
     Raster r(target.s);
     r.clear(0xFF000000u);
@@ -155,14 +160,14 @@ TEST(Raster, BadGeometryDrawsNothingAndNeverReadsOutside) {
                                    {0, 5, 0, 1, 255, 255, 255, 255},
                                    {5, 5, 1e30f, -1e30f, 255, 255, 255, 255}};
     const int idx[9] = {0, 1, 2, 1, 3, 2, 7, -1, 2};
-    r.draw(tex.s, bad, 4, idx, 9, true, Raster::Blend::normal);
+    r.draw(tex.p, bad, 4, idx, 9, true, Raster::Blend::normal);
     EXPECT_EQ(target.at(1, 1), 0xFF000000u) << "the quad with a NaN corner is skipped";
     // Far outside the target and with texture coordinates far outside 0..1: clamped, no crash.
     const Raster::Vertex wild[3] = {{-1e9f, -1e9f, -50, -50, 255, 255, 255, 255},
                                     {1e9f, 0, 80, 0, 255, 255, 255, 255},
                                     {0, 1e9f, 0, 90, 255, 255, 255, 255}};
     const int tri[3] = {0, 1, 2};
-    r.draw(tex.s, wild, 3, tri, 3, true, Raster::Blend::normal);
+    r.draw(tex.p, wild, 3, tri, 3, true, Raster::Blend::normal);
     EXPECT_EQ(target.at(1, 1), 0xFFFFFFFFu);
 }
 

@@ -37,8 +37,8 @@ protected:
         SDL_FreeSurface(s);
         return path;
     }
-    static std::uint32_t pixel(SDL_Surface* s, int x, int y) {
-        return static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+    static std::uint32_t pixel(const TextureSource& source, const std::uint32_t* px, int x, int y) {
+        return px[y * source.width() + x];
     }
 };
 
@@ -48,13 +48,13 @@ TEST_F(OpenedPicture, KnowsItsSizeAtOnceAndDecodesTheRightColoursAtFirstUse) {
     EXPECT_EQ(source->width(), 40);
     EXPECT_EQ(source->height(), 20);
     EXPECT_FALSE(source->resident()) << "nothing is decoded before a use";
-    SDL_Surface* s = source->surface();
-    ASSERT_TRUE(s);
+    const std::uint32_t* px = source->pixels();
+    ASSERT_TRUE(px);
     EXPECT_TRUE(source->resident());
-    EXPECT_EQ(pixel(s, 1, 1), 0xFF336699u);
-    EXPECT_EQ(pixel(s, 39, 19), 0x80FF0000u);
+    EXPECT_EQ(pixel(*source, px, 1, 1), 0xFF336699u);
+    EXPECT_EQ(pixel(*source, px, 39, 19), 0x80FF0000u);
     source->release_pixels();
-    EXPECT_TRUE(source->resident()) << "a reader of surface() keeps the pixels";
+    EXPECT_TRUE(source->resident()) << "a reader of pixels() keeps them";
 }
 
 TEST_F(OpenedPicture, AnUploadLetsThePixelsGoAndTheFileGivesThemAgain) {
@@ -62,9 +62,9 @@ TEST_F(OpenedPicture, AnUploadLetsThePixelsGoAndTheFileGivesThemAgain) {
     ASSERT_TRUE(source && source->pixels_for_upload());
     source->release_pixels();
     EXPECT_FALSE(source->resident());
-    SDL_Surface* again = source->surface();
+    const std::uint32_t* again = source->pixels();
     ASSERT_TRUE(again);
-    EXPECT_EQ(pixel(again, 0, 0), 0xFF336699u);
+    EXPECT_EQ(pixel(*source, again, 0, 0), 0xFF336699u);
     // Pictures made in memory are never released.
     const auto blank = TextureSource::blank(4, 4);
     blank->release_pixels();
@@ -83,8 +83,8 @@ TEST_F(OpenedPicture, BrokenFilesAreReportedOnceAndDrawNothing) {
     const auto cut = TextureSource::open(whole);
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->width(), 64);
-    EXPECT_EQ(cut->surface(), nullptr);
-    EXPECT_EQ(cut->surface(), nullptr);
+    EXPECT_EQ(cut->pixels(), nullptr);
+    EXPECT_EQ(cut->pixels_for_upload(), nullptr);
     EXPECT_EQ(log.count("cannot decode"), 1) << "a broken page is reported once, not at every draw";
 }
 

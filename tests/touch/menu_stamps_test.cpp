@@ -1,5 +1,7 @@
 // The battle menu's taps and its surrender gate, and the emotion stamps: where a release picks a
 // stamp, the cool-down and the mute switch.
+#include <algorithm>
+
 #include "battle/Emotion.h"
 #include "battle/Emotion_button.h"
 #include "own_turn_fixture.h"
@@ -107,6 +109,31 @@ TEST_F(Menu, ASurrenderDuringADisconnectionOnlyClosesTheWindowAndASecondIsIgnore
     tap(give_up.x, give_up.y);
     frames(60);
     EXPECT_EQ(logged(), entries) << "a second surrender after the end is ignored";
+    EXPECT_EQ(battle->result_loser(), B_d::player());
+}
+
+TEST_F(Menu, AnOnlineSurrenderTellsTheOpponentOnceAndNotDuringADisconnection) {
+    std::vector<std::string> sent;
+    battle->send_online = [&](const std::string& m) { sent.push_back(m); };
+    const auto surrenders = [&] { return std::count(sent.begin(), sent.end(), "surrender"); };
+    B_d::net_disconnect(true);
+    open_option();
+    platform::Point give_up = button("surrender");
+    tap(give_up.x, give_up.y);
+    frames(60);
+    EXPECT_EQ(surrenders(), 0) << "not while the own link is down";
+    B_d::net_disconnect(false);
+
+    open_option();
+    give_up = button("surrender");
+    tap(give_up.x, give_up.y);
+    EXPECT_EQ(surrenders(), 1) << "the opponent hears of it at once";
+    ASSERT_TRUE(run_until([&] { return battle->ended(); }, 600));
+    open_option();
+    give_up = button("surrender");
+    tap(give_up.x, give_up.y);
+    frames(60);
+    EXPECT_EQ(surrenders(), 1);
     EXPECT_EQ(battle->result_loser(), B_d::player());
 }
 

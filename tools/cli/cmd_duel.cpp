@@ -1,16 +1,38 @@
 // kolvex-tool duel: two devices in one process, one thread each (the game's state is thread-local),
 // meet through the running backend service and play one online battle through the matchmaker, both
-// sides driven by the seeded random policy. Each device prints its final line.
+// sides driven by the seeded random policy. Each device prints its final line; then the record
+// the uploader read back from the web server is played back here, as a watcher's device would,
+// and must reach the same state.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Command.h"
 #include "core/Settings.h"
+#include "platform/log/Log.h"
 #include "scenes/Online_duel.h"
+#include "scenes/Replay_playback.h"
 
 namespace kolvex::tool {
 namespace {
+
+// Plays the stored record back; 0 when it reaches the devices' end and state (or there is none).
+int replay_stored(const std::array<Duel_outcome, 2>& outcomes) {
+    const Duel_outcome& up = outcomes[0].uploader ? outcomes[0] : outcomes[1];
+    if (!up.uploader || up.record.is_null()) return 0;
+    Sim_result r;
+    {
+        platform::LogCapture quiet;  // the board's pictures are not loaded here
+        r = Replay_playback::play(up.record);
+    }
+    // A battle won by the disconnection rule is stored without a closing entry: its playback
+    // stops after the last entry, the battle not over.
+    const bool ran_out = r.stalled && r.log["executed"] == r.log["phase"].size();
+    const bool same = r.error.empty() && r.digest == up.digest && (r.loser == up.loser || (ran_out && r.loser == -2));
+    std::printf("  replayed %s%s%s %s\n", r.last_line().c_str(), r.error.empty() ? "" : " error=", r.error.c_str(),
+                same ? "same" : "differs");
+    return same ? 0 : 1;
+}
 
 int run_duel(const std::vector<std::string>& args) {
     Duel_options o;
@@ -50,6 +72,7 @@ int run_duel(const std::vector<std::string>& args) {
         std::printf("desync\n");
         status = 1;
     }
+    if (replay_stored(outcomes) != 0) status = 1;
     return status;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "platform/data_folder.h"
 #include "platform/log/Log.h"
 #include "server/web/Admin.h"
 #include "server/web/Checks.h"
@@ -23,13 +24,7 @@ namespace {
 using namespace kolvex;
 
 std::string default_db() {
-    std::filesystem::path dir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        dir = std::filesystem::path(xdg) / "kolvex";
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        dir = std::filesystem::path(home) / ".local" / "share" / "kolvex";
-    else
-        dir = ".";
+    const std::filesystem::path dir = platform::data_folder().value_or(".");
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return (dir / "web.sqlite").string();
