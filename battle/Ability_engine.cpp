@@ -18,7 +18,7 @@ void countdown(Ability& a, Ability_step& s) {
     if (Monster_sprite* m = B_d::monster(s.a(0), s.a(1))) {
         std::vector<int>& own = m->default_skill;
         const auto holds = [&](int id) { return std::find(own.begin(), own.end(), id); };
-        if (auto it = holds(17); it != own.end()) {
+        if (auto it = holds(unit_skill::brainwash); it != own.end()) {
             own.erase(it);
             // Each in front of the previous: they run in reverse list order.
             for (const int id : m->skill)
@@ -27,7 +27,7 @@ void countdown(Ability& a, Ability_step& s) {
                     if (ability >= 0) a.push_front(Ability::entry(ability, s.P, s.A, 0));
                 }
         } else if (auto it18 = holds(18); it18 != own.end()) {
-            *it18 = 17;
+            *it18 = unit_skill::brainwash;
         } else if (auto it19 = holds(19); it19 != own.end()) {
             own.erase(it19);
             own.push_back(18);
@@ -144,7 +144,7 @@ bool Ability::engine_case(Ability& a, Ability_step& s) {
             if (s.step == 2) {
                 Monster_sprite* m = B_d::monster(s.a(0), s.a(1));
                 if (!m) return false;
-                std::erase(m->default_skill, 17);
+                std::erase(m->default_skill, unit_skill::brainwash);
                 ++m->attack_count;
                 a.damage_array.push_back(Value::array({m->attack, s.a(0), 3, 1}));
                 a.damage();

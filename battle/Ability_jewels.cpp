@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle/Ability.h"
+#include "battle/Ability_skill_shapes.h"
 #include "battle/Rules_names.h"
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
@@ -204,6 +205,7 @@ bool upkeep(Ability& a, Ability_step& s) {
 bool Ability::jewel_case(Ability& a, Ability_step& s) {
     if (s.num >= 600 && s.num <= 606) {
         if (s.check) return true;  // never asked; the default answer
+        if (s.step > 0 && skill_shapes::dry(s)) return true;
         return upkeep(a, s);
     }
     if (!force_number(s.num)) return false;
@@ -218,6 +220,8 @@ bool Ability::jewel_case(Ability& a, Ability_step& s) {
         if (r.count > 0) s.answer.select_array = r.select_array();
         return true;
     }
+    // A dry run of a later step only learns the power acts, as for every other ability.
+    if (s.step > 0 && skill_shapes::dry(s)) return true;
     return force(a, s);
 }
 

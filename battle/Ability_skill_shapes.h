@@ -1,7 +1,8 @@
 #pragma once
 // The ability shapes the skill-ability files share: openings (cip, guarded), settle-and-continue,
 // the damage step, the draw shape, clips of which the first carries the chain, summons onto empty
-// cells, and the stat-change family on the source. Only the skill-ability files include this.
+// cells, and the stat-change family on the source. Only the skill-ability files and the row
+// dispatcher include this.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -65,8 +66,8 @@ inline bool guard(Ability& a, bool condition) {
     return false;
 }
 
-// A dry run reaches an effect step only for abilities whose opening is not a pattern; effect steps
-// themselves never answer one, so a dry run of them only learns they act.
+// The dry-run answer of an effect step (only the row dispatcher asks): a dry run of one only
+// learns the ability acts.
 inline bool dry(Ability_step&) {
     if (!B_d::wait_check()) return false;
     B_d::need_wait(true);
@@ -126,57 +127,12 @@ inline void summon_on_empty(Ability& a, int card, int side) {
     a.summon_monster();
 }
 
-// ---- targeted abilities: the target pattern at steps 0 and 1, the effect from step 2 on --------
+// ---- stat changes on the source: after the trigger pattern, the change, a settle, continue ----
 
-struct Targeted {
-    int num;
-    int type;  // the target type asked of the target pattern
-};
-
-// The row of `table` for this ability, or null when the table does not list it.
-template <std::size_t N>
-const Targeted* targeted_row(const Ability_step& s, const std::array<Targeted, N>& table) {
-    const auto it = std::find_if(table.begin(), table.end(), [&s](const Targeted& t) { return t.num == s.num; });
-    return it == table.end() ? nullptr : &*it;
-}
-
-// Runs the target pattern's two steps; true when the step was one of them or a dry run, so the
-// caller's effect steps only see real runs from step 2 on. The hue tints the opening clip.
-inline bool targeted_opening(Ability& a, Ability_step& s, int type, const Value& self, double hue = 0) {
-    if (s.step == 0) {
-        a.target_ability(s, false, type, self, hue);
-        return true;
-    }
-    if (s.step == 1) {
-        a.target_ability_2(s, false, type, self);
-        return true;
-    }
-    return dry(s);
-}
-inline bool targeted_opening(Ability& a, Ability_step& s, int type) { return targeted_opening(a, s, type, self_of(s)); }
-
-// ---- stat changes on the source: trigger pattern; the change, a settle, continue at once ------
-
-struct Source_change {
-    int num;
-    int attack;
-    int health;
-    int turns;
-    bool without_deaths;
-};
-
-template <std::size_t N>
-bool source_change_case(Ability& a, Ability_step& s, const std::array<Source_change, N>& source_changes) {
-    const auto it = std::find_if(source_changes.begin(), source_changes.end(),
-                                 [&s](const Source_change& c) { return c.num == s.num; });
-    if (it == source_changes.end()) return false;
-    if (s.step == 0) {
-        a.trigger_ability(s);
-        return true;
-    }
-    if (dry(s)) return true;
-    add_status(s.a(0), s.a(1), it->attack, it->health, it->turns);
-    push_settle(a, s, it->without_deaths);
+template <int attack, int health, int turns = lasting_turns, bool without_deaths = false>
+bool change_source(Ability& a, Ability_step& s) {
+    add_status(s.a(0), s.a(1), attack, health, turns);
+    push_settle(a, s, without_deaths);
     a.next_play();
     return true;
 }
@@ -202,12 +158,6 @@ inline bool static_from_stack(Ability& a, const Ability_step& s) {
     return true;
 }
 
-// Whether `num` is one of a group's listed numbers (its statics, say).
-template <std::size_t N>
-bool listed(const std::array<int, N>& numbers, int num) {
-    return std::find(numbers.begin(), numbers.end(), num) != numbers.end();
-}
-
 // Guarded opening onto the trigger pattern or the death pattern: a failed guard answers a dry run
 // with false or continues at once; a held one opens (and answers a dry run with true).
 inline void guarded_trigger(Ability& a, Ability_step& s, bool condition, double hue = 0) {
@@ -215,6 +165,33 @@ inline void guarded_trigger(Ability& a, Ability_step& s, bool condition, double 
 }
 inline void guarded_death(Ability& a, Ability_step& s, bool condition) {
     if (guard(a, condition)) a.death_ability(s);
+}
+
+// The first of a clip-then-act pair: at step k, step k + 1 goes in front behind a chained clip
+// at a place; true when the step was k (the caller acts at the next step).
+inline bool clip_first(Ability& a, Ability_step& s, int k, const std::string& name, int side, int place) {
+    if (s.step != k) return false;
+    a.push_step(s, k + 1);
+    a.chained_clip(name, side, place);
+    return true;
+}
+
+// The unit back to its owner's hand with its printed cost; with no unit the chain goes on.
+inline void bounce_or_go_on(Ability& a, const Field_sprite* u) {
+    if (!u) {
+        a.next_play();
+        return;
+    }
+    a.bounce_array.push_back(Value::array({u->total_field_number}));
+    a.bounce();
+}
+
+// A stat change on a unit behind a settle, with a chained clip there.
+inline void change_clip(Ability& a, const Ability_step& s, int side, int cell, int attack, int health,
+                        const std::string& name = "buff") {
+    push_settle(a, s);
+    add_status(side, cell, attack, health);
+    a.chained_clip(name, side, cell);
 }
 
 // Push step k + chained explosion at a place; step k then queues its damage and runs `damage`.
@@ -267,6 +244,32 @@ inline bool grant_own_skill_once(int side, int cell, int skill) {
     m->default_skill.push_back(skill);
     if (skill == unit_skill::taunt) m->tauntize();
     return true;
+}
+
+// The monster on (side, cell), when there is one, takes taunt (with its frame) and a lasting change.
+inline void taunt_with(int side, int cell, int attack, int health) {
+    if (Monster_sprite* m = monster_at(side, cell)) {
+        m->default_skill.push_back(unit_skill::taunt);
+        m->enchant_status.push_back({attack, health, lasting_turns});
+        m->tauntize();
+    }
+}
+
+// The living units around the source while the hit count lasts. Empty when the count has run out
+// or nothing lives there: the chain then goes on (behind a settle, the count ended, when nothing
+// lives there).
+inline auto next_hit_pool(Ability& a, const Ability_step& s) -> decltype(Ability::around_effect(0, 0, true)) {
+    if (B_d::damage_time() == 0) {
+        a.next_play();
+        return {};
+    }
+    auto near = Ability::around_effect(s.a(0), s.a(1), true);
+    if (near.empty()) {
+        B_d::damage_time(0);
+        push_settle(a, s);
+        a.next_play();
+    }
+    return near;
 }
 
 // ---- small readers and helpers several skill files use -----------------------------------------
@@ -347,20 +350,15 @@ inline bool strike_steps(Ability& a, Ability_step& s, int k, int side, int place
     return true;
 }
 
-// The pick of one of the own hand cards: ask (step 0), take the answer (step 1). True when the
-// step was one of them or a dry run; the caller acts on the picked card (A[3]) from step 2 on.
-inline bool hand_pick_steps(Ability& a, Ability_step& s) {
-    if (s.step == 0) {
-        B_d::selecting_type(1);
-        a.selecting_ability(s, true);
-        return true;
-    }
-    if (dry(s)) return true;
+// A strike of `amount` queued at step 1 behind an explosion there; step 2 runs the damage step.
+inline bool queued_strike(Ability& a, Ability_step& s, int side, int place, int amount) {
     if (s.step == 1) {
-        a.selecting_ability_2(s);
-        return true;
+        queue_damage(a, amount, side, place);
+        explode_then(a, s, 2, side, place);
+    } else {
+        a.damage();
     }
-    return false;
+    return true;
 }
 
 // One hit of a repeated strike: a drawn place of the (non-empty) pool takes `amount`; step 1 comes
@@ -373,13 +371,12 @@ inline void hit_one_of(Ability& a, const Ability_step& s, const std::vector<std:
     a.chained_clip("explosion", hit[0], hit[1]);
 }
 
-// The choose-one steps after the offer: lay out the cards (1), ask (2), mark the pick (3). True
-// when the step was one of them or a dry run; the caller learns from the pick from step 4 on. By
+// The choose-one steps after the offer, real runs only: lay out the cards (1), ask (2), mark the
+// pick (3). True when the step was one of them; the caller learns from the pick from step 4 on. By
 // then the pick in A[3] is an offered card: one that was not offered (a bad record or message)
 // becomes the default, the smallest offered card, the same on every device.
 inline bool choice_steps(Ability& a, Ability_step& s) {
     if (s.step < 1) return false;
-    if (dry(s)) return true;
     switch (s.step) {
         case 1:
             a.push_step(s, 2);

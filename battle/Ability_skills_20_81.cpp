@@ -1,11 +1,12 @@
-// Skill abilities 20 to 81: small cases over the shared shapes (trigger, death, cip and guarded
-// openings, targeted steps, settle-and-continue, the damage step). A number without a case here
-// falls through to the dispatcher, which continues the chain.
+// Skill abilities 20 to 81, one row each: the opening (trigger, death, cip, targeted, own) and the
+// effect steps over the shared shapes. 21, which no skill names, has no row: it falls through to
+// the dispatcher, which continues the chain.
 #include <algorithm>
 #include <array>
 #include <cctype>
 
 #include "battle/Ability.h"
+#include "battle/Ability_rows.h"
 #include "battle/Ability_skills.h"
 #include "battle/Ability_skill_shapes.h"
 #include "battle/B_d.h"
@@ -57,115 +58,7 @@ void ask_line(Ability& a, int P) {
         a.bat.execute_message();
 }
 
-constexpr std::array<Source_change, 10> source_changes{{
-    {54, 1, 1, lasting_turns, false},
-    {55, -3, 0, lasting_turns, false},
-    {56, 3, 0, 0, false},
-    {57, 2, 0, lasting_turns, false},
-    {58, -3, -3, lasting_turns, false},
-    {59, 1, 0, lasting_turns, false},
-    {70, 1, 0, lasting_turns, true},
-    {71, -1, 0, lasting_turns, false},
-    {72, 1, 0, lasting_turns, false},
-    {73, 1, 1, lasting_turns, false},
-}};
-
-// ---- statics --------------------------------------------------------------------------------
-
-bool static_case(Ability& a, Ability_step& s) {
-    constexpr std::array<int, 5> statics{29, 45, 46, 67, 75};
-    if (!listed(statics, s.num)) return false;
-    // Only the settle runs a static; from the stack it acts on nothing and the chain goes on.
-    if (static_from_stack(a, s)) return true;
-    const int side = s.a(0);
-    const int cell = s.a(1);
-    switch (s.num) {
-        case 29:
-            if (Field_sprite* u = unit_at(1 - side, last_cell - cell)) u->attack -= 2;
-            break;
-        case 45:
-            if (Player_sprite* p = B_d::avatar(side)) p->skill.push_back(92);
-            break;
-        case 46:
-            if (side != B_d::mover())
-                if (Monster_sprite* m = monster_at(side, cell)) m->attack += 2;
-            break;
-        case 67:
-            for (int c = 0; c <= last_cell; ++c)
-                if (c != cell)
-                    if (Monster_sprite* m = monster_at(s.P, c)) m->attack += 2;
-            break;
-        case 75:
-            if (cell == 1)
-                if (Monster_sprite* m = monster_at(side, cell)) m->attack += 2;
-            break;
-        default: break;
-    }
-    return true;
-}
-
-// ---- targeted abilities -------------------------------------------------------------------------
-
-constexpr std::array<Targeted, 6> targeted{{{20, 1}, {25, 2}, {49, 34}, {61, 25}, {76, 3}, {77, 2}}};
-
-bool targeted_case(Ability& a, Ability_step& s) {
-    const Targeted* row = targeted_row(s, targeted);
-    if (!row) return false;
-    if (targeted_opening(a, s, row->type)) return true;
-    const int ts = s.a(2);
-    const int tc = s.a(3);
-    switch (s.num) {
-        case 20:
-            return strike_steps(a, s, 2, ts, tc, 1);
-        case 25:
-            push_settle(a, s);
-            add_status(ts, tc, 0, 1);
-            a.chained_clip("buff", ts, tc);
-            return true;
-        case 61:
-            B_d::add_card_A()[static_cast<std::size_t>(ts & 1)].push_back(Value::array({110}));
-            a.add_card();
-            return true;
-        case 49: {
-            push_settle(a, s);
-            Monster_sprite* from = monster_at(ts, tc);
-            Monster_sprite* to = monster_at(s.a(0), s.a(1));
-            if (from && to) {
-                const bool taunt = Ability::check_skill(ts, tc, unit_skill::taunt);
-                to->default_skill = from->default_skill;
-                to->enchant_skill = from->enchant_skill;
-                if (taunt) {
-                    from->untauntize();
-                    to->tauntize();
-                }
-                from->default_skill.clear();
-                from->enchant_skill.clear();
-            }
-            a.chained_clip("buff", s.a(0), s.a(1));
-            clip(a, "debuff", ts, tc, false);
-            return true;
-        }
-        case 76:
-            push_settle(a, s);
-            if (Monster_sprite* m = monster_at(ts, tc)) {
-                const int life = m->health - m->damage;
-                m->health_default = m->attack;
-                m->attack_default = life;
-                m->damage = 0;
-                m->enchant_status.clear();
-            }
-            a.chained_clip("buff", ts, tc);
-            return true;
-        case 77:
-            push_settle(a, s);
-            if (Monster_sprite* m = monster_at(ts, tc)) m->enchant_skill.push_back({unit_skill::palsy, lasting_turns});
-            a.chained_clip("debuff", ts, tc);
-            return true;
-        default: return false;
-    }
-}
-
-// ---- the other numbers ----------------------------------------------------------------------------
+// ---- helpers of the rows ------------------------------------------------------------------------
 
 bool monster_of_card_on(int side, int card) {
     for (int c = 0; c <= last_cell; ++c)
@@ -196,489 +89,500 @@ void queue_43(Ability& a, int side, int cell, int P) {
     }
 }
 
-bool one_case(Ability& a, Ability_step& s) {
+// The strike along a line: the cip clip, the question, the three blasts, the damage.
+bool open_line_strike(Ability& a, Ability_step& s) {
     const int side = s.a(0);
     const int cell = s.a(1);
-    const int P = s.P;
-    switch (s.num) {
-        case 22:
-            if (s.step == 0) return a.trigger_ability(s), true;
-            if (dry(s)) return true;
-            if (const Field_sprite* u = unit_at(side, cell)) {
-                a.bounce_array.push_back(Value::array({u->total_field_number, Value::array({51, 51, 51, 51, 51, 51})}));
-                a.bounce();
-            } else {
-                a.next_play();
-            }
-            return true;
-        case 24:
-        case 28:
-        case 62:
-            if (s.step == 0) {
-                if (s.num == 24)
-                    a.death_ability(s);
-                else
-                    a.trigger_ability(s, s.num == 62 ? hue_dash : 0);
-                return true;
-            }
-            if (dry(s)) return true;
-            draw_idiom(a, P);
-            return true;
-        case 26:
-            if (s.step == 0) return a.trigger_ability(s), true;
-            if (dry(s)) return true;
-            {
-                const Value& rows = S_d::skill_data();
-                const int id = s.a(4);
-                int da = 0;
-                int dh = 0;
-                if (rows.is_array() && id >= 0 && static_cast<std::size_t>(id) < rows.size() &&
-                    rows[static_cast<std::size_t>(id)].size() > 4 && rows[static_cast<std::size_t>(id)][4].is_string() &&
-                    stat_change_in_text(rows[static_cast<std::size_t>(id)][4].get<std::string>(), da, dh))
-                    add_status(side, cell, da, dh);
-                push_settle(a, s);
-                a.next_play();
-            }
-            return true;
-        case 27:
-            if (s.step == 0) return cip_opening(a, s, unit_at(1 - side, last_cell - cell) != nullptr), true;
-            if (dry(s)) return true;
-            add_status(side, cell, 1, 0);
-            push_settle(a, s);
-            a.chained_clip("buff", side, cell);
-            return true;
-        case 30:
-            if (s.step == 0) return a.trigger_ability(s), true;
-            if (dry(s)) return true;
-            queue_damage(a, 1, side, cell);
-            a.damage();
-            return true;
-        case 31:
-            if (s.step == 0) return cip_opening(a, s, monster_of_card_on(P, 83)), true;
-            if (dry(s)) return true;
-            if (Monster_sprite* m = monster_at(side, cell)) {
-                m->enchant_status.push_back({0, 1, lasting_turns});
-                if (std::find(m->default_skill.begin(), m->default_skill.end(), unit_skill::taunt) == m->default_skill.end()) {
-                    m->default_skill.push_back(unit_skill::taunt);
-                    m->tauntize();
-                }
-            }
-            push_settle(a, s);
-            a.chained_clip("buff", side, cell);
-            return true;
-        case 32:
-            if (s.step == 0) return cip_opening(a, s, heavily_damaged_anywhere()), true;
-            if (dry(s)) return true;
-            push_settle(a, s);
-            {
-                bool first = true;
-                for (int sd = 0; sd < 2; ++sd)
-                    for (int c = 0; c <= last_cell; ++c)
-                        if (Monster_sprite* m = monster_at(sd, c); m && m->damage >= 4) {
-                            clip(a, "explosion", sd, c, first);
-                            first = false;
-                            m->dead = true;
-                        }
-                if (first) a.next_play();
-            }
-            return true;
-        case 33:
-            if (s.step == 0) return a.trigger_ability(s), true;
-            if (dry(s)) return true;
-            push_settle(a, s);
-            add_status(s.a(2), s.a(3), 0, 1);
-            a.chained_clip("buff", s.a(2), s.a(3));
-            return true;
-        case 35: {
-            const bool has_cards = !B_d::hand_A[static_cast<std::size_t>(P & 1)].empty();
-            if (B_d::wait_check()) return B_d::need_wait(has_cards), true;
-            if (!has_cards) return a.next_play(), true;
-            a.push_front(Ability::entry(7, P, Value::array({side, cell, 0, -1}), 0));
-            a.chained_clip("cip", side, cell);
-            return true;
-        }
-        case 36:
-            if (s.step == 0) {
-                if (B_d::wait_check()) return B_d::need_wait(true), true;
-                a.hand_ability(s);
-                return true;
-            }
-            if (dry(s)) return true;
-            if (s.step == 1) {
-                a.push_step(s, 2);
-                a.chained_clip("explosion", side, avatar_place);
-            } else {
-                queue_damage(a, 1, side, avatar_place, 4);
-                a.damage();
-            }
-            return true;
-        case 37:
-            if (s.step == 0) return a.trigger_ability(s), true;
-            if (dry(s)) return true;
-            return strike_steps(a, s, 1, side, cell, 2);
-        case 38:
-            if (s.step == 0) return cip_opening(a, s, other_monster_anywhere(side, cell)), true;
-            if (dry(s)) return true;
-            if (s.step == 1) {
-                for (int sd = 0; sd < 2; ++sd)
-                    for (int c = 0; c <= last_cell; ++c)
-                        if ((sd != side || c != cell) && monster_at(sd, c)) queue_damage(a, 1 + a.next_int(2), sd, c);
-                explode_queue(a, s, 2);
-            } else {
-                a.damage();
-            }
-            return true;
-        case 39:
-            if (s.step == 0) return a.death_ability(s), true;
-            if (dry(s)) return true;
-            if (s.step == 1) {
-                a.push_step(s, 2);
-                queue_damage(a, 4, 0, avatar_place);
-                queue_damage(a, 4, 1, avatar_place);
-                clip(a, "explosion", 0, avatar_place, true);
-                clip(a, "explosion", 1, avatar_place, false);
-            } else {
-                a.damage();
-            }
-            return true;
-        case 40:
-            if (s.step == 0) return a.trigger_ability(s), true;
-            if (dry(s)) return true;
-            a.draw_card(P, 1);
-            return true;
-        case 41:
-            if (s.step == 0) {
-                if (guard(a, s.a(2) >= 0 && s.a(2) <= 1 && s.a(3) >= 0 && s.a(3) <= last_cell && !unit_at(s.a(2), s.a(3))))
-                    a.trigger_ability(s);
-                return true;
-            }
-            if (dry(s)) return true;
-            summon_on(a, 267, s.a(2), s.a(3));
-            a.summon_monster();
-            return true;
-        case 42:
-            if (s.step == 0) return cip_opening(a, s, true), true;
-            if (dry(s)) return true;
-            push_settle(a, s);
-            if (Monster_sprite* m = monster_at(side, cell)) {
-                if (cell == 1) {
-                    m->default_skill.push_back(unit_skill::taunt);
-                    m->tauntize();
-                    m->enchant_status.push_back({0, 1, lasting_turns});
-                } else {
-                    m->enchant_status.push_back({3, 0, lasting_turns});
-                }
-            }
-            a.chained_clip("buff", side, cell);
-            return true;
-        case 43:
-            if (s.step == 0) {
-                queue_43(a, side, cell, P);
-                const bool queued = !a.damage_array.empty();
-                if (B_d::wait_check()) a.damage_array = Value::array();
-                cip_opening(a, s, queued);
-                return true;
-            }
-            if (dry(s)) return true;
-            if (s.step == 1)
-                explode_queue(a, s, 2);
-            else
-                a.damage();
-            return true;
-        case 44:
-            if (s.step == 0) return a.trigger_ability(s), true;
-            if (dry(s)) return true;
-            if (s.step == 1) {
-                for (int c = 0; c <= last_cell; ++c)
-                    if (unit_at(side, c)) queue_damage(a, 1, side, c);
-                explode_queue(a, s, 2);
-            } else {
-                a.damage();
-            }
-            return true;
-        case 47:
-            if (s.step == 0) {
-                const bool ok = s.a(3) >= 0 && s.a(3) <= last_cell && !unit_at(side, s.a(3)) && B_d::soul_now()[side & 1] >= 1;
-                if (guard(a, ok)) a.trigger_ability(s, hue_dash);
-                return true;
-            }
-            if (dry(s)) return true;
-            B_d::soul_now()[side & 1] -= 1;
-            B_d::change_soul();
-            a.change_monster(side, cell, a.choose_random(7));
-            return true;
-        case 48:
-            if (s.step == 0) {
-                if (guard(a, life_left(side, avatar_place) < 12)) a.trigger_ability(s);
-                return true;
-            }
-            if (dry(s)) return true;
-            if (s.step == 1) {
-                a.push_step(s, 2);
-                a.chained_clip("buff", side, avatar_place);
-            } else {
-                queue_damage(a, -(12 - life_left(side, avatar_place)), side, avatar_place);
-                a.damage();
-            }
-            return true;
-        case 51:
-            if (s.step == 0) return cip_opening(a, s, true), true;
-            if (dry(s)) return true;
-            B_d::add_card_A()[static_cast<std::size_t>(P & 1)].push_back(Value::array({268}));
-            a.add_card();
-            return true;
-        case 53:
-            if (s.step == 0) return a.death_ability(s), true;
-            if (dry(s)) return true;
-            push_settle(a, s);
-            if (Player_sprite* p = B_d::avatar(1 - side)) p->attack += 3;
-            a.chained_clip("buff", 1 - side, avatar_place);
-            return true;
-        case 60:
-            if (s.step == 0) return a.trigger_ability(s), true;
-            if (dry(s)) return true;
-            push_settle(a, s, true);
-            if (Monster_sprite* m = monster_at(side, cell)) m->attack_count = std::max(0, m->attack_count - 1);
-            a.chained_clip("buff", side, cell);
-            return true;
-        case 63:
-        case 66:
-            if (s.step == 0) return cip_opening(a, s, any_empty_cell(P)), true;
-            if (dry(s)) return true;
-            summon_on_empty(a, s.num == 63 ? 257 : 31, P);
-            return true;
-        case 64:
-            if (s.step == 0) {
-                bool hurt = false;
-                for (int c = 0; c <= last_cell; ++c)
-                    if (const Monster_sprite* m = monster_at(1 - P, c); m && m->damage > 0) hurt = true;
-                if (guard(a, hurt)) a.trigger_ability(s);
-                return true;
-            }
-            if (dry(s)) return true;
-            if (s.step == 1) {
-                for (int c = 0; c <= last_cell; ++c)
-                    if (const Monster_sprite* m = monster_at(1 - P, c); m && m->damage > 0) queue_damage(a, 1, 1 - P, c);
-                explode_queue(a, s, 2);
-            } else {
-                a.damage();
-            }
-            return true;
-        case 65:
-            if (s.step == 0) {
-                if (guard(a, !unit_at(side, cell) && B_d::soul_now()[P & 1] >= 1)) a.death_ability(s);
-                return true;
-            }
-            if (dry(s)) return true;
-            B_d::soul_now()[P & 1] -= 1;
-            B_d::change_soul();
-            summon_on(a, 28, side, cell);
-            a.summon_monster();
-            return true;
-        case 68:
-            if (s.step == 0) {
-                const Field_sprite* p = unit_at(P, avatar_place);
-                cip_opening(a, s, p && p->damage > 0);
-                return true;
-            }
-            if (dry(s)) return true;
-            return heal_steps(a, s, P, avatar_place, 6);
-        case 69:
-            if (s.step == 0) return a.trigger_ability(s), true;
-            if (dry(s)) return true;
-            push_settle(a, s);
-            if (Player_sprite* p = B_d::avatar(P)) p->attack += 3;
-            a.chained_clip("buff", P, avatar_place);
-            return true;
-        case 50: {
-            Field_sprite* u = unit_at(side, s.a(3));
-            if (s.step == 0) {
-                if (guard(a, u && !Ability::check_skill(side, s.a(3), unit_skill::haste))) a.trigger_ability(s);
-                return true;
-            }
-            if (dry(s)) return true;
-            push_settle(a, s);
-            if (u) u->enchant_skill.push_back({unit_skill::haste, lasting_turns});
-            a.chained_clip("buff", side, s.a(3));
-            return true;
-        }
-        case 52:
-            if (s.step == 0) return cip_opening(a, s, unit_at(1 - side, last_cell - cell) != nullptr), true;
-            if (dry(s)) return true;
-            if (s.step == 1) {
-                a.push_step(s, 2);
-                a.chained_clip("buff", side, cell);
-            } else {
-                push_settle(a, s);
-                a.copy_monster(side, cell, 1 - side, last_cell - cell);
-            }
-            return true;
-        case 79:
-            if (s.step == 0) return cip_opening(a, s, true), true;
-            if (dry(s)) return true;
-            if (s.step == 1) {
-                a.push_step(s, 2);
-                a.draw_card(P, 1);
-            } else if (s.step == 2) {
-                B_d::selecting_type(0);
-                a.selecting_ability(s, false, Value(), 3);
-            } else {
-                a.selecting_ability_2(s);
-            }
-            return true;
-        case 80:
-            if (s.step == 0) return a.death_ability(s), true;
-            if (dry(s)) return true;
-            B_d::deck()[static_cast<std::size_t>(side & 1)].push_back(121);
-            a.shuffle(side & 1);
-            B_d::deck_rest_change();
-            push_settle(a, s);
-            if (a.effect) {
-                const auto& at = a.deck_place_A[static_cast<std::size_t>(P & 1)];
-                a.effect->make("buff", at[0], at[1], 2, true);
-            } else {
-                a.chained_clip("buff", P, avatar_place);
-            }
-            return true;
-        case 81:
-            if (s.step == 0) return cip_opening(a, s, true), true;
-            if (dry(s)) return true;
-            for (int sd = 0; sd < 2; ++sd)
-                if (Player_sprite* p = B_d::avatar(sd)) p->enchant_skill.push_back({106, 1});
-            push_settle(a, s);
-            clip(a, "debuff", 0, avatar_place, true);
-            clip(a, "debuff", 1, avatar_place, false);
-            return true;
-        default: return false;
-    }
+    if (B_d::wait_check()) return B_d::need_wait(true), true;
+    s.A = Value::array({side, cell, 0, 0});
+    a.push_step(s, 1);
+    a.chained_clip("cip", side, cell);
+    return true;
 }
 
-// The abilities with a question in the middle of their chain.
-bool asking_case(Ability& a, Ability_step& s) {
+bool line_strike(Ability& a, Ability_step& s) {
     const int side = s.a(0);
     const int cell = s.a(1);
-    const int P = s.P;
-    switch (s.num) {
-        case 23:
-            if (s.step == 0) {
-                if (B_d::wait_check()) return B_d::need_wait(true), true;
-                s.A = Value::array({side, cell, 0, 0});
-                a.push_step(s, 1);
-                a.chained_clip("cip", side, cell);
-                return true;
-            }
-            if (dry(s)) return true;
-            if (s.step == 1) {
-                a.push_step(s, 2);
-                ask_line(a, P);
-            } else if (s.step == 2) {
-                a.push_step(s, 3);
-                a.chara_move(0, 0, side, cell);
-                const Place& from = a.p_A[static_cast<std::size_t>(side & 1)][static_cast<std::size_t>(cell)];
-                const Place& to = a.p_A[static_cast<std::size_t>(s.a(2) & 1)][static_cast<std::size_t>(std::clamp(s.a(3), 0, 2))];
-                const double dy = 100.0 - 200.0 * side;
-                if (a.effect) {
-                    a.wait(0.1, [fx = a.effect, x = to.x, y = from.y] { fx->make("explosion", x, y, 2, false); });
-                    a.wait(0.2, [fx = a.effect, x = to.x, y = from.y + dy] { fx->make("explosion", x, y, 2, false); });
-                    a.wait(0.3, [fx = a.effect, x = to.x, y = from.y + 2 * dy] { fx->make("explosion", x, y, 2, true); });
-                } else {
-                    a.wait(0.3, a.continuation());
-                }
-            } else {
-                const int ts = s.a(2);
-                const int tc = std::clamp(s.a(3), 0, last_cell);
-                if (unit_at(ts, tc)) queue_damage(a, 2, ts, tc);
-                if (unit_at(1 - ts, last_cell - tc)) queue_damage(a, 2, 1 - ts, last_cell - tc);
-                if (a.damage_array.empty())
-                    a.next_play();
-                else
-                    a.damage();
-            }
-            return true;
-        case 34:
-            if (hand_pick_steps(a, s)) return true;
-            {
-                const int id = s.a(3);
-                const int slot = B_d::detect_hand_card(id, P);
-                if (slot < 0) {
-                    a.next_play();
-                    return true;
-                }
-                const int cost = B_d::hand_A[static_cast<std::size_t>(P & 1)][static_cast<std::size_t>(slot)]->cost;
-                // The search draws before the returned card is shuffled in; the search carries the chain.
-                a.search_card(P, 0, cost, 1.5);
-                a.open_and_to_deck(id);
-            }
-            return true;
-        case 74: {
-            const Value self = self_of(s);
-            switch (s.step) {
-                case 0: {
-                    const bool ok = Ability::check_target(false, 2, self).count > 0 && !B_d::hand_A[static_cast<std::size_t>(P & 1)].empty();
-                    if (guard(a, ok)) a.trigger_ability(s, hue_dash);
-                    return true;
-                }
-                case 1:
-                    if (dry(s)) return true;
-                    B_d::selecting_type(0);
-                    a.selecting_ability(s, false, Ability::entry(74, P, s.A, 3), 2);
-                    return true;
-                case 2:
-                    if (dry(s)) return true;
-                    a.selecting_ability_2(s);
-                    return true;
-                case 3:
-                    if (dry(s)) return true;
-                    a.target_ability_ex(s, false, 2, self, 4);
-                    return true;
-                case 4:
-                    if (dry(s)) return true;
-                    a.push_step(s, 5);
-                    a.chained_clip("explosion", s.a(2), s.a(3));
-                    return true;
-                default:
-                    if (dry(s)) return true;
-                    queue_damage(a, 3, s.a(2), s.a(3));
-                    a.damage();
-                    return true;
-            }
+    if (s.step == 1) {
+        a.push_step(s, 2);
+        ask_line(a, s.P);
+    } else if (s.step == 2) {
+        a.push_step(s, 3);
+        a.chara_move(0, 0, side, cell);
+        const Place& from = a.p_A[static_cast<std::size_t>(side & 1)][static_cast<std::size_t>(cell)];
+        const Place& to = a.p_A[static_cast<std::size_t>(s.a(2) & 1)][static_cast<std::size_t>(std::clamp(s.a(3), 0, 2))];
+        const double dy = 100.0 - 200.0 * side;
+        if (a.effect) {
+            a.wait(0.1, [fx = a.effect, x = to.x, y = from.y] { fx->make("explosion", x, y, 2, false); });
+            a.wait(0.2, [fx = a.effect, x = to.x, y = from.y + dy] { fx->make("explosion", x, y, 2, false); });
+            a.wait(0.3, [fx = a.effect, x = to.x, y = from.y + 2 * dy] { fx->make("explosion", x, y, 2, true); });
+        } else {
+            a.wait(0.3, a.continuation());
         }
-        case 78: {
-            const Value self = self_of(s);
-            switch (s.step) {
-                case 0: a.target_ability(s, false, 8, self); return true;
-                case 1: a.target_ability_2(s, false, 8, self); return true;
-                default: break;
-            }
-            if (dry(s)) return true;
-            if (s.step == 2) {
-                a.push_step(s, 3);
-                const Field_sprite* u = unit_at(s.a(2), s.a(3));
-                B_d::now_targeting(u ? u->total_field_number : -1);
-                a.chained_clip("explosion", s.a(2), s.a(3));
-            } else if (s.step == 3) {
-                a.push_step(s, 4);
-                queue_damage(a, 1, s.a(2), s.a(3));
-                a.damage();
-            } else if (s.step == 4) {
-                const auto pos = Ability::detect_monster_position(B_d::now_targeting());
-                if (pos)
-                    a.target_ability_ex(s, false, 10, Value::array({(*pos)[0], (*pos)[1]}), 5);
-                else
-                    a.next_play();
-            } else {
-                const auto pos = Ability::detect_monster_position(B_d::now_targeting());
-                B_d::now_targeting(-1);
-                if (pos && (*pos)[1] != s.a(3))
-                    a.move((*pos)[0], (*pos)[1], s.a(3));
-                else
-                    a.next_play();
-            }
-            return true;
-        }
-        default: return false;
+    } else {
+        const int ts = s.a(2);
+        const int tc = std::clamp(s.a(3), 0, last_cell);
+        if (unit_at(ts, tc)) queue_damage(a, 2, ts, tc);
+        if (unit_at(1 - ts, last_cell - tc)) queue_damage(a, 2, 1 - ts, last_cell - tc);
+        if (a.damage_array.empty())
+            a.next_play();
+        else
+            a.damage();
     }
+    return true;
 }
+
+bool draw_one(Ability& a, Ability_step& s) {
+    draw_idiom(a, s.P);
+    return true;
+}
+
+constexpr Ability_row rows[] = {
+    // ---- statics: only the settle runs them
+    {29, statics(), [](Ability&, Ability_step& s) {
+         if (Field_sprite* u = unit_at(1 - s.a(0), last_cell - s.a(1))) u->attack -= 2;
+         return true;
+     }},
+    {45, statics(), [](Ability&, Ability_step& s) {
+         if (Player_sprite* p = B_d::avatar(s.a(0))) p->skill.push_back(92);
+         return true;
+     }},
+    {46, statics(), [](Ability&, Ability_step& s) {
+         if (s.a(0) != B_d::mover())
+             if (Monster_sprite* m = monster_at(s.a(0), s.a(1))) m->attack += 2;
+         return true;
+     }},
+    {67, statics(), [](Ability&, Ability_step& s) {
+         for (int c = 0; c <= last_cell; ++c)
+             if (c != s.a(1))
+                 if (Monster_sprite* m = monster_at(s.P, c)) m->attack += 2;
+         return true;
+     }},
+    {75, statics(), [](Ability&, Ability_step& s) {
+         if (s.a(1) == 1)
+             if (Monster_sprite* m = monster_at(s.a(0), s.a(1))) m->attack += 2;
+         return true;
+     }},
+
+    // ---- stat changes on the source
+    {54, trigger(), change_source<1, 1>},
+    {55, trigger(), change_source<-3, 0>},
+    {56, trigger(), change_source<3, 0, 0>},
+    {57, trigger(), change_source<2, 0>},
+    {58, trigger(), change_source<-3, -3>},
+    {59, trigger(), change_source<1, 0>},
+    {70, trigger(), change_source<1, 0, lasting_turns, true>},
+    {71, trigger(), change_source<-1, 0>},
+    {72, trigger(), change_source<1, 0>},
+    {73, trigger(), change_source<1, 1>},
+
+    // ---- targeted abilities: the effect on the target (A[2], A[3]) from step 2 on
+    {20, targeted(1), [](Ability& a, Ability_step& s) { return strike_steps(a, s, 2, s.a(2), s.a(3), 1); }},
+    {25, targeted(2), [](Ability& a, Ability_step& s) {
+         change_clip(a, s, s.a(2), s.a(3), 0, 1);
+         return true;
+     }},
+    {49, targeted(34), [](Ability& a, Ability_step& s) {
+         const int ts = s.a(2);
+         const int tc = s.a(3);
+         push_settle(a, s);
+         Monster_sprite* from = monster_at(ts, tc);
+         Monster_sprite* to = monster_at(s.a(0), s.a(1));
+         if (from && to) {
+             const bool taunt = Ability::check_skill(ts, tc, unit_skill::taunt);
+             to->default_skill = from->default_skill;
+             to->enchant_skill = from->enchant_skill;
+             if (taunt) {
+                 from->untauntize();
+                 to->tauntize();
+             }
+             from->default_skill.clear();
+             from->enchant_skill.clear();
+         }
+         a.chained_clip("buff", s.a(0), s.a(1));
+         clip(a, "debuff", ts, tc, false);
+         return true;
+     }},
+    {61, targeted(25), [](Ability& a, Ability_step& s) {
+         B_d::add_card_A()[static_cast<std::size_t>(s.a(2) & 1)].push_back(Value::array({110}));
+         a.add_card();
+         return true;
+     }},
+    {76, targeted(3), [](Ability& a, Ability_step& s) {
+         push_settle(a, s);
+         if (Monster_sprite* m = monster_at(s.a(2), s.a(3))) {
+             const int life = m->health - m->damage;
+             m->health_default = m->attack;
+             m->attack_default = life;
+             m->damage = 0;
+             m->enchant_status.clear();
+         }
+         a.chained_clip("buff", s.a(2), s.a(3));
+         return true;
+     }},
+    {77, targeted(2), [](Ability& a, Ability_step& s) {
+         push_settle(a, s);
+         if (Monster_sprite* m = monster_at(s.a(2), s.a(3))) m->enchant_skill.push_back({unit_skill::palsy, lasting_turns});
+         a.chained_clip("debuff", s.a(2), s.a(3));
+         return true;
+     }},
+
+    // ---- the other numbers
+    {22, trigger(), [](Ability& a, Ability_step& s) {
+         if (const Field_sprite* u = unit_at(s.a(0), s.a(1))) {
+             a.bounce_array.push_back(Value::array({u->total_field_number, Value::array({51, 51, 51, 51, 51, 51})}));
+             a.bounce();
+         } else {
+             a.next_play();
+         }
+         return true;
+     }},
+    {23, opened_by(open_line_strike), line_strike},
+    {24, death(), draw_one},
+    {26, trigger(), [](Ability& a, Ability_step& s) {
+         const Value& skills = S_d::skill_data();
+         const int id = s.a(4);
+         int da = 0;
+         int dh = 0;
+         if (skills.is_array() && id >= 0 && static_cast<std::size_t>(id) < skills.size() &&
+             skills[static_cast<std::size_t>(id)].size() > 4 && skills[static_cast<std::size_t>(id)][4].is_string() &&
+             stat_change_in_text(skills[static_cast<std::size_t>(id)][4].get<std::string>(), da, dh))
+             add_status(s.a(0), s.a(1), da, dh);
+         push_settle(a, s);
+         a.next_play();
+         return true;
+     }},
+    {27, cip([](Ability&, Ability_step& s) { return unit_at(1 - s.a(0), last_cell - s.a(1)) != nullptr; }),
+     [](Ability& a, Ability_step& s) {
+         add_status(s.a(0), s.a(1), 1, 0);
+         push_settle(a, s);
+         a.chained_clip("buff", s.a(0), s.a(1));
+         return true;
+     }},
+    {28, trigger(), draw_one},
+    {30, trigger(), [](Ability& a, Ability_step& s) {
+         queue_damage(a, 1, s.a(0), s.a(1));
+         a.damage();
+         return true;
+     }},
+    {31, cip([](Ability&, Ability_step& s) { return monster_of_card_on(s.P, 83); }), [](Ability& a, Ability_step& s) {
+         if (Monster_sprite* m = monster_at(s.a(0), s.a(1))) {
+             m->enchant_status.push_back({0, 1, lasting_turns});
+             if (std::find(m->default_skill.begin(), m->default_skill.end(), unit_skill::taunt) == m->default_skill.end()) {
+                 m->default_skill.push_back(unit_skill::taunt);
+                 m->tauntize();
+             }
+         }
+         push_settle(a, s);
+         a.chained_clip("buff", s.a(0), s.a(1));
+         return true;
+     }},
+    {32, cip([](Ability&, Ability_step&) { return heavily_damaged_anywhere(); }), [](Ability& a, Ability_step& s) {
+         push_settle(a, s);
+         bool first = true;
+         for (int sd = 0; sd < 2; ++sd)
+             for (int c = 0; c <= last_cell; ++c)
+                 if (Monster_sprite* m = monster_at(sd, c); m && m->damage >= 4) {
+                     clip(a, "explosion", sd, c, first);
+                     first = false;
+                     m->dead = true;
+                 }
+         if (first) a.next_play();
+         return true;
+     }},
+    {33, trigger(), [](Ability& a, Ability_step& s) {
+         change_clip(a, s, s.a(2), s.a(3), 0, 1);
+         return true;
+     }},
+    {34, hand_pick(), [](Ability& a, Ability_step& s) {
+         const int id = s.a(3);
+         const int slot = B_d::detect_hand_card(id, s.P);
+         if (slot < 0) {
+             a.next_play();
+             return true;
+         }
+         const int cost = B_d::hand_A[static_cast<std::size_t>(s.P & 1)][static_cast<std::size_t>(slot)]->cost;
+         // The search draws before the returned card is shuffled in; the search carries the chain.
+         a.search_card(s.P, 0, cost, 1.5);
+         a.open_and_to_deck(id);
+         return true;
+     }},
+    // One step: the discard of the own choice behind a cip clip, when the hand holds a card.
+    {35, opened_by([](Ability& a, Ability_step& s) {
+         const bool has_cards = !B_d::hand_A[static_cast<std::size_t>(s.P & 1)].empty();
+         if (B_d::wait_check()) return B_d::need_wait(has_cards), true;
+         if (!has_cards) return a.next_play(), true;
+         a.push_front(Ability::entry(7, s.P, Value::array({s.a(0), s.a(1), 0, -1}), 0));
+         a.chained_clip("cip", s.a(0), s.a(1));
+         return true;
+     }, every_step)},
+    {36, opened_by([](Ability& a, Ability_step& s) {
+         if (B_d::wait_check()) return B_d::need_wait(true), true;
+         a.hand_ability(s);
+         return true;
+     }),
+     [](Ability& a, Ability_step& s) {
+         if (clip_first(a, s, 1, "explosion", s.a(0), avatar_place)) return true;
+         queue_damage(a, 1, s.a(0), avatar_place, 4);
+         a.damage();
+         return true;
+     }},
+    {37, trigger(), [](Ability& a, Ability_step& s) { return strike_steps(a, s, 1, s.a(0), s.a(1), 2); }},
+    {38, cip([](Ability&, Ability_step& s) { return other_monster_anywhere(s.a(0), s.a(1)); }),
+     [](Ability& a, Ability_step& s) {
+         if (s.step == 1) {
+             for (int sd = 0; sd < 2; ++sd)
+                 for (int c = 0; c <= last_cell; ++c)
+                     if ((sd != s.a(0) || c != s.a(1)) && monster_at(sd, c)) queue_damage(a, 1 + a.next_int(2), sd, c);
+             explode_queue(a, s, 2);
+         } else {
+             a.damage();
+         }
+         return true;
+     }},
+    {39, death(), [](Ability& a, Ability_step& s) {
+         if (s.step == 1) {
+             a.push_step(s, 2);
+             queue_damage(a, 4, 0, avatar_place);
+             queue_damage(a, 4, 1, avatar_place);
+             clip(a, "explosion", 0, avatar_place, true);
+             clip(a, "explosion", 1, avatar_place, false);
+         } else {
+             a.damage();
+         }
+         return true;
+     }},
+    {40, trigger(), [](Ability& a, Ability_step& s) {
+         a.draw_card(s.P, 1);
+         return true;
+     }},
+    {41, trigger([](Ability&, Ability_step& s) {
+         return s.a(2) >= 0 && s.a(2) <= 1 && s.a(3) >= 0 && s.a(3) <= last_cell && !unit_at(s.a(2), s.a(3));
+     }),
+     [](Ability& a, Ability_step& s) {
+         summon_on(a, 267, s.a(2), s.a(3));
+         a.summon_monster();
+         return true;
+     }},
+    {42, cip(), [](Ability& a, Ability_step& s) {
+         push_settle(a, s);
+         if (Monster_sprite* m = monster_at(s.a(0), s.a(1))) {
+             if (s.a(1) == 1) {
+                 m->default_skill.push_back(unit_skill::taunt);
+                 m->tauntize();
+                 m->enchant_status.push_back({0, 1, lasting_turns});
+             } else {
+                 m->enchant_status.push_back({3, 0, lasting_turns});
+             }
+         }
+         a.chained_clip("buff", s.a(0), s.a(1));
+         return true;
+     }},
+    // The queue is the condition; a dry run leaves it empty.
+    {43, cip([](Ability& a, Ability_step& s) {
+         queue_43(a, s.a(0), s.a(1), s.P);
+         const bool queued = !a.damage_array.empty();
+         if (B_d::wait_check()) a.damage_array = Value::array();
+         return queued;
+     }),
+     [](Ability& a, Ability_step& s) {
+         if (s.step == 1)
+             explode_queue(a, s, 2);
+         else
+             a.damage();
+         return true;
+     }},
+    {44, trigger(), [](Ability& a, Ability_step& s) {
+         if (s.step == 1) {
+             for (int c = 0; c <= last_cell; ++c)
+                 if (unit_at(s.a(0), c)) queue_damage(a, 1, s.a(0), c);
+             explode_queue(a, s, 2);
+         } else {
+             a.damage();
+         }
+         return true;
+     }},
+    {47, trigger([](Ability&, Ability_step& s) {
+         const int side = s.a(0);
+         return s.a(3) >= 0 && s.a(3) <= last_cell && !unit_at(side, s.a(3)) && B_d::soul_now()[side & 1] >= 1;
+     }, hue_dash),
+     [](Ability& a, Ability_step& s) {
+         const int side = s.a(0);
+         B_d::soul_now()[side & 1] -= 1;
+         B_d::change_soul();
+         a.change_monster(side, s.a(1), a.choose_random(7));
+         return true;
+     }},
+    {48, trigger([](Ability&, Ability_step& s) { return life_left(s.a(0), avatar_place) < 12; }),
+     [](Ability& a, Ability_step& s) {
+         const int side = s.a(0);
+         if (clip_first(a, s, 1, "buff", side, avatar_place)) return true;
+         queue_damage(a, -(12 - life_left(side, avatar_place)), side, avatar_place);
+         a.damage();
+         return true;
+     }},
+    {50, trigger([](Ability&, Ability_step& s) {
+         return unit_at(s.a(0), s.a(3)) && !Ability::check_skill(s.a(0), s.a(3), unit_skill::haste);
+     }),
+     [](Ability& a, Ability_step& s) {
+         push_settle(a, s);
+         if (Field_sprite* u = unit_at(s.a(0), s.a(3))) u->enchant_skill.push_back({unit_skill::haste, lasting_turns});
+         a.chained_clip("buff", s.a(0), s.a(3));
+         return true;
+     }},
+    {51, cip(), [](Ability& a, Ability_step& s) {
+         B_d::add_card_A()[static_cast<std::size_t>(s.P & 1)].push_back(Value::array({268}));
+         a.add_card();
+         return true;
+     }},
+    {52, cip([](Ability&, Ability_step& s) { return unit_at(1 - s.a(0), last_cell - s.a(1)) != nullptr; }),
+     [](Ability& a, Ability_step& s) {
+         const int side = s.a(0);
+         const int cell = s.a(1);
+         if (clip_first(a, s, 1, "buff", side, cell)) return true;
+         push_settle(a, s);
+         a.copy_monster(side, cell, 1 - side, last_cell - cell);
+         return true;
+     }},
+    {53, death(), [](Ability& a, Ability_step& s) {
+         push_settle(a, s);
+         if (Player_sprite* p = B_d::avatar(1 - s.a(0))) p->attack += 3;
+         a.chained_clip("buff", 1 - s.a(0), avatar_place);
+         return true;
+     }},
+    {60, trigger(), [](Ability& a, Ability_step& s) {
+         push_settle(a, s, true);
+         if (Monster_sprite* m = monster_at(s.a(0), s.a(1))) m->attack_count = std::max(0, m->attack_count - 1);
+         a.chained_clip("buff", s.a(0), s.a(1));
+         return true;
+     }},
+    {62, trigger(nullptr, hue_dash), draw_one},
+    {63, cip([](Ability&, Ability_step& s) { return any_empty_cell(s.P); }), [](Ability& a, Ability_step& s) {
+         summon_on_empty(a, 257, s.P);
+         return true;
+     }},
+    {64, trigger([](Ability&, Ability_step& s) {
+         bool hurt = false;
+         for (int c = 0; c <= last_cell; ++c)
+             if (const Monster_sprite* m = monster_at(1 - s.P, c); m && m->damage > 0) hurt = true;
+         return hurt;
+     }),
+     [](Ability& a, Ability_step& s) {
+         const int P = s.P;
+         if (s.step == 1) {
+             for (int c = 0; c <= last_cell; ++c)
+                 if (const Monster_sprite* m = monster_at(1 - P, c); m && m->damage > 0) queue_damage(a, 1, 1 - P, c);
+             explode_queue(a, s, 2);
+         } else {
+             a.damage();
+         }
+         return true;
+     }},
+    {65, death([](Ability&, Ability_step& s) { return !unit_at(s.a(0), s.a(1)) && B_d::soul_now()[s.P & 1] >= 1; }),
+     [](Ability& a, Ability_step& s) {
+         B_d::soul_now()[s.P & 1] -= 1;
+         B_d::change_soul();
+         summon_on(a, 28, s.a(0), s.a(1));
+         a.summon_monster();
+         return true;
+     }},
+    {66, cip([](Ability&, Ability_step& s) { return any_empty_cell(s.P); }), [](Ability& a, Ability_step& s) {
+         summon_on_empty(a, 31, s.P);
+         return true;
+     }},
+    {68, cip([](Ability&, Ability_step& s) {
+         const Field_sprite* p = unit_at(s.P, avatar_place);
+         return p && p->damage > 0;
+     }),
+     [](Ability& a, Ability_step& s) { return heal_steps(a, s, s.P, avatar_place, 6); }},
+    {69, trigger(), [](Ability& a, Ability_step& s) {
+         push_settle(a, s);
+         if (Player_sprite* p = B_d::avatar(s.P)) p->attack += 3;
+         a.chained_clip("buff", s.P, avatar_place);
+         return true;
+     }},
+    {74, trigger([](Ability&, Ability_step& s) {
+         return Ability::check_target(false, 2, self_of(s)).count > 0 && !B_d::hand_A[static_cast<std::size_t>(s.P & 1)].empty();
+     }, hue_dash),
+     [](Ability& a, Ability_step& s) {
+         switch (s.step) {
+             case 1:
+                 B_d::selecting_type(0);
+                 a.selecting_ability(s, false, Ability::entry(74, s.P, s.A, 3), 2);
+                 return true;
+             case 2: a.selecting_ability_2(s); return true;
+             case 3: a.target_ability_ex(s, false, 2, self_of(s), 4); return true;
+             case 4:
+                 a.push_step(s, 5);
+                 a.chained_clip("explosion", s.a(2), s.a(3));
+                 return true;
+             default:
+                 queue_damage(a, 3, s.a(2), s.a(3));
+                 a.damage();
+                 return true;
+         }
+     }},
+    {78, targeted(8), [](Ability& a, Ability_step& s) {
+         if (s.step == 2) {
+             a.push_step(s, 3);
+             const Field_sprite* u = unit_at(s.a(2), s.a(3));
+             B_d::now_targeting(u ? u->total_field_number : -1);
+             a.chained_clip("explosion", s.a(2), s.a(3));
+         } else if (s.step == 3) {
+             a.push_step(s, 4);
+             queue_damage(a, 1, s.a(2), s.a(3));
+             a.damage();
+         } else if (s.step == 4) {
+             const auto pos = Ability::detect_monster_position(B_d::now_targeting());
+             if (pos)
+                 a.target_ability_ex(s, false, 10, Value::array({(*pos)[0], (*pos)[1]}), 5);
+             else
+                 a.next_play();
+         } else {
+             const auto pos = Ability::detect_monster_position(B_d::now_targeting());
+             B_d::now_targeting(-1);
+             if (pos && (*pos)[1] != s.a(3))
+                 a.move((*pos)[0], (*pos)[1], s.a(3));
+             else
+                 a.next_play();
+         }
+         return true;
+     }},
+    {79, cip(), [](Ability& a, Ability_step& s) {
+         if (s.step == 1) {
+             a.push_step(s, 2);
+             a.draw_card(s.P, 1);
+         } else if (s.step == 2) {
+             B_d::selecting_type(0);
+             a.selecting_ability(s, false, Value(), 3);
+         } else {
+             a.selecting_ability_2(s);
+         }
+         return true;
+     }},
+    {80, death(), [](Ability& a, Ability_step& s) {
+         const int side = s.a(0);
+         B_d::deck()[static_cast<std::size_t>(side & 1)].push_back(121);
+         a.shuffle(side & 1);
+         B_d::deck_rest_change();
+         push_settle(a, s);
+         if (a.effect) {
+             const auto& at = a.deck_place_A[static_cast<std::size_t>(s.P & 1)];
+             a.effect->make("buff", at[0], at[1], 2, true);
+         } else {
+             a.chained_clip("buff", s.P, avatar_place);
+         }
+         return true;
+     }},
+    {81, cip(), [](Ability& a, Ability_step& s) {
+         for (int sd = 0; sd < 2; ++sd)
+             if (Player_sprite* p = B_d::avatar(sd)) p->enchant_skill.push_back({106, 1});
+         push_settle(a, s);
+         clip(a, "debuff", 0, avatar_place, true);
+         clip(a, "debuff", 1, avatar_place, false);
+         return true;
+     }},
+};
 
 }  // namespace
 
@@ -715,19 +619,7 @@ bool stat_change_in_text(const std::string& text, int& attack, int& health) {
     return false;
 }
 
-bool skills_20_81_case(Ability& a, Ability_step& s) {
-    if (s.num < 20 || s.num > 81) return false;
-    return static_case(a, s) || source_change_case(a, s, source_changes) || targeted_case(a, s) || one_case(a, s) || asking_case(a, s);
-}
-
-const std::vector<int>& skills_20_81_numbers() {
-    // Every number of the range but 21, which no skill names.
-    static const std::vector<int> numbers = [] {
-        std::vector<int> out{20};
-        for (int n = 22; n <= 81; ++n) out.push_back(n);
-        return out;
-    }();
-    return numbers;
-}
+bool skills_20_81_case(Ability& a, Ability_step& s) { return Row_group<rows>::play(a, s); }
+const std::vector<int>& skills_20_81_numbers() { return Row_group<rows>::numbers(); }
 
 }  // namespace kolvex

@@ -1,9 +1,13 @@
 #include "network/Online_record.h"
 
 #include <array>
+#include <ctime>
 
 #include "battle/B_d.h"
+#include "core/NumberText.h"
 #include "core/S_d.h"
+#include "core/WebServer.h"
+#include "utls/Base645.h"
 
 namespace kolvex::network {
 
@@ -88,6 +92,58 @@ Value add_replay_entry(const Value& list, const Value& locked, const Value& entr
 std::string replay_date(int month, int day, int hour, int minute) {
     return std::to_string(month) + "/" + std::to_string(day) + " " + std::to_string(hour) + ":" +
            (minute < 10 ? "0" : "") + std::to_string(minute);
+}
+
+std::string replay_date_now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return replay_date(local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+}
+
+std::array<int, 2> rates_after(const std::string& connect_type, int loser, const std::array<int, 2>& start) {
+    std::array<int, 2> rates = start;
+    if (connect_type != "rate" || (loser != 0 && loser != 1)) return rates;
+    const auto l = static_cast<std::size_t>(loser);
+    const auto w = 1 - l;
+    rates[w] += S_d::rate_calc(start[w], start[l])[0];
+    rates[l] += S_d::rate_calc(start[l], start[w])[1];
+    return rates;
+}
+
+Records post_records(int loser, const std::string& key, const std::string& marker, const std::string& date,
+                     std::function<void(bool stored)> posted) {
+    Records r;
+    const int P = B_d::player();
+    const std::string kind = S_d::connect_type();
+    r.replay = replay_id(kind, B_d::player_id()[0], B_d::player_id()[1], B_d::seed(), S_d::random_str());
+    r.rates = rates_after(kind, loser, B_d::rate());
+    if (uploads(loser, P)) {
+        r.uploader = true;
+        WebServer::post(
+            "battle.php", replay_fields(r.replay, loser, r.rates),
+            [posted](const platform::UrlVariables&) {
+                if (posted) posted(true);
+            },
+            [posted](const std::string&) {
+                if (posted) posted(false);
+            });
+        if (kind == "rate") {
+            const Value season = S_d::load_data("season");
+            const std::string all = B_d::player_id()[0] + " " + std::to_string(r.rates[0]) + " " + B_d::player_id()[1] +
+                                    " " + std::to_string(r.rates[1]) + " " +
+                                    std::to_string(season.is_null() ? 1 : NumberText::value_to_int(season));
+            WebServer::post("set_ranking.php", {{"all", Base645::encrypts(all, key, marker)},
+                                                {"name_1", B_d::name()[0]},
+                                                {"name_2", B_d::name()[1]}});
+        }
+    }
+    const std::string word = loser == -1 ? "引分" : loser == P ? "敗北" : "勝利";
+    r.entry = Value::array({kind, r.replay, word, B_d::name()[static_cast<std::size_t>(1 - P)], date});
+    const Value list = add_replay_entry(S_d::load_data("replay"), S_d::load_data("replay_save"), r.entry);
+    S_d::save_data({{"replay", list}});
+    r.list_entries = list.size();
+    return r;
 }
 
 }  // namespace kolvex::network

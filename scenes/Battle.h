@@ -264,6 +264,14 @@ public:
     // mulligan runs) once more.
     void reconnect_execute();
     void reconnect_marigan_execute();
+    // Once, at the turn start at which now_turn is 3, in a room battle whose password begins
+    // "match": the opponent's id joins the league list entry of that password (saved).
+    void league_note();
+    // The online part of the game end (Battle_online_end.cpp): the rating settled and told, the
+    // room bonus limit, the player-battle bonuses (lines added to `text`, gold to `owed`); and
+    // after a win, the kind's won count with its milestones.
+    void online_end_lines(int loser, std::string& text, int& owed);
+    void online_win_bonus(std::string& text, int& owed);
 
     // ---- deck building (Battle.cpp) -----------------------------------------------------------
     void deck_make(bool marigan = false);
@@ -348,6 +356,7 @@ private:
     void marigan_online(const Value& own_list);
     void apply_peer_exchange(int side, const Value& list);
     bool marigan_done_ = false;
+    bool league_noted_ = false;
 
     // Battle_preview.cpp
     void samune_appear(const std::shared_ptr<platform::DisplayObject>& view);

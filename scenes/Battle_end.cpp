@@ -78,7 +78,10 @@ void Battle::game_end(int loser) {
     };
     result_text.clear();
 
-    if (!S_d::ai()) battle_log("online records and ratings are kept by the online matcher");
+    if (!S_d::ai() && !S_d::tutorial() && !S_d::tumemasu()) {
+        online_end_lines(loser, result_text, owed);
+        if (loser == B_d::player()) pay();
+    }
 
     if (S_d::tumemasu() && win) {
         Value archive = saved_list("archive", puzzle_slot + 1);
@@ -104,6 +107,10 @@ void Battle::game_end(int loser) {
             owed += daily_gold;
             pay();
             if (S_d::has_save_record()) S_d::save_data({{"first_win", false}});
+        }
+        if (!S_d::ai()) {
+            online_win_bonus(result_text, owed);
+            pay();
         }
         if (S_d::ai()) {
             const int cpu = B_d::now_cpu();

@@ -17,6 +17,9 @@ void Battle::send_tail() {
     const Value& log = B_d::phase();
     const std::size_t length = log.is_array() ? log.size() : 0;
     const long long used = network::turn_time_used(log, B_d::now_turn(), B_d::rest_time());
+    // The own thinking time is booked on every message of the early turns, whatever its last entry.
+    if (B_d::now_turn() < 6 && length >= 2)
+        B_d::time_use()[static_cast<std::size_t>(B_d::player())] += static_cast<int>(2500 - B_d::rest_time());
     send_online(std::string("execution") + network::kSeparator + network::log_tail(log) + network::kSeparator +
                 std::to_string(length) + network::kSeparator + std::to_string(used));
 }
@@ -78,6 +81,25 @@ void Battle::reconnect_marigan_execute() {
         send_online(std::string("marigan") + network::kSeparator + log[own].dump());
     else
         send_tail();
+}
+
+void Battle::league_note() {
+    if (league_noted_ || !online() || S_d::replay() || S_d::connect_type() != "friend") return;
+    league_noted_ = true;
+    const std::string& password = S_d::battle_password();
+    if (password.rfind("match", 0) != 0 || !S_d::has_save_record()) return;
+    const std::string& opponent = B_d::player_id()[static_cast<std::size_t>(1 - B_d::player())];
+    Value league = S_d::load_data("league");
+    if (!league.is_array()) league = Value::array();
+    bool found = false;
+    for (Value& entry : league)
+        if (entry.is_array() && !entry.empty() && entry[0] == password) {
+            entry.push_back(opponent);
+            found = true;
+            break;
+        }
+    if (!found) league.push_back(Value::array({password, opponent}));
+    S_d::save_data({{"league", league}});
 }
 
 }  // namespace kolvex

@@ -190,6 +190,7 @@ void Battle::turn_start(bool first) {
         else
             B_d::now_turn(B_d::now_turn() + 1);
     }
+    if (B_d::now_turn() == 3) league_note();
     // The puzzle's units may act at once.
     if (S_d::tumemasu())
         for (int s = 0; s < 2; ++s)

@@ -16,6 +16,7 @@
 #include "utls/New_window.h"
 #include "utls/Pixels.h"
 #include "utls/Right_number.h"
+#include "utls/Text_input.h"
 #include "utls/Toolkit.h"
 
 namespace kolvex {
@@ -34,20 +35,17 @@ std::shared_ptr<New_window> window(const std::string& name, int w, int h, New_Sp
 
 }  // namespace
 
-void Battling::Password_field::type(const std::string& typed) {
-    for (const char c : typed) {
-        if (text.size() >= 6) break;
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) text.push_back(c);
-    }
-}
-
 Battling::Battling(Title& title_) : title(title_) {
     name = "Battling";
     S_d::save_data({{"show_all", false}});
     S_d::replay(false);
     mode = S_d::battling_battle_mode() == "cpu" ? "cpu" : "online";
-    text_input.text = S_d::friend_room();
+    text_input = std::make_shared<Text_input>(6, "abcdefghijklmnopqrstuvwxyz0123456789", 18, "asset_manager_1", "name_back");
+    text_input->name = "friend_input";
+    text_input->set_text(S_d::friend_room());
+    online_start = [this](const std::string& piece) { online_default(piece); };
     make_window();
+    add_enter_frame([this](double) { battle_ready(); });
     const Value a = battling::padded_archive(S_d::load_data("archive"));
     if (NumberText::value_to_int(a[battling::tutorial_slot]) == 0) tutorial_prompt();
     if (NumberText::value_to_int(a[battling::rating_slot]) == 0 && battling::wins_of(win_cpu_, 0) == battling::top_level)
@@ -154,7 +152,7 @@ void Battling::make_window() {
         tutorial->add_child(b);
     }
 
-    // The waiting windows are frames here; the online matcher fills them.
+    // The waiting windows are frames here; the online steps fill them (Battling_online.cpp).
     window("net_battle", 560, 400, *this)->set_position(240, 380);
     window("friend_battle", 560, 400, *this)->set_position(240, 380);
     const struct {
@@ -164,6 +162,7 @@ void Battling::make_window() {
     for (const auto& l : loose) {
         auto b = std::make_shared<New_button>(l.label);
         b->name = l.name;
+        b->set_scale(0.75);
         button_A.push_back(b);
     }
     for (const auto& [n, key] : {std::pair{"found_opponent", "w_found_opponent"}, {"friend_password", "t_friend_battle_3"}}) {

@@ -9,12 +9,14 @@
 // change or a battle start; every visit starts from the save record. Every piece that reacts to
 // touch is named and served by touch_event; one action runs at a time under S_d's input lock.
 //
-// Online battles are not conducted here: every online step (a chosen kind that passed its checks,
-// an accepted room password, a cancel of the waiting window) goes to `online_start`, the one hook
-// the online matcher attaches.
+// Every online step (a chosen kind that passed its checks, an accepted room password, a cancel of
+// the waiting window) goes through `online_start`, which opens, runs and closes the waiting
+// window; the search itself is the hub's (battle_connection of Title, 20 frames after a ranked or
+// free choice, 1 frame after an accepted room password).
 //
 // Routines by file: Battling.cpp (construction, header bar, prompts), Battling_deck.cpp (deck areas
-// and chooser), Battling_cpu.cpp (CPU page and level page), Battling_input.cpp (touch handling).
+// and chooser), Battling_cpu.cpp (CPU page and level page), Battling_input.cpp (touch handling),
+// Battling_online.cpp (the online waiting window).
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -31,18 +33,12 @@ class Title;
 class Cpu_button;
 class Deck_button;
 class Pixels;
+class Text_input;
 
 class Battling : public New_Sprite {
 public:
     explicit Battling(Title& title);
     ~Battling() override;
-
-    // The room password field: at most 6 characters of a-z and 0-9 (others are dropped as typed).
-    struct Password_field {
-        std::string text;
-        bool takes_touches = true;
-        void type(const std::string& typed);
-    };
 
     Title& title;
     int deck_kosu = 0;
@@ -51,7 +47,9 @@ public:
     bool change_switch = true;
     int count = 0;
     bool no_deck = false;
-    Password_field text_input;
+    // The room password input: at most 6 characters of a-z and 0-9 (others are dropped as typed);
+    // it takes touches while it is touchable.
+    std::shared_ptr<Text_input> text_input;
     std::shared_ptr<Pixels> searching_opponent;
     std::shared_ptr<Pixels> waiting_opponent;
     int debug_count = 0;
@@ -63,8 +61,22 @@ public:
     // "battle_friend" once the kind may open its waiting window (battle_mode is -2), "friend_kettei"
     // once a room password is accepted (battle_password set, count 1), "net_cancel" or
     // "net_ryokai" to leave the waiting window. The input lock is set and the hook owns it; with
-    // no hook attached it is released and nothing else happens.
+    // no hook attached it is released and nothing else happens. The screen attaches
+    // online_default; a test may put its own in its place.
     std::function<void(const std::string& piece)> online_start;
+    void online_default(const std::string& piece);
+
+    // The waiting window (Battling_online.cpp).
+    void making_online_battle(const std::string& type);
+    // Frame handler: counts `count` down and starts the search when it reaches 0.
+    void battle_ready();
+    void cancel_ok();
+    void waiting_for_opponent();
+    void found_opponent();
+    void network_error();
+    void break_net_battle();
+    // "friend_battle" for a room, else "net_battle" (by connect_type).
+    std::shared_ptr<New_window> waiting_window();
 
     // Whether the automatic deck choice moved the current deck at construction.
     bool deck_changed() const { return deck_changed_; }
@@ -106,7 +118,9 @@ private:
     void count_unlock_tap();
     void start_battle();
     void slide_page(const std::string& to);
-    void open_popup(const std::shared_ptr<platform::DisplayObject>& window, bool both_directions);
+    void open_popup(const std::shared_ptr<platform::DisplayObject>& window, bool both_directions, bool release_when_open = true);
+    // Battling_online.cpp: the searching caption under the room password.
+    void room_search_shown();
     void close_popup(const std::shared_ptr<platform::DisplayObject>& window, bool restore_page);
     void restore_page();
     void release();

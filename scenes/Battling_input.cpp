@@ -14,6 +14,7 @@
 #include "utls/New_button.h"
 #include "utls/New_window.h"
 #include "utls/Pixels.h"
+#include "utls/Text_input.h"
 #include "utls/SoundManagerS.h"
 #include "utls/Toolkit.h"
 
@@ -160,7 +161,7 @@ void Battling::online_step(const std::string& piece) {
 }
 
 void Battling::online_kind(const std::string& kind) {
-    text_input.takes_touches = true;
+    text_input->touchable = true;
     if (no_deck) {
         if (auto none = s_image("online_no_deck")) {
             blink(*none, 0, 0.3, 4).on_complete([this] { release(); });
@@ -180,7 +181,7 @@ void Battling::online_kind(const std::string& kind) {
 }
 
 void Battling::friend_kettei() {
-    const battling::Password verdict = battling::password_check(text_input.text);
+    const battling::Password verdict = battling::password_check(text_input->text());
     if (verdict == battling::Password::refused) {
         if (auto rule = s_image("friend_password")) {
             Toolkit::clock().remove_tweens(rule.get());
@@ -191,21 +192,18 @@ void Battling::friend_kettei() {
     }
     S_d::save_data({{"league", battling::clean_league(S_d::load_data("league"))}});
     if (verdict == battling::Password::erase) {
-        text_input.text.clear();
+        text_input->set_text("");
         release();
         S_d::save_data({{"league", Value::array()}});
         if (const auto& sound = S_d::sound_managers()) sound->playSound("start");
         return;
     }
-    S_d::battle_password(text_input.text);
+    S_d::battle_password(text_input->text());
     count = 1;
-    if (auto room = s_window("friend_battle")) {
-        room->add_child(searching_opponent);
-        searching_opponent->start();
-    }
+    room_search_shown();
     if (auto ok = s_button("friend_kettei")) ok->remove_from_parent();
     if (auto cancel = s_button("net_cancel")) cancel->to_dark();
-    text_input.takes_touches = false;
+    text_input->touchable = false;
     online_step("friend_kettei");
 }
 
@@ -235,7 +233,8 @@ void Battling::slide_page(const std::string& to) {
     });
 }
 
-void Battling::open_popup(const std::shared_ptr<platform::DisplayObject>& window, bool both_directions) {
+void Battling::open_popup(const std::shared_ptr<platform::DisplayObject>& window, bool both_directions,
+                          bool release_when_open) {
     auto black = s_image("black_back");
     back_->add_child(black);
     back_->add_child(window);
@@ -247,7 +246,7 @@ void Battling::open_popup(const std::shared_ptr<platform::DisplayObject>& window
     clock.tween(black.get(), 0.2, Transitions::linear).animate(black->alpha, 0.5);
     auto& grow = clock.tween(window.get(), 0.4, Transitions::ease_out).delay(0.2).animate(window->scale_y, 1);
     if (both_directions) grow.animate(window->scale_x, 1);
-    grow.on_complete([this] { release(); });
+    if (release_when_open) grow.on_complete([this] { release(); });
 }
 
 void Battling::close_popup(const std::shared_ptr<platform::DisplayObject>& window, bool restore) {

@@ -29,6 +29,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Battle.h"
 #include "scenes/Battle_sim.h"
+#include "scenes/Online_battle_host.h"
 #include "utls/Sfmt.h"
 #include "utls/Toolkit.h"
 
@@ -44,7 +45,7 @@ constexpr auto kDuelLimit = std::chrono::seconds(300);
 
 using Outcome = Duel_outcome;
 
-class Device : public network::Matching_battle::Host {
+class Device : public Online_battle_host {
 public:
     Device(int index, const Duel_options& o) : index_(index), o_(o), rng_(static_cast<std::uint32_t>(o.seed) * 97u + index) {}
 
@@ -68,7 +69,7 @@ public:
         login();
         const auto start = Clock::now();
         bool started = false;
-        while (!done_ && Clock::now() - start < kDuelLimit) {
+        while (!done_ && Clock::now() - start < kDuelLimit && !(o_.stop && o_.stop->load())) {
             client_->poll();
             WebServer::poll();
             if (logged_in_ && !started) {
@@ -152,37 +153,11 @@ public:
         for (std::size_t i = 0; i < card_count(); ++i) h.deck.push_back(i < counts.size() ? counts[i] : 0);
         return h;
     }
-    std::size_t card_count() override { return S_d::card_data().is_array() ? S_d::card_data().size() : 0; }
+    Battle* online_battle() override { return battle_.get(); }
     void set_battle_data(const network::Handshake& own, const network::Handshake& peer) override {
-        S_d::ai(false);
-        S_d::replay(false);
-        S_d::tutorial(false);
-        S_d::tumemasu(false);
-        S_d::marigan(true);
         B_d::battle_reset();
-        const int P = own.side, O = 1 - P;
-        B_d::player(P);
-        B_d::seed(own.seed);
-        const auto ints = [](const Value& v) {
-            std::vector<int> out;
-            for (const Value& n : v) out.push_back(n.get<int>());
-            return out;
-        };
-        B_d::moto_deck()[static_cast<std::size_t>(P)] = ints(own.deck);
-        B_d::moto_deck()[static_cast<std::size_t>(O)] = ints(peer.deck);
-        const network::Handshake* by_side[2] = {P == 0 ? &own : &peer, P == 0 ? &peer : &own};
-        for (std::size_t s = 0; s < 2; ++s) {
-            B_d::character()[s] = by_side[s]->chara;
-            B_d::gem()[s] = by_side[s]->jewel;
-            B_d::moto_gem()[s] = by_side[s]->jewel;
-            B_d::name()[s] = by_side[s]->name;
-            B_d::rate()[s] = static_cast<int>(by_side[s]->rate);
-            B_d::player_id()[s] = by_side[s]->player_id;
-            B_d::device()[s] = by_side[s]->device;
-        }
-        B_d::phase(Value::array());
-        B_d::now_phase(0);
-        S_d::random(std::make_shared<Sfmt>(own.seed));
+        fill_battle_state(own, peer);
+        const int P = own.side;
         still_ = std::make_unique<Flow_motion::Still>(true);
         battle_ = std::make_unique<Battle>(false);
         battle_->local_policy = Battle_sim::random_policy(*battle_, P, static_cast<std::uint32_t>(o_.seed) * 2654435761U + P);
@@ -208,38 +183,9 @@ public:
         battle_->load_ready_2();
     }
     int random_below(int n) override { return static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
-    Value& action_log() override { return B_d::phase(); }
-    std::size_t executed() override { return static_cast<std::size_t>(std::max(0, B_d::now_phase())); }
-    bool waiting_for_peer() override { return B_d::taiki(); }
-    void execute_message() override {
-        if (battle_) battle_->execute_message();
-    }
-    bool surrender_enable() override { return B_d::surrender_enable(); }
-    void marigan_decide_2() override {
-        if (battle_) battle_->peer_marigan();
-    }
     void got_emotion(int) override {}
-    bool battle_ended() override { return B_d::end() || (battle_ && battle_->ended()); }
-    void peer_surrender() override {
-        B_d::surrender()[static_cast<std::size_t>(1 - B_d::player())] = true;
-        if (battle_) battle_->ability->surrender();
-        B_d::finish_type("surrender");
-    }
-    void network_catch(const Value& v, long long used) override {
-        B_d::network_catch(v);
-        B_d::time_use()[static_cast<std::size_t>(1 - B_d::player())] += static_cast<int>(used);
-    }
     bool active() override { return true; }
     bool own_link_down() override { return quiet(); }
-    bool opponent_gone() override { return B_d::net_disconnect_enemy(); }
-    void opponent_gone(bool gone) override { B_d::net_disconnect_enemy(gone); }
-    void resend() override {
-        if (!battle_) return;
-        battle_->reconnect_execute();
-        battle_->reconnect_marigan_execute();
-    }
-    void clear_own_link_down() override { B_d::net_disconnect(false); }
-
 private:
     struct Pending {
         Clock::time_point at;
@@ -293,27 +239,15 @@ private:
         });
     }
 
-    // The replay record (winner, or side 0 on a draw), the ranking of a ranked battle, and the
-    // replay list entry on both devices.
+    // The records every online device leaves; the uploader reads its replay back from the web
+    // server to see it stored.
     void records(int loser) {
-        const int P = B_d::player();
+        const Settings& settings = o_.settings;
         const std::string kind = S_d::connect_type();
-        out_.replay = network::replay_id(kind, B_d::player_id()[0], B_d::player_id()[1], B_d::seed(), S_d::random_str());
-        std::array<int, 2> rates = B_d::rate();
-        if (kind == "rate" && loser >= 0) {
-            const int w = 1 - loser;
-            const auto change_w = S_d::rate_calc(rates[static_cast<std::size_t>(w)], rates[static_cast<std::size_t>(loser)]);
-            const auto change_l = S_d::rate_calc(rates[static_cast<std::size_t>(loser)], rates[static_cast<std::size_t>(w)]);
-            rates[static_cast<std::size_t>(w)] += change_w[0];
-            rates[static_cast<std::size_t>(loser)] += change_l[1];
-        }
-        if (network::uploads(loser, P)) {
-            out_.uploader = true;
-            web_waiting_ = true;
-            const std::string id = out_.replay;
-            const std::string fetch = kind == "rate" ? "rate_battle" : kind == "free" ? "free_battle" : "friend_battle";
-            WebServer::post("battle.php", network::replay_fields(id, loser, rates), [this, id, fetch](const auto&) {
-                WebServer::post("replay.php", {{"id", id}, {"type", fetch}},
+        const network::Records r = network::post_records(
+            loser, settings.crypt_key, settings.crypt_marker, network::replay_date(1, 1, 0, 0), [this, kind](bool) {
+                const std::string fetch = kind == "rate" ? "rate_battle" : kind == "free" ? "free_battle" : "friend_battle";
+                WebServer::post("replay.php", {{"id", out_.replay}, {"type", fetch}},
                                 [this](const platform::UrlVariables& reply) {
                                     const Value rows = S_d::network_data(reply, "replay");
                                     out_.stored = rows.is_array() && !rows.empty() ? "yes" : "no";
@@ -321,22 +255,11 @@ private:
                                     web_waiting_ = false;
                                 },
                                 [this](const std::string&) { web_waiting_ = false; });
-            }, [this](const std::string&) { web_waiting_ = false; });
-            if (kind == "rate") {
-                const Settings& settings = o_.settings;
-                const std::string all = B_d::player_id()[0] + " " + std::to_string(rates[0]) + " " + B_d::player_id()[1] +
-                                        " " + std::to_string(rates[1]) + " 1";
-                WebServer::post("set_ranking.php", {{"all", Base645::encrypts(all, settings.crypt_key, settings.crypt_marker)},
-                                                    {"name_1", B_d::name()[0]},
-                                                    {"name_2", B_d::name()[1]}});
-            }
-        }
-        const std::string word = loser == -1 ? "引分" : loser == P ? "敗北" : "勝利";
-        const Value entry = Value::array({kind, out_.replay, word, B_d::name()[static_cast<std::size_t>(1 - P)],
-                                          network::replay_date(1, 1, 0, 0)});
-        const Value list = network::add_replay_entry(S_d::load_data("replay"), S_d::load_data("replay_save"), entry);
-        S_d::save_data({{"replay", list}});
-        out_.list_entries = list.size();
+            });
+        out_.replay = r.replay;
+        out_.uploader = r.uploader;
+        web_waiting_ = r.uploader;
+        out_.list_entries = r.list_entries;
     }
 
     bool quiet() const {
@@ -382,6 +305,8 @@ private:
 };
 
 }  // namespace
+
+Duel_outcome play_online_device(const Duel_options& o, int index) { return Device(index, o).run(); }
 
 std::array<Duel_outcome, 2> play_online_duel(const Duel_options& o) {
     std::array<Duel_outcome, 2> outcomes;

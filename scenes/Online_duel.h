@@ -4,6 +4,7 @@
 // online path (matchmaker, handshake, lockstep, supervision, records). The developer command
 // `kolvex-tool duel`, the soak script and the end-to-end test use it.
 #include <array>
+#include <atomic>
 #include <string>
 
 #include "core/Settings.h"
@@ -18,6 +19,8 @@ struct Duel_options {
     long long drop_at = -1;     // device 1's link goes quiet for a while from this battle frame
     int surrender_turn = -1;    // device 1 gives up (as through the battle menu) at this turn
     Settings settings;
+    // Set from outside: the device gives up (a test whose other side failed need not wait).
+    const std::atomic<bool>* stop = nullptr;
 };
 
 struct Duel_outcome {
@@ -37,5 +40,9 @@ struct Duel_outcome {
 };
 
 std::array<Duel_outcome, 2> play_online_duel(const Duel_options& options);
+
+// One device of a duel alone, as device `index` (0 or 1), on the calling thread: the peer of a
+// test whose other side is a whole game searching the same kind.
+Duel_outcome play_online_device(const Duel_options& options, int index);
 
 }  // namespace kolvex

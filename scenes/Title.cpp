@@ -13,7 +13,10 @@
 #include "platform/display/Image.h"
 #include "platform/display/MeshBatch.h"
 #include "platform/log/Log.h"
+#include "network/Matching_battle.h"
+#include "platform/backend/BackendClient.h"
 #include "scenes/Battle.h"
+#include "scenes/Title_match.h"
 #include "scenes/Battling.h"
 #include "utls/Menu_button.h"
 #include "utls/Pixels.h"
@@ -47,7 +50,14 @@ int cell_int(const Value& row, std::size_t column) {
 
 Title::Title(Top* root) : top(root) { name = "Title"; }
 
-Title::~Title() = default;
+Title::~Title() {
+    // The client outlives the hub on this thread: its pushes must not reach a gone matchmaker.
+    if (match_battle && S_d::gs()) {
+        S_d::gs()->set_challenge_started_handler({});
+        S_d::gs()->set_script_message_handler({});
+        S_d::gs()->set_availability_callback({});
+    }
+}
 
 void Title::attach_frame(platform::ListenerId& id, std::function<void()> fn) {
     detach_frame(id);

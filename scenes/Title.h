@@ -2,7 +2,9 @@
 // Title: the home hub. The root scene makes one per run, adds it as its child and calls start()
 // once the assets are loaded; it then lives until the app ends. It holds the menu bar, the visible
 // tab scene (mode_A[0]) behind which tab switches run under a curtain, the one-slot effect-sound
-// queue, and the set-up, reset and return of every battle that is not matched online.
+// queue, the set-up, reset and return of every battle, and the online play: the backend link, the
+// matchmaker and the online battle screen, prepared behind the battle tab (mode_A[1]) and swapped in
+// once both devices are ready.
 //
 // Layers (sprite_A, found with s_sprite): "back" holds the visible scene, "front" is the curtain
 // of a tab switch (attached only during one), "menu" the menu bar above "back" (detached while a
@@ -16,7 +18,9 @@
 //
 // Routines by file: Title.cpp (construction, start, menu bar, catalogue order, sound queue),
 // Title_tabs.cpp (tab switching, destroy_before), Title_battle.cpp (battle set-up, reset, reveal),
-// Title_return.cpp (battle end and return). Main thread only.
+// Title_return.cpp (battle end and return), Title_online_hub.cpp (the backend client, the online
+// connection unit and the matchmaker), Title_match.cpp (the matchmaker's host, the online battle's
+// start, outgoing messages and end). Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +36,10 @@ namespace kolvex {
 class Top;
 class Pixels;
 class Battle;
+class Online_battle_host;
+namespace network {
+class Matching_battle;
+}
 namespace platform {
 class TouchEvent;
 }
@@ -107,7 +115,8 @@ public:
     // ---- battle end (Title_return.cpp) --------------------------------------------------------
     void battle_end();
 
-    // ---- online connection (Title_online_hub.cpp; the routines are Title_online's) -------------
+    // ---- online play (Title_online_hub.cpp; the connection routines are Title_online's, the
+    // matchmaker's calls are answered in Title_match.cpp) ------------------------------------------
     // The reachability probe of the web site; the root scene sets it. Without one the site counts
     // as reachable and the backend link itself tells whether the service answers.
     Title_online::Probe probe;
@@ -115,6 +124,22 @@ public:
     void battle_connection();
     void battle_cancel();
     void making_game();
+    // The matchmaker, made by start() for the run (a child of nothing: it has no display).
+    std::unique_ptr<network::Matching_battle> match_battle;
+    // Forwarders to the visible battle tab's waiting window (nothing when another screen shows).
+    void network_error();
+    void cancel_ok();
+    void waiting_opponent();
+    // Both screens are ready: the online battle starts (state 20, the battle counted, a ranked
+    // loss booked in advance) and replaces the battle tab behind the black cover.
+    void start_net_battle();
+    // The outgoing move channel of the online battle screen: with `start` it announces the screen
+    // ready; with `surrender` it sends the surrender; otherwise the own mulligan list while the
+    // mulligan runs (`marigan` given), else the log tail.
+    void execution(bool start = false, const Value* marigan = nullptr, bool surrender = false);
+    void send_emotion(int stamp);
+    // The prepared online battle screen is built (mode_A[1]); the hub's part of making_game.
+    void build_online_battle();
 
 private:
     // Title_tabs.cpp
@@ -140,6 +165,13 @@ private:
     // Title_online_hub.cpp: the backend client, its request builder and the online connection.
     void start_online();
     std::unique_ptr<Title_online::Hub> online_hub_;
+    std::unique_ptr<Online_battle_host> match_host_;
+    // Title_match.cpp
+    void net_battle_start();
+    void net_battle_start_1();
+    void online_end(int loser);
+    void drop_prepared_battle();
+    bool net_started_ = false;  // start_net_battle ran for the battle being prepared or played
     platform::ListenerId online_id_ = 0;
 
     void attach_frame(platform::ListenerId& id, std::function<void()> fn);

@@ -9,6 +9,7 @@
 #include "core/S_d.h"
 #include "platform/clock/Juggler.h"
 #include "platform/log/Log.h"
+#include "network/Matching_battle.h"
 #include "scenes/Battle.h"
 #include "scenes/Battling.h"
 #include "scenes/Optioning.h"
@@ -53,7 +54,7 @@ void Title::battle_end() {
         sound->tweenVolume("lose", 0, music_out);
     }
     S_d::challenge_delete();
-    // The matchmaker's keep-alive and silence check stop with the online connection's own end.
+    if (match_battle) match_battle->disconnect_remove();
     black_screen->alpha = 0;
     add_child(black_screen);
     Toolkit::clock().tween(black_screen.get(), cover_in).animate(black_screen->alpha, 1).on_complete([this] {

@@ -17,6 +17,7 @@
 #include "utls/Menu_button.h"
 #include "utls/New_button.h"
 #include "utls/New_window.h"
+#include "utls/Text_input.h"
 
 namespace kolvex {
 namespace {
@@ -219,39 +220,42 @@ TEST_F(BattleTabScreen, RoomPasswordsAreRefusedEraseTheLeagueOrStartTheSearch) {
         }
         S_d::exe(false);
     };
+    int probes = 0;  // the search's first step; it never answers here
+    title->probe = [&](std::function<void(bool)>) { ++probes; };
     tap(*t.s_sprite("battle_friend"));
     ASSERT_EQ(reached, std::vector<std::string>{"battle_friend"});
     auto ok = t.s_button("friend_kettei");
 
-    t.text_input.text.clear();
-    t.text_input.type("abcde");
+    t.text_input->set_text("");
+    t.text_input->type("abcde");
     tap(*ok, 5);
     EXPECT_FALSE(S_d::exe());
     EXPECT_GT(t.s_image("friend_password")->alpha, 0) << "the rule blinks";
     EXPECT_EQ(saved("league").size(), 3u) << "a refused password changes nothing";
-    EXPECT_EQ(t.text_input.text, "abcde") << "the field keeps its text";
+    EXPECT_EQ(t.text_input->text(), "abcde") << "the field keeps its text";
 
-    t.text_input.type("0");
-    EXPECT_EQ(t.text_input.text, "abcde0");
-    t.text_input.type("zz");
-    EXPECT_EQ(t.text_input.text, "abcde0") << "the field holds 6 characters";
+    t.text_input->type("0");
+    EXPECT_EQ(t.text_input->text(), "abcde0");
+    t.text_input->type("zz");
+    EXPECT_EQ(t.text_input->text(), "abcde0") << "the field holds 6 characters";
     tap(*ok, 5);
     EXPECT_EQ(saved("league"), Value::array({first, second})) << "stale entries go, lists keep their order";
     EXPECT_EQ(S_d::battle_password(), "abcde0");
-    EXPECT_EQ(t.count, 1);
-    EXPECT_FALSE(t.text_input.takes_touches);
+    EXPECT_EQ(t.count, 0);
+    EXPECT_EQ(probes, 1) << "the search starts on the next frame";
+    EXPECT_FALSE(t.text_input->touchable);
     EXPECT_FALSE(t.s_button("net_cancel")->touchable);
     EXPECT_FALSE(ok->parent()) << "the OK leaves the room window";
     EXPECT_EQ(reached.back(), "friend_kettei");
 
     t.s_window("friend_battle")->add_child(ok);
-    t.text_input.text.clear();
-    t.text_input.type("DEL-delete");
-    EXPECT_EQ(t.text_input.text, "delete") << "only a-z and 0-9 are taken";
+    t.text_input->set_text("");
+    t.text_input->type("DEL-delete");
+    EXPECT_EQ(t.text_input->text(), "delete") << "only a-z and 0-9 are taken";
     const std::size_t calls = reached.size();
     tap(*ok, 5);
     EXPECT_EQ(saved("league"), Value::array());
-    EXPECT_EQ(t.text_input.text, "");
+    EXPECT_EQ(t.text_input->text(), "");
     EXPECT_EQ(reached.size(), calls) << "no search starts";
     EXPECT_FALSE(S_d::exe());
 }

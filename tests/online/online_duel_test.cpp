@@ -18,6 +18,7 @@ struct Duel_case {
     int delay_ms;
     long long drop_at;
 };
+void PrintTo(const Duel_case& c, std::ostream* os) { *os << c.name; }
 
 class OnlineDuel : public testing::TestWithParam<Duel_case> {};
 

@@ -58,6 +58,7 @@ struct Bad_field {
     std::size_t field;
     const char* text;
 };
+void PrintTo(const Bad_field& c, std::ostream* os) { *os << c.name; }
 
 class HandshakeRefuses : public testing::TestWithParam<Bad_field> {};
 

@@ -74,6 +74,7 @@ struct Cell_case {
     const char* kind;  // "" skipped
     long long weight;  // for d = 7
 };
+void PrintTo(const Cell_case& c, std::ostream* os) { *os << c.name; }
 
 class KindsAndWeights : public testing::TestWithParam<Cell_case> {};
 

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "battle/Ability.h"
+#include "battle/Ability_skills.h"
 #include "battle/B_d.h"
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Scenario.h"
 
 namespace kolvex {
 namespace {
@@ -72,6 +73,41 @@ TEST(CaseRegistry, EveryListSaysWhatItsGroupTakes) {
         EXPECT_EQ(Ability::has_case(num), listed >= 0) << num;
     }
     EXPECT_EQ(wrong, "");
+}
+
+// A dry run of any later step of a skill ability or a Jewel power (the steps a chain pushes), and of
+// any step of a spell, only answers: the board, the stack and the trace stay as they were. The row dispatchers
+// answer these for every row, so no ability can change a board from a dry run.
+TEST(CaseRegistry, DryRunsOfLaterStepsChangeNothing) {
+    struct Table {
+        const std::vector<int>& numbers;
+        int first_step;
+    };
+    const std::vector<Table> tables{{skills_20_81_numbers(), 1},   {skills_82_142_numbers(), 1},
+                                    {skills_143_209_numbers(), 1}, {skills_210_262_numbers(), 1},
+                                    {skills_263_312_numbers(), 1}, {skills_313_363_numbers(), 1},
+                                    {Ability::spell_numbers(), 0},     {Ability::jewel_numbers(), 1}};
+    std::string changed;
+    for (const Table& table : tables) {
+        for (const int num : table.numbers)
+            for (int step = table.first_step; step <= 6; ++step) {
+                Scenario s(board);
+                const std::string before = Scenario::digest();
+                const Value stock = B_d::stock();
+                Ability_step st;
+                st.num = num;
+                st.P = 0;
+                st.A = Value::array({0, 1, 1, 0});
+                st.step = step;
+                B_d::wait_check(true);
+                B_d::need_wait(false);
+                s.ability().run(st);
+                B_d::wait_check(false);
+                if (Scenario::digest() != before || B_d::stock() != stock || !s.trace_of("run").empty())
+                    changed += std::to_string(num) + " step " + std::to_string(step) + "\n";
+            }
+    }
+    EXPECT_EQ(changed, "");
 }
 
 TEST(CaseRegistry, OnlyRealStepsOfACaseAreRecordedAsPlayed) {

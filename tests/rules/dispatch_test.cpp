@@ -8,7 +8,8 @@
 
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Scenario.h"
+#include "support/test_names.h"
 #include "utls/Card.h"
 
 namespace kolvex {
@@ -186,12 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Chooser_case{"online peer on its turn", false, 1, 1, "peer"},
                       Chooser_case{"online side not to move", false, 1, 0, "nobody"},
                       Chooser_case{"online local off turn", false, 0, 1, "nobody"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    [](const auto& info) { return test::test_name(info.param.name); });
 
 // A lane ability 720 of type 2: the lane forms of the targeted shape.
 void lane_targeted(Scenario& s, std::vector<Value>& picks) {

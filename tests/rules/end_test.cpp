@@ -4,7 +4,7 @@
 
 #include "battle/B_d.h"
 #include "core/S_d.h"
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Scenario.h"
 
 namespace kolvex {
 namespace {

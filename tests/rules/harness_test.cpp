@@ -3,7 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Scenario.h"
 
 namespace kolvex {
 namespace {

@@ -10,8 +10,8 @@
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
-#include "rules/harness/Board_probe.h"
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Board_probe.h"
+#include "support/scenario/Scenario.h"
 
 namespace kolvex {
 namespace {

@@ -6,7 +6,7 @@
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
 #include "core/S_d.h"
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Scenario.h"
 #include "utls/card_rules.h"
 
 namespace kolvex {

@@ -14,9 +14,9 @@
 #include "battle/Player_sprite.h"
 #include "core/S_d.h"
 #include "platform/log/Log.h"
-#include "rules/harness/Board_probe.h"
-#include "rules/harness/Scenario.h"
-#include "rules/harness/Skill_case.h"
+#include "support/scenario/Board_probe.h"
+#include "support/scenario/Scenario.h"
+#include "support/scenario/Skill_case.h"
 #include "scenes/Battle_sim.h"
 #include "utls/Card.h"
 #include "utls/card_rules.h"
@@ -334,11 +334,7 @@ class Skills_143_209 : public ::testing::TestWithParam<Skill_case> {};
 TEST_P(Skills_143_209, RunsToTheExpectedBoard) {
     const Skill_case& c = GetParam();
     Scenario s(test::skill_board(cards, c.sides, c.extra));
-    ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
-    EXPECT_TRUE(s.effect_selects.empty()) << "a one-candidate case asked a question";
-    EXPECT_TRUE(s.card_selects.empty()) << "a one-card hand was asked for";
-    c.check(s);
-    EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
+    test::run_row(s, c);
     s.frames(120);
     EXPECT_EQ(s.handed_back, 1) << "the chain was continued more than once";
 }
@@ -349,9 +345,7 @@ TEST_P(Skills_143_209, RunsToTheSameBoardWithoutEffectLayer) {
     Scenario s(test::skill_board(cards, c.sides, c.extra));
     s.ability().effect.reset();
     platform::LogCapture quiet;
-    ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
-    c.check(s);
-    EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
+    test::run_row(s, c);
     s.frames(120);
     EXPECT_EQ(s.handed_back, 1) << "the chain was continued more than once";
 }

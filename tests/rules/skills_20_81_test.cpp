@@ -11,9 +11,9 @@
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "core/S_d.h"
-#include "rules/harness/Board_probe.h"
-#include "rules/harness/Scenario.h"
-#include "rules/harness/Skill_case.h"
+#include "support/scenario/Board_probe.h"
+#include "support/scenario/Scenario.h"
+#include "support/scenario/Skill_case.h"
 #include "utls/Card.h"
 
 namespace kolvex {
@@ -300,10 +300,7 @@ class Skills_20_81 : public ::testing::TestWithParam<Skill_case> {};
 TEST_P(Skills_20_81, RunsToTheExpectedBoard) {
     const Skill_case& c = GetParam();
     Scenario s(board_of(c));
-    ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
-    EXPECT_TRUE(s.effect_selects.empty()) << "a one-candidate case asked a question";
-    c.check(s);
-    EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
+    test::run_row(s, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Skills_20_81, ::testing::ValuesIn(cases()), test::row_name);

@@ -13,9 +13,9 @@
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
-#include "rules/harness/Board_probe.h"
-#include "rules/harness/Scenario.h"
-#include "rules/harness/Skill_case.h"
+#include "support/scenario/Board_probe.h"
+#include "support/scenario/Scenario.h"
+#include "support/scenario/Skill_case.h"
 #include "utls/Card.h"
 
 namespace kolvex {
@@ -349,12 +349,7 @@ class Skills_210_262 : public ::testing::TestWithParam<Skill_case> {};
 TEST_P(Skills_210_262, RunsToTheExpectedBoard) {
     const Skill_case& c = GetParam();
     Scenario s(test::skill_board(cards, c.sides, c.extra));
-    c.prepare();
-    ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
-    EXPECT_TRUE(s.effect_selects.empty()) << "a one-candidate case asked a question";
-    EXPECT_TRUE(s.card_selects.empty()) << "the local player was asked for a card";
-    c.check(s);
-    EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
+    test::run_row(s, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Skills_210_262, ::testing::ValuesIn(cases()), test::row_name);

@@ -8,7 +8,7 @@
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Scenario.h"
 #include "utls/Card.h"
 
 namespace kolvex {

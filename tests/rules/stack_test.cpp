@@ -7,7 +7,8 @@
 
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Scenario.h"
+#include "support/test_names.h"
 #include "utls/Card.h"
 
 namespace kolvex {
@@ -68,12 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         Drop_case{"an avatar source (id 0) is never tested", R"([900, 0, false, [0, 3], 0, 0, 30])",
                   R"([900, 0, false, [0, 3], 0, 0, 30])"},
         Drop_case{"malformed entry is dropped", R"([900, 7, false, null, 0])", ""}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    [](const auto& info) { return test::test_name(info.param.name); });
 
 TEST(Stack, ASourceThatLostItsSkillAtTheSettleIsDropped) {
     // The unit was changed into a card without skill 30: the settle rebuilds its list.

@@ -7,7 +7,8 @@
 #include "battle/B_d.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Scenario.h"
+#include "support/test_names.h"
 
 namespace kolvex {
 namespace {
@@ -90,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         Target_case{41, "[0]", "[[0,1],[0,3]]"}, Target_case{43, "[0,0]", "[[0,2]]"},
         Target_case{43, "[0,2]", "[]"}, Target_case{44, "[0,0]", "[[1,1]]"}, Target_case{44, "[1,0]", "[]"},
         Target_case{6, "null", "[]"}, Target_case{99, "null", "[]"}),
-    [](const auto& info) { return "type_" + std::to_string(info.param.type) + "_" + std::to_string(info.index); });
+    [](const auto& info) {
+        const std::string self = info.param.self ? info.param.self : "none";
+        return test::test_name("type " + std::to_string(info.param.type) + " self " + (self == "null" ? "none" : self));
+    });
 
 struct Line_case {
     int type;
@@ -139,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Avatars stand in no lane; counted and listed places are no candidates.
                       Line_case{25, "null", "[]", -1}, Line_case{31, "null", "[]", -1},
                       Line_case{35, "null", "[]", -1}, Line_case{10, "[0,1]", "[]", -1}),
-    [](const auto& info) { return "type_" + std::to_string(info.param.type) + "_" + std::to_string(info.index); });
+    [](const auto& info) {
+        const std::string self = info.param.self ? info.param.self : "none";
+        return test::test_name("type " + std::to_string(info.param.type) + " self " + (self == "null" ? "none" : self));
+    });
 
 TEST(Target, LaneIndicesAreSideZerosCellsWhoeverMoves) {
     Scenario s(board);

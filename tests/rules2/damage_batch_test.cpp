@@ -3,6 +3,7 @@
 #include "battle/Damage_batch.h"
 
 #include "flow_fixture.h"
+#include "support/test_names.h"
 
 namespace kolvex {
 namespace {
@@ -72,7 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Modifier_case{{132}, 1, 5, 0, 0}, Modifier_case{{132}, 1, 4, 4, 0},
                       Modifier_case{{23}, 2, 4, 0, 0}, Modifier_case{{23}, 1, 4, 4, 0},
                       Modifier_case{{456}, 1, 7, 5 - 1, 1},          // survives with 1 life
-                      Modifier_case{{456}, 1, 4, 4, 0}));
+                      Modifier_case{{456}, 1, 4, 4, 0}),
+    [](const auto& info) {
+        std::string name = "type " + std::to_string(info.param.type) + " amount " + std::to_string(info.param.amount) +
+                           " skills";
+        for (const int skill : info.param.skills) name += " " + std::to_string(skill);
+        return test::test_name(name);
+    });
 
 TEST_F(Damage, LastStandOnlyWhileUndamagedAndBothHitsReadTheOldLife) {
     Monster_sprite& m = put(1, 1, card::brute, {456});

@@ -16,7 +16,7 @@
 #include "battle/Flow_motion.h"
 #include "platform/clock/Juggler.h"
 #include "platform/log/Log.h"
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Scenario.h"
 #include "scenes/Battle_sim.h"
 #include "utls/Card.h"
 

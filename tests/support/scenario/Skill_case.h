@@ -9,7 +9,7 @@
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Scenario.h"
 
 namespace kolvex::test {
 
@@ -27,6 +27,19 @@ inline void PrintTo(const Skill_case& c, std::ostream* os) { *os << c.name; }
 
 // Test names of a table's rows: the row's own name.
 inline std::string row_name(const testing::TestParamInfo<Skill_case>& i) { return i.param.name; }
+
+// Runs a table row on the scenario of its board: the prepared battle state, the entries, what the
+// row says must hold. Every row runs to an empty stack without asking a question of anyone and
+// without ending the battle.
+inline void run_row(Scenario& s, const Skill_case& c) {
+    if (c.prepare) c.prepare();
+    ASSERT_TRUE(s.run_entries(Value::parse(c.entries)));
+    EXPECT_TRUE(s.effect_selects.empty()) << "a case without a choice asked a question";
+    EXPECT_TRUE(s.card_selects.empty()) << "the local player was asked for a card";
+    c.check(s);
+    EXPECT_TRUE(B_d::stock().empty()) << B_d::stock().dump();
+    EXPECT_TRUE(s.game_ends.empty()) << "the battle ended";
+}
 
 // One entry of ability `num` run for `side` with arguments `A`, as the list a scenario runs.
 inline Value entry(int num, int side, const Value& A) { return Value::array({Value::array({num, side, false, A, 0})}); }

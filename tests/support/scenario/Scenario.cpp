@@ -1,4 +1,4 @@
-#include "rules/harness/Scenario.h"
+#include "support/scenario/Scenario.h"
 
 #include <algorithm>
 #include <sstream>
