@@ -12,6 +12,7 @@
 #include "platform/display/Painter.h"
 #include "platform/display/ScreenRandom.h"
 #include "platform/sdl/Sdl_backend.h"
+#include "platform/display/Raster_painter.h"
 #include "platform/sdl/Sdl_painter.h"
 
 namespace kolvex::platform {
@@ -92,7 +93,6 @@ Application::~Application() {
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     offscreen_painter_.reset();
-    if (offscreen_renderer_) SDL_DestroyRenderer(offscreen_renderer_);
     if (offscreen_) SDL_FreeSurface(offscreen_);
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -322,25 +322,17 @@ void Application::remove_frame_hook(ListenerId id) {
 }
 
 SDL_Surface* Application::render_offscreen() {
-    if (!offscreen_renderer_) {
+    if (!offscreen_) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, stage_w, stage_h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) {
             Log::error("app", std::string("cannot make the screenshot surface: ") + SDL_GetError());
             return nullptr;
         }
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-        if (!r) {
-            Log::error("app", std::string("no software renderer: ") + SDL_GetError());
-            SDL_FreeSurface(surface);
-            return nullptr;
-        }
         offscreen_ = surface;
-        offscreen_renderer_ = r;
-        offscreen_painter_ = std::make_unique<Sdl_painter>(r);
+        offscreen_painter_ = std::make_unique<Raster_painter>(Raster::Pixels{
+            static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4});
     }
-    offscreen_painter_->sweep();  // textures of pictures gone since the last shot
     offscreen_painter_->render_tree(*stage_, Matrix{}, true);
-    SDL_RenderFlush(offscreen_renderer_);
     return offscreen_;
 }
 

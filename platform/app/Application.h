@@ -123,10 +123,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
-    // The headless raster, made at the first screenshot and kept, so its painter uploads each
-    // texture once and not once a shot.
+    // The headless raster's surface and painter, made at the first screenshot and kept.
     SDL_Surface* offscreen_ = nullptr;
-    SDL_Renderer* offscreen_renderer_ = nullptr;
     std::unique_ptr<Painter> offscreen_painter_;
     Rect viewport_;
     FitRule fit_;

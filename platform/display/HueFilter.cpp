@@ -43,6 +43,7 @@ Color HueFilter::rotate(Color color, double degrees) {
 void HueFilter::rotate_pixels(TextureSource& source, double degrees) {
     const HueMatrix hm(degrees);
     std::uint32_t* px = source.pixels();
+    if (!px) return;  // a picture that cannot be decoded has nothing to turn
     const std::size_t n = static_cast<std::size_t>(source.width()) * static_cast<std::size_t>(source.height());
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t p = px[i];

@@ -1,8 +1,8 @@
 #pragma once
 // Draws display trees: every shape becomes triangles of one texture source (or none) handed to
 // the renderer below. This part walks the tree, keeps the hue in force and builds the triangles;
-// the display library's painter (platform/sdl/Sdl_painter.h) draws them and keeps the
-// renderer's copies of texture sources. The application, render textures and display objects'
+// the window's painter (platform/sdl/Sdl_painter.h) or the raster's (Raster_painter.h: headless
+// screenshots, render textures) draws them. The application, render textures and display objects'
 // render() use it; scenes never do.
 #include <array>
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "platform/display/Color.h"
 #include "platform/display/Matrix.h"
+#include "platform/display/Raster.h"
 #include "platform/display/Texture.h"
 
 namespace kolvex::platform {
@@ -19,12 +20,8 @@ class DisplayObject;
 
 class Painter {
 public:
-    struct Vertex {
-        float x, y;          // screen pixels
-        float u, v;          // 0..1 in the texture source
-        std::uint8_t r, g, b, a;
-    };
-    enum class Blend { normal, add };
+    using Vertex = Raster::Vertex;  // screen pixels, 0..1 in the texture source, colour and alpha
+    using Blend = Raster::Blend;
 
     Painter() = default;
     virtual ~Painter() = default;

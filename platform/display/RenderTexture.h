@@ -1,6 +1,6 @@
 #pragma once
 // A texture you draw display objects into (a loading background, a snapshot of a board). Images
-// showing texture() see every later draw. Drawing goes through the software renderer onto the
+// showing texture() see every later draw. Drawing goes through our raster (Raster_painter) onto the
 // texture's pixels, so it works the same with a window or headless.
 #include <memory>
 

@@ -15,9 +15,12 @@ void copy_pixels(const TextureSource& from, int x, int y, TextureSource& to) {
     const int w = std::min(from.width() - x0, to.width() - (x0 - x));
     const int h = std::min(from.height() - y0, to.height() - (y0 - y));
     if (w <= 0 || h <= 0) return;
+    const std::uint32_t* from_px = from.pixels();
+    std::uint32_t* to_px = to.pixels();
+    if (!from_px || !to_px) return;  // a picture that cannot be decoded gives nothing
     for (int row = 0; row < h; ++row) {
-        const std::uint32_t* src = from.pixels() + static_cast<std::size_t>(y0 + row) * static_cast<std::size_t>(from.width()) + x0;
-        std::uint32_t* dst = to.pixels() + static_cast<std::size_t>(y0 - y + row) * static_cast<std::size_t>(to.width()) + (x0 - x);
+        const std::uint32_t* src = from_px + static_cast<std::size_t>(y0 + row) * static_cast<std::size_t>(from.width()) + x0;
+        std::uint32_t* dst = to_px + static_cast<std::size_t>(y0 - y + row) * static_cast<std::size_t>(to.width()) + (x0 - x);
         std::copy(src, src + w, dst);
     }
 }

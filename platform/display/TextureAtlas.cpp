@@ -103,7 +103,8 @@ std::shared_ptr<TextureAtlas> TextureAtlas::load(const std::string& xml_path, st
         if (error) *error = path.string() + ": no imagePath";
         return nullptr;
     }
-    auto image = TextureSource::load(picture.string());
+    // The page's pixels are decoded when a texture of it is first drawn.
+    auto image = TextureSource::open(picture.string());
     if (!image) {
         if (error) *error = path.string() + ": cannot load its picture " + picture.string();
         return nullptr;

@@ -25,7 +25,8 @@ public:
     static std::shared_ptr<TextureAtlas> parse(std::string_view xml, std::shared_ptr<TextureSource> image,
                                                std::string* error);
     // Loads "<path>.xml" (or `xml_path` as given when it ends in .xml) and the picture its
-    // imagePath names, relative to the description's folder.
+    // imagePath names, relative to the description's folder; the picture is decoded when a texture
+    // of it is first drawn (a picture that cannot be decoded then is logged and draws nothing).
     static std::shared_ptr<TextureAtlas> load(const std::string& xml_path, std::string* error);
 
     // Null when the atlas has no such name.

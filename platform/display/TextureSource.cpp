@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 
 #include "platform/display/Display_backend.h"
 #include "platform/log/Log.h"
@@ -9,17 +10,43 @@
 namespace kolvex::platform {
 
 namespace {
+
 std::uint64_t next_source_id() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
 }
+
+constexpr int max_side = 16384;
+
+// The size a PNG's header gives; false when the file is no PNG or the size is not usable.
+bool png_size(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(signature, signature + 8, head) || !std::equal(head + 12, head + 16, "IHDR")) return false;
+    auto be32 = [&](int at) {
+        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) | (std::uint32_t{head[at + 2]} << 8) |
+               std::uint32_t{head[at + 3]};
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > max_side || h > max_side) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 TextureSource::TextureSource(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u),
+      kept_(true),
       id_(next_source_id()) {}
+
+TextureSource::TextureSource(std::string path, int width, int height)
+    : width_(width), height_(height), path_(std::move(path)), id_(next_source_id()) {}
 
 std::shared_ptr<TextureSource> TextureSource::load(const std::string& path) {
     Display_backend* backend = Display_backend::current();
@@ -28,6 +55,15 @@ std::shared_ptr<TextureSource> TextureSource::load(const std::string& path) {
         return nullptr;
     }
     return backend->load_picture(path);
+}
+
+std::shared_ptr<TextureSource> TextureSource::open(const std::string& path) {
+    int w = 0, h = 0;
+    if (!png_size(path, w, h)) {
+        Log::error("texture", "cannot load " + path + ": not a PNG of a usable size");
+        return nullptr;
+    }
+    return std::shared_ptr<TextureSource>(new TextureSource(path, w, h));
 }
 
 std::shared_ptr<TextureSource> TextureSource::decode(const std::string& bytes) {
@@ -43,7 +79,40 @@ std::shared_ptr<TextureSource> TextureSource::blank(int width, int height) {
     return std::shared_ptr<TextureSource>(new TextureSource(width, height));
 }
 
-void TextureSource::fill(std::uint32_t argb) { std::fill(pixels_.begin(), pixels_.end(), argb); }
+std::uint32_t* TextureSource::load_pixels(bool keep) const {
+    std::lock_guard lock(mutex_);
+    if (keep) kept_ = true;
+    if (!pixels_.empty()) return pixels_.data();
+    if (failed_ || path_.empty()) return nullptr;
+    Display_backend* backend = Display_backend::current();
+    if (!backend) {
+        Log::error("texture", "cannot decode " + path_ + ": no display backend");
+        failed_ = true;
+        return nullptr;
+    }
+    if (!backend->decode_file_into(path_, width_, height_, pixels_)) {
+        std::vector<std::uint32_t>().swap(pixels_);
+        failed_ = true;  // the backend has logged it
+        return nullptr;
+    }
+    return pixels_.data();
+}
+
+void TextureSource::fill(std::uint32_t argb) {
+    if (std::uint32_t* px = pixels())
+        std::fill(px, px + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), argb);
+}
+
+bool TextureSource::resident() const {
+    std::lock_guard lock(mutex_);
+    return !pixels_.empty();
+}
+
+void TextureSource::release_pixels() {
+    std::lock_guard lock(mutex_);
+    if (path_.empty() || kept_) return;
+    std::vector<std::uint32_t>().swap(pixels_);
+}
 
 void TextureSource::touch() { ++version_; }
 

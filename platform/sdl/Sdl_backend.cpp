@@ -3,16 +3,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/display/Display_backend.h"
 #include "platform/display/FontRegistry.h"
+#include "platform/display/Raster_painter.h"
 #include "platform/display/TextureSource.h"
 #include "platform/log/Log.h"
 #include "platform/sdl/MixerSoundDevice.h"
-#include "platform/sdl/Sdl_painter.h"
 #include "platform/sound/SoundDevice.h"
 
 namespace kolvex::platform {
@@ -25,6 +26,20 @@ void copy_rows(const SDL_Surface* s, std::uint32_t* out) {
     for (int y = 0; y < s->h; ++y)
         std::memcpy(out + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w),
                     static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, row_bytes);
+}
+
+// The rows of a 32-bit RGBA picture (what PNGs decode to) into `out` as ARGB8888, red and blue
+// swapped on the way: no converted copy of the picture is made.
+void copy_rows_swapping_red_and_blue(const SDL_Surface* s, std::uint32_t* out) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * s->pitch);
+        std::uint32_t* to = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w);
+        for (int x = 0; x < s->w; ++x) {
+            const std::uint32_t p = row[x];
+            to[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
+    }
 }
 
 // An ARGB8888 copy of `s` (null when it cannot be converted); `s` is freed either way.
@@ -58,19 +73,36 @@ public:
         return source_from_surface(s);
     }
 
-    bool paint_into(TextureSource& target, const std::function<void(Painter&)>& draw) override {
-        Surface_view view = surface_of(target);
-        SDL_Renderer* r = view ? SDL_CreateSoftwareRenderer(view.get()) : nullptr;
-        if (!r) {
-            Log::error("render texture", std::string("no software renderer: ") + SDL_GetError());
+    bool decode_file_into(const std::string& path, int width, int height, std::vector<std::uint32_t>& out) override {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&image, path.c_str())) {
+            Log::error("texture", "cannot decode " + path + ": " + image.message);
             return false;
         }
-        {
-            Sdl_painter painter(r);
-            draw(painter);
-            SDL_RenderFlush(r);
-        }  // the painter frees its textures before the renderer goes
-        SDL_DestroyRenderer(r);
+        if (image.width != static_cast<png_uint_32>(width) || image.height != static_cast<png_uint_32>(height)) {
+            png_image_free(&image);
+            Log::error("texture", "cannot decode " + path + ": it decodes to another size than its header gives");
+            return false;
+        }
+        // The bytes of an ARGB8888 word in memory order.
+        image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+        out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        if (!png_image_finish_read(&image, nullptr, out.data(), static_cast<png_int_32>(width) * 4, nullptr)) {
+            Log::error("texture", "cannot decode " + path + ": " + image.message);
+            return false;
+        }
+        return true;
+    }
+
+    bool paint_into(TextureSource& target, const std::function<void(Painter&)>& draw) override {
+        const Raster::Pixels pixels = Raster_painter::pixels_of(target);
+        if (!pixels.data) {
+            Log::error("render texture", "its pixels cannot be had");
+            return false;
+        }
+        Raster_painter painter(pixels);
+        draw(painter);
         return true;
     }
 
@@ -121,14 +153,19 @@ void install_sdl_backends() {
 
 std::shared_ptr<TextureSource> source_from_surface(SDL_Surface* surface) {
     if (!surface) return nullptr;
-    SDL_Surface* s = as_argb(surface);
+    const bool rgba = surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface) &&
+                      surface->pitch % 4 == 0;
+    SDL_Surface* s = rgba ? surface : as_argb(surface);
     if (!s) {
         Log::error("texture", std::string("cannot convert a picture: ") + SDL_GetError());
         return nullptr;
     }
     auto source = TextureSource::blank(s->w, s->h);
     SDL_LockSurface(s);
-    if (s->w == source->width() && s->h == source->height()) copy_rows(s, source->pixels());
+    if (s->w == source->width() && s->h == source->height()) {
+        if (rgba) copy_rows_swapping_red_and_blue(s, source->pixels());
+        else copy_rows(s, source->pixels());
+    }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return source;

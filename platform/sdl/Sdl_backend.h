@@ -1,6 +1,6 @@
 #pragma once
-// The display library's backends: pictures decoded by SDL2_image, render textures drawn by SDL's
-// software renderer, text by SDL2_ttf (through the font registry), sound by SDL2_mixer. Programs
+// The display library's backends: pictures decoded by SDL2_image (opened PNGs by libpng, straight
+// into their pixels), render textures drawn by our raster, text by SDL2_ttf (through the font registry), sound by SDL2_mixer. Programs
 // and tests that draw call install_sdl_backends() once at start (the application does so when it
 // is built); the helpers move pixels between SDL surfaces and texture sources.
 #include <memory>

@@ -17,11 +17,13 @@ Sdl_painter::~Sdl_painter() {
 SDL_Texture* Sdl_painter::upload(TextureSource& source) {
     auto it = cache_.find(source.id());
     if (it != cache_.end() && it->second.texture && it->second.version == source.version()) return it->second.texture;
+    const std::uint32_t* pixels = source.pixels_for_upload();
+    if (!pixels) return nullptr;
     if (it != cache_.end() && it->second.texture) {
         int w = 0, h = 0;
         SDL_QueryTexture(it->second.texture, nullptr, nullptr, &w, &h);
         if (w == source.width() && h == source.height()) {
-            SDL_UpdateTexture(it->second.texture, nullptr, source.pixels(), source.pitch());
+            SDL_UpdateTexture(it->second.texture, nullptr, pixels, source.pitch());
             it->second.version = source.version();
             return it->second.texture;
         }
@@ -34,9 +36,10 @@ SDL_Texture* Sdl_painter::upload(TextureSource& source) {
         Log::error("painter", std::string("cannot upload a texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, source.pixels(), source.pitch());
+    SDL_UpdateTexture(t, nullptr, pixels, source.pitch());
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     cache_[source.id()] = Cached{source.weak_from_this(), t, source.version()};
+    source.release_pixels();  // the renderer holds them now; a page's file gives them again
     return t;
 }
 

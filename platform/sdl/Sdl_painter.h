@@ -1,8 +1,8 @@
 #pragma once
-// The painter of one SDL_Renderer: the window's (GPU where present) or a software renderer on a
-// surface (headless screenshots, render textures; byte-identical output). Triangles go to
+// The painter of the window's SDL_Renderer (GPU where present). Triangles go to
 // SDL_RenderGeometry. It keeps the renderer's copies of texture sources, uploads them again when
-// a source changes, and frees copies of sources that are gone (sweep).
+// a source changes, frees copies of sources that are gone (sweep), and lets a source drop its CPU
+// pixels once they are uploaded (a page's file gives them again).
 #include <cstdint>
 #include <memory>
 #include <unordered_map>

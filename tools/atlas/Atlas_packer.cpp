@@ -1,7 +1,6 @@
 #include "tools/atlas/Atlas_packer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,35 @@
 #include <map>
 
 namespace kolvex::atlas {
+
+namespace {
+
+// An RGBA page as PNG without row filters and with light compression: the game decodes its pages
+// when it first shows them, and unfiltered rows decode about half again as fast as filtered ones
+// for a file about a third larger.
+bool write_png(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png))) ok = false;  // libpng reports its errors by longjmp
+    else if (ok) {
+        png_init_io(png, file);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y)
+            png_write_row(png, rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4);
+        png_write_end(png, info);
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
 
 std::string page_name(const std::string& atlas, int page) {
     return page == 0 ? atlas : atlas + ".page" + std::to_string(page);
@@ -134,13 +162,9 @@ bool write_atlas(const std::string& dir, const std::string& atlas, const std::ve
                                               std::to_string(reg.height) + "\"/>\n";
     for (size_t k = 0; k < pages.size(); ++k) {
         const std::string base = dir + "/" + page_name(atlas, static_cast<int>(k));
-        std::vector<uint8_t> px = pages[k].to_rgba8();
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), pages[k].width(), pages[k].height(), 32,
-                                                            pages[k].width() * 4, SDL_PIXELFORMAT_RGBA32);
-        const bool ok = s && IMG_SavePNG(s, (base + ".png").c_str()) == 0;
-        if (s) SDL_FreeSurface(s);
-        if (!ok) {
-            std::fprintf(stderr, "atlas: cannot write %s.png: %s\n", base.c_str(), SDL_GetError());
+        const std::vector<uint8_t> px = pages[k].to_rgba8();
+        if (!write_png(base + ".png", px, pages[k].width(), pages[k].height())) {
+            std::fprintf(stderr, "atlas: cannot write %s.png\n", base.c_str());
             return false;
         }
         std::ofstream out(base + ".xml", std::ios::binary);
