@@ -300,7 +300,7 @@ Sim_result run(const Sim_setup& setup, const std::vector<int>& deck0, const std:
             // The battle's own frame loop runs every frame; it alone does not move the battle on.
             const std::size_t loops = battle.frame_loop_on() ? 1 : 0;
             if (++turn_frames > frame_limit_per_turn ||
-                (clock.num_delayed_calls() == 0 && clock.num_tweens() == 0 && clock.num_animatables() <= loops)) {
+                (clock.num_animatables() <= loops && clock.idle())) {
                 result.stalled = true;
                 break;
             }
