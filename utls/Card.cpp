@@ -305,7 +305,9 @@ void Card::change_status() {
 
 void Card::change_status(const card_rules::HandContext& context) {
     if (make_type_ != 1 || type == "skill") return;
-    card_rules::HandCard hc;
+    // One scratch record per thread: assigning into it reuses its buffers (a settle redraws every
+    // hand card), and nothing the rules below call comes back here.
+    static thread_local card_rules::HandCard hc;
     hc.type = type;
     hc.cost_default = cost_default;
     hc.attack_default = attack_default;
