@@ -161,6 +161,15 @@ const OrderCase order_cases[] = {
          t.clock.advance_frames(2);
      },
      {"start-before-destroyed@1", "destroyer@1", "untargeted@1"}},
+    {"waiting_tween_re_timed_many_times_starts_once_at_its_last_time",
+     [](Trace& t) {
+         Tween& w = t.clock.tween(0.01).animate(t.x, 1).on_start(t.mark("start")).on_complete(t.mark("end"));
+         for (int i = 0; i < 500; ++i) w.delay(0.001 * (i % 7));
+         w.delay(0.025);  // the last delay holds: starts in frame 2, ends in frame 2
+         t.clock.delayed_call(0.03, t.mark("call-at-30"));
+         t.clock.advance_frames(3);
+     },
+     {"start@2", "call-at-30@2", "end@2"}},
     {"animatables_added_removed_and_re_added_during_a_frame",
      [](Trace& t) {
          auto a = std::make_shared<Stepper>(t, "a");
@@ -182,6 +191,29 @@ const OrderCase order_cases[] = {
      },
      {"call@1", "a@1", "b@1", "a@2", "b@2", "d@2"}},
 };
+
+// idle() says what counting the live tweens and calls says: a fired, removed or orphaned one
+// (its target destroyed) no longer counts.
+TEST(JugglerIdle, MatchesTheCountsOfLiveTweensAndCalls) {
+    Juggler clock;
+    const auto agrees = [&clock] { return clock.idle() == (clock.num_tweens() == 0 && clock.num_delayed_calls() == 0); };
+    EXPECT_TRUE(clock.idle());
+    clock.delayed_call(0.01, [] {});
+    EXPECT_FALSE(clock.idle());
+    clock.advance_frame();
+    EXPECT_TRUE(clock.idle());
+    auto q = std::make_shared<Quad>(4, 4);
+    clock.tween(q.get(), 1.0).animate(q->alpha, 0);
+    const Juggler::Id id = clock.delayed_call(5.0, [] {});
+    EXPECT_FALSE(clock.idle());
+    EXPECT_TRUE(agrees());
+    q.reset();  // the tween's target is gone: only the call is left
+    EXPECT_FALSE(clock.idle());
+    EXPECT_TRUE(agrees());
+    clock.remove(id);
+    EXPECT_TRUE(clock.idle());
+    EXPECT_TRUE(agrees());
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, JugglerOrder, ::testing::ValuesIn(order_cases),
                          [](const ::testing::TestParamInfo<OrderCase>& i) { return std::string(i.param.name); });
