@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/Main.h"
+#include "game/Main.h"
 #include "core/S_d.h"
 #include "core/WebServer.h"
 #include "platform/app/Application.h"
-#include "platform/app/GameEntry.h"
+#include "game/GameStart.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Top.h"
 

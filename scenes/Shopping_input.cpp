@@ -1,7 +1,7 @@
 // Shopping: the tap dispatcher of every button of the screen, and the rewarded video.
 #include "core/NumberText.h"
 #include "core/S_d.h"
-#include "platform/app/Application.h"
+#include "platform/app/Runtime.h"
 #include "platform/clock/Juggler.h"
 #include "platform/clock/Transitions.h"
 #include "platform/services/Services.h"
@@ -100,7 +100,7 @@ void Shopping::open_video() {
 }
 
 void Shopping::video_start() {
-    platform::Application* app = platform::Application::current();
+    platform::Runtime* app = platform::Runtime::current();
     if (S_d::skip_frame() && app) app->set_skip_unchanged_frames(false);
     platform::Services* services = platform::Services::current();
     if (!services) {
@@ -113,7 +113,7 @@ void Shopping::video_start() {
     events.started = [alive] {
         if (alive.expired()) return;
         if (SoundManagerS* s = sounds()) s->muteAll(true);
-        if (platform::Application* a = platform::Application::current()) a->stop_rendering();
+        if (platform::Runtime* a = platform::Runtime::current()) a->stop_rendering();
     };
     events.rewarded = [this, alive] {
         if (!alive.expired()) video_rewarded();
@@ -141,7 +141,7 @@ void Shopping::video_closed() {
     if (!video_handlers_ && s_buy_button("get_apple")->greyed()) return;
     video_handlers_ = false;
     if (SoundManagerS* s = sounds()) s->muteAll(false);
-    platform::Application* app = platform::Application::current();
+    platform::Runtime* app = platform::Runtime::current();
     if (app) app->restart_rendering();
     Toolkit::clock().tween(connecting.get(), 0.3).animate(connecting->alpha, 0);
     const int mark = NumberText::value_to_int(S_d::load_data("reward_second")) + kVideoCooldown;
@@ -177,7 +177,7 @@ void Shopping::close_video() {
     evaluate_pack_buttons(false, true);
     all_card_check();
     make_page();
-    platform::Application* app = platform::Application::current();
+    platform::Runtime* app = platform::Runtime::current();
     if (S_d::skip_frame() && app) app->set_skip_unchanged_frames(true);
 }
 

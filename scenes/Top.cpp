@@ -7,7 +7,7 @@
 #include "core/NumberText.h"
 #include "core/S_d.h"
 #include "core/Save_record.h"
-#include "platform/app/Application.h"
+#include "platform/app/Runtime.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
 #include "platform/display/RenderTexture.h"
@@ -74,7 +74,7 @@ Top::Top() {
         services->analytics().screen_view("top");
         S_d::version(descriptor_version(services->device().app_version()));
     }
-    if (platform::Application* app = platform::Application::current())
+    if (platform::Runtime* app = platform::Runtime::current())
         app->set_skip_unchanged_frames(S_d::skip_frame());
     const std::string root = platform::AssetStore::default_root();
     G_d::asset_manager(std::make_shared<platform::AssetStore>("asset_manager", root));

@@ -5,7 +5,7 @@
 #include "core/G_d.h"
 #include "core/S_d.h"
 #include "core/Settings.h"
-#include "platform/app/Application.h"
+#include "platform/app/Runtime.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
 #include "platform/services/Services.h"

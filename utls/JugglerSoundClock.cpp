@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "platform/app/Application.h"
+#include "platform/app/Runtime.h"
 
 namespace kolvex {
 
 platform::Juggler* JugglerSoundClock::juggler() const {
     if (fixed_) return fixed_;
-    platform::Application* app = platform::Application::current();
+    platform::Runtime* app = platform::Runtime::current();
     return app ? &app->juggler() : nullptr;
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/S_d.h"
 #include "platform/Log.h"
-#include "platform/app/Application.h"
+#include "platform/app/Runtime.h"
 #include "platform/display/AssetStore.h"
 #include "platform/display/FrameClip.h"
 #include "utls/JugglerSoundClock.h"
@@ -38,7 +38,7 @@ const std::vector<std::string> kEffectNames = {
 std::shared_ptr<platform::SoundDevice> thread_device() {
     thread_local std::weak_ptr<platform::SoundDevice> weak;
     if (auto d = weak.lock()) return d;
-    platform::Application* app = platform::Application::current();
+    platform::Runtime* app = platform::Runtime::current();
     std::shared_ptr<platform::SoundDevice> d = platform::open_sound_device(!app || app->headless());
     weak = d;
     return d;
@@ -84,7 +84,7 @@ SoundManagerS::SoundManagerS()
     platform::FrameClip::set_sound_hook([](const std::string& name) {
         if (const auto& sm = S_d::sound_managers()) sm->playSound(name);
     });
-    if (platform::Application* app = platform::Application::current()) {
+    if (platform::Runtime* app = platform::Runtime::current()) {
         std::weak_ptr<platform::SoundDevice> weak = owned_device_;
         app->add_frame_hook([weak] {
             if (auto d = weak.lock()) d->pump();

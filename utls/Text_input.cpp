@@ -1,6 +1,6 @@
 #include "utls/Text_input.h"
 
-#include "platform/app/Application.h"
+#include "platform/app/Runtime.h"
 #include "platform/display/AssetStore.h"
 #include "platform/utf8.h"
 #include "utls/Toolkit.h"
@@ -73,7 +73,7 @@ void Text_input::backspace() {
 bool Text_input::focused() const { return focused_input == this; }
 
 void Text_input::focus() {
-    platform::Application* app = platform::Application::current();
+    platform::Runtime* app = platform::Runtime::current();
     if (!app) return;
     if (focused_input && focused_input != this) focused_input->blur();
     focused_input = this;
@@ -87,7 +87,7 @@ void Text_input::focus() {
 void Text_input::blur() {
     if (focused_input != this) return;
     focused_input = nullptr;
-    if (platform::Application* app = platform::Application::current()) app->on_text({});
+    if (platform::Runtime* app = platform::Runtime::current()) app->on_text({});
     show();
 }
 

@@ -6,7 +6,7 @@
 #include "core/G_d.h"
 #include "core/S_d.h"
 #include "platform/Log.h"
-#include "platform/app/Application.h"
+#include "platform/app/Runtime.h"
 #include "platform/clock/Juggler.h"
 
 namespace kolvex {
@@ -33,7 +33,7 @@ Context& ctx() {
 platform::Juggler& Toolkit::clock() {
     Context& c = ctx();
     if (c.clock) return *c.clock;
-    if (platform::Application* app = platform::Application::current()) return app->juggler();
+    if (platform::Runtime* app = platform::Runtime::current()) return app->juggler();
     if (!c.idle_clock) {
         platform::Log::warning("Toolkit", "no animation clock set; animations will not run");
         c.idle_clock = std::make_unique<platform::Juggler>();

@@ -11,6 +11,8 @@
 #include "platform/display/AssetStore.h"
 #include "platform/display/Painter.h"
 #include "platform/display/ScreenRandom.h"
+#include "platform/sdl/Sdl_backend.h"
+#include "platform/sdl/Sdl_painter.h"
 
 namespace kolvex::platform {
 
@@ -40,6 +42,8 @@ Application::Application(AppConfig config)
       screen_h_(config_.window_height > 0 ? config_.window_height : stage_h) {
     previous_current_ = current_app;
     current_app = this;
+    previous_runtime_ = make_current(this);
+    install_sdl_backends();
     asset_root_ = config_.asset_root.empty() ? default_asset_root() : config_.asset_root;
     AssetStore::set_default_root(asset_root_);
 
@@ -74,7 +78,7 @@ Application::Application(AppConfig config)
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(renderer_, &info);
             Log::info("app", std::string("renderer: ") + (info.name ? info.name : "?"));
-            painter_ = std::make_unique<Painter>(renderer_);
+            painter_ = std::make_unique<Sdl_painter>(renderer_);
         }
     }
     update_viewport();
@@ -95,6 +99,7 @@ Application::~Application() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     }
     current_app = previous_current_;
+    make_current(previous_runtime_);
 }
 
 void Application::start(RootFactory factory) {
@@ -331,7 +336,7 @@ SDL_Surface* Application::render_offscreen() {
         }
         offscreen_ = surface;
         offscreen_renderer_ = r;
-        offscreen_painter_ = std::make_unique<Painter>(r);
+        offscreen_painter_ = std::make_unique<Sdl_painter>(r);
     }
     offscreen_painter_->sweep();  // textures of pictures gone since the last shot
     offscreen_painter_->render_tree(*stage_, Matrix{}, true);

@@ -15,6 +15,7 @@
 
 #include "platform/app/AppConfig.h"
 #include "platform/app/KeyEvent.h"
+#include "platform/app/Runtime.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/Stage.h"
 
@@ -26,12 +27,12 @@ namespace kolvex::platform {
 
 class Painter;
 
-class Application {
+class Application : public Runtime {
 public:
     using RootFactory = std::function<DisplayObjectPtr(Application&)>;
 
     explicit Application(AppConfig config = {});
-    ~Application();
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -39,10 +40,10 @@ public:
     static Application* current();
 
     Stage& stage() { return *stage_; }
-    Juggler& juggler() { return juggler_; }
+    Juggler& juggler() override { return juggler_; }
     const AppConfig& config() const { return config_; }
     const std::string& asset_root() const { return asset_root_; }
-    bool headless() const { return config_.headless; }
+    bool headless() const override { return config_.headless; }
     long long frame_count() const { return frames_; }
 
     // Builds the root scene with `factory` and puts it on the stage (a second call replaces it).
@@ -74,19 +75,19 @@ public:
     void send_focus(bool gained);
     // Typed text goes to one handler, the focused text input's (none: dropped). Headless tests
     // type through send_text and send_backspace.
-    void on_text(std::function<void(const TextEdit&)> handler) { on_text_ = std::move(handler); }
+    void on_text(std::function<void(const TextEdit&)> handler) override { on_text_ = std::move(handler); }
     bool has_text_handler() const { return static_cast<bool>(on_text_); }
     void send_text(const std::string& utf8);
     void send_backspace();
 
     // Rendering: stop_rendering() suspends drawing (the clock keeps running);
     // restart_rendering() resumes it and draws one frame at once.
-    void stop_rendering() { rendering_ = false; }
-    void restart_rendering();
+    void stop_rendering() override { rendering_ = false; }
+    void restart_rendering() override;
     bool rendering() const { return rendering_; }
     int renders() const { return renders_; }
     // Kept for callers that switch frame skipping; every frame is drawn either way.
-    void set_skip_unchanged_frames(bool skip) { skip_unchanged_ = skip; }
+    void set_skip_unchanged_frames(bool skip) override { skip_unchanged_ = skip; }
     bool skip_unchanged_frames() const { return skip_unchanged_; }
 
     // The fit rule and the screen (window drawable) size it maps the stage into.
@@ -97,8 +98,8 @@ public:
     Point screen_to_stage(double sx, double sy) const;
 
     // Per-frame hooks, run first in every frame (http, backend, worker polls).
-    ListenerId add_frame_hook(std::function<void()> hook);
-    void remove_frame_hook(ListenerId id);
+    ListenerId add_frame_hook(std::function<void()> hook) override;
+    void remove_frame_hook(ListenerId id) override;
 
     // Draws the stage now into a 480 x 800 software surface and writes it as PNG. False (and a
     // log line) when it cannot be written.
@@ -155,6 +156,7 @@ private:
     std::function<void()> on_activate_, on_deactivate_;
     std::function<void(const TextEdit&)> on_text_;
     Application* previous_current_ = nullptr;
+    Runtime* previous_runtime_ = nullptr;
 };
 
 }  // namespace kolvex::platform

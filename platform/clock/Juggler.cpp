@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/log/Log.h"
-#include "platform/display/DisplayObject.h"
 
 namespace kolvex::platform {
 
@@ -43,11 +42,6 @@ Tween& Juggler::tween(double seconds, std::string_view transition) {
     return make_tween(nullptr, {}, false, seconds, transition);
 }
 
-Tween& Juggler::tween(const DisplayObject* target, double seconds, std::string_view transition) {
-    if (!target) return make_tween(nullptr, {}, false, seconds, transition);
-    return make_tween(target, target->lifetime(), true, seconds, transition);
-}
-
 Tween& Juggler::tween(const void* target, double seconds, std::string_view transition) {
     return make_tween(target, {}, false, seconds, transition);
 }
@@ -69,11 +63,6 @@ Juggler::Id Juggler::make_call(const void* target, std::weak_ptr<void> life, boo
 
 Juggler::Id Juggler::delayed_call(double seconds, std::function<void()> fn) {
     return make_call(nullptr, {}, false, seconds, std::move(fn));
-}
-
-Juggler::Id Juggler::delayed_call(const DisplayObject* target, double seconds, std::function<void()> fn) {
-    if (!target) return make_call(nullptr, {}, false, seconds, std::move(fn));
-    return make_call(target, target->lifetime(), true, seconds, std::move(fn));
 }
 
 Juggler::Id Juggler::delayed_call(const void* target, double seconds, std::function<void()> fn) {

@@ -5,6 +5,8 @@
 // cut; an unknown family falls back to the default, logged once. SDL2_ttf has no glyph fallback,
 // so missing_glyphs() reports characters a font cannot draw. Process-wide; its lock serialises
 // all font work (SDL2_ttf is not thread-safe), so devices on several threads may render text.
+// The family map is plain data; opening fonts is the display library's part
+// (platform/sdl/FontRegistry_ttf.cpp), so a program that draws no text needs no font library.
 #include <map>
 #include <mutex>
 #include <set>
@@ -55,6 +57,9 @@ private:
     std::map<std::tuple<std::string, int, int, bool>, TTF_Font*> open_;
     std::set<std::string> failed_;
     std::set<std::pair<std::string, char32_t>> reported_;
+    // Set by font() once the font library has started: how to close a font and stop the library.
+    void (*close_font_)(TTF_Font*) = nullptr;
+    void (*stop_library_)() = nullptr;
 };
 
 }  // namespace kolvex::platform

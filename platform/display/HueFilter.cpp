@@ -1,7 +1,5 @@
 #include "platform/display/HueFilter.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -42,21 +40,17 @@ Color HueFilter::rotate(Color color, double degrees) {
     return rgb(r, g, b);
 }
 
-void HueFilter::rotate_pixels(SDL_Surface* surface, double degrees) {
-    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+void HueFilter::rotate_pixels(TextureSource& source, double degrees) {
     const HueMatrix hm(degrees);
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            const Uint32 p = row[x];
-            if ((p >> 24) == 0) continue;
-            std::uint8_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            hm.apply(r, g, b);
-            row[x] = (p & 0xFF000000u) | (Uint32{r} << 16) | (Uint32{g} << 8) | Uint32{b};
-        }
+    std::uint32_t* px = source.pixels();
+    const std::size_t n = static_cast<std::size_t>(source.width()) * static_cast<std::size_t>(source.height());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t p = px[i];
+        if ((p >> 24) == 0) continue;
+        std::uint8_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        hm.apply(r, g, b);
+        px[i] = (p & 0xFF000000u) | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | std::uint32_t{b};
     }
-    SDL_UnlockSurface(surface);
 }
 
 }  // namespace kolvex::platform

@@ -4,8 +4,7 @@
 // and plain colours are turned the same way. `hue` uses the game's scale: 1 is half a turn
 // (180 degrees), so 1.2 turns by 216 degrees. Assign it to DisplayObject::filter.
 #include "platform/display/Color.h"
-
-struct SDL_Surface;
+#include "platform/display/TextureSource.h"
 
 namespace kolvex::platform {
 
@@ -17,8 +16,8 @@ public:
 
     // The hue-rotation matrix applied to one colour (alpha untouched).
     static Color rotate(Color color, double degrees);
-    // In place, on an ARGB8888 surface.
-    static void rotate_pixels(SDL_Surface* surface, double degrees);
+    // In place, on every pixel of `source`.
+    static void rotate_pixels(TextureSource& source, double degrees);
 };
 
 }  // namespace kolvex::platform

@@ -1,28 +1,15 @@
 #include "platform/display/Painter.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
-#include "platform/log/Log.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/HueFilter.h"
 
 namespace kolvex::platform {
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
-
-Painter::~Painter() {
-    for (auto& [id, c] : cache_)
-        if (c.texture) SDL_DestroyTexture(c.texture);
-}
-
 void Painter::render_tree(DisplayObject& root, const Matrix& to_screen, bool clear) {
     draw_calls_ = 0;
-    if (clear) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
+    if (clear) clear_screen();
     hue_stack_.clear();
     draw_object(root, to_screen, 1.0);
 }
@@ -47,33 +34,6 @@ void Painter::pop_hue() {
 Color Painter::filter_color(Color c) const {
     const double h = hue();
     return h == 0 ? c : HueFilter::rotate(c, h);
-}
-
-SDL_Texture* Painter::upload(TextureSource& source) {
-    auto it = cache_.find(source.id());
-    if (it != cache_.end() && it->second.texture && it->second.version == source.version()) return it->second.texture;
-    SDL_Surface* s = source.surface();
-    if (!s) return nullptr;
-    if (it != cache_.end() && it->second.texture) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(it->second.texture, nullptr, nullptr, &w, &h);
-        if (w == s->w && h == s->h) {
-            SDL_UpdateTexture(it->second.texture, nullptr, s->pixels, s->pitch);
-            it->second.version = source.version();
-            return it->second.texture;
-        }
-        SDL_DestroyTexture(it->second.texture);
-        cache_.erase(it);
-    }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
-    if (!t) {
-        Log::error("painter", std::string("cannot upload a texture: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    cache_[source.id()] = Cached{source.weak_from_this(), t, source.version()};
-    return t;
 }
 
 void Painter::draw_quad(const Texture* texture, const Rect& local, const Matrix& m, const std::array<Color, 4>& colors,
@@ -110,38 +70,6 @@ void Painter::draw_quad(const Texture* texture, const Rect& local, const Matrix&
     }
     static const std::vector<int> indices{0, 1, 2, 1, 3, 2};
     draw_triangles(src, verts, indices, smoothing, blend);
-}
-
-void Painter::draw_triangles(TextureSource* source, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                             bool smoothing, Blend blend) {
-    if (vertices.empty() || indices.empty()) return;
-    SDL_Texture* tex = nullptr;
-    const SDL_BlendMode mode = blend == Blend::add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (source) {
-        tex = upload(*source);
-        if (!tex) return;
-        SDL_SetTextureBlendMode(tex, mode);
-        SDL_SetTextureScaleMode(tex, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-    }
-    std::vector<SDL_Vertex> sv;
-    sv.reserve(vertices.size());
-    for (const Vertex& v : vertices) sv.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
-    SDL_RenderGeometry(renderer_, tex, sv.data(), static_cast<int>(sv.size()), indices.data(),
-                       static_cast<int>(indices.size()));
-    ++draw_calls_;
-}
-
-void Painter::sweep() {
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second.source.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace kolvex::platform

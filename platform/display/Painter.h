@@ -1,21 +1,17 @@
 #pragma once
-// Draws display trees through one SDL_Renderer: the window's (GPU where present) or a software
-// renderer on a surface (headless screenshots, render textures; byte-identical output). Every
-// shape becomes triangles for SDL_RenderGeometry. It keeps the renderer's copies of texture
-// sources, uploads them again when a source changes, and frees copies of sources that are gone.
-// The application, render textures and display objects' render() use it; scenes never do.
+// Draws display trees: every shape becomes triangles of one texture source (or none) handed to
+// the renderer below. This part walks the tree, keeps the hue in force and builds the triangles;
+// the display library's painter (platform/sdl/Sdl_painter.h) draws them and keeps the
+// renderer's copies of texture sources. The application, render textures and display objects'
+// render() use it; scenes never do.
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/display/Color.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Texture.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace kolvex::platform {
 
@@ -30,12 +26,10 @@ public:
     };
     enum class Blend { normal, add };
 
-    explicit Painter(SDL_Renderer* renderer);
-    ~Painter();
+    Painter() = default;
+    virtual ~Painter() = default;
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
-
-    SDL_Renderer* renderer() const { return renderer_; }
 
     // Clears to black, draws `root` with `to_screen` (stage to screen pixels).
     void render_tree(DisplayObject& root, const Matrix& to_screen, bool clear = true);
@@ -49,8 +43,9 @@ public:
     void draw_quad(const Texture* texture, const Rect& local, const Matrix& m, const std::array<Color, 4>& colors,
                    double alpha, bool smoothing = true, Blend blend = Blend::normal);
     // Triangles (every three indices one triangle) of one texture source (null: untextured).
-    void draw_triangles(TextureSource* source, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                        bool smoothing = true, Blend blend = Blend::normal);
+    virtual void draw_triangles(TextureSource* source, const std::vector<Vertex>& vertices,
+                                const std::vector<int>& indices, bool smoothing = true,
+                                Blend blend = Blend::normal) = 0;
 
     // The hue turn in force (a filtered object pushes its own on top of its parent's).
     void push_hue(double degrees);
@@ -64,18 +59,16 @@ public:
     double content_scale() const { return content_scale_; }
 
     // Frees copies of sources that no longer exist (the application calls it once a frame).
-    void sweep();
+    virtual void sweep() {}
     int draw_calls() const { return draw_calls_; }
 
+protected:
+    // Fills the whole screen with opaque black.
+    virtual void clear_screen() = 0;
+    // Counts one batch of triangles drawn.
+    void count_draw() { ++draw_calls_; }
+
 private:
-    SDL_Texture* upload(TextureSource& source);
-    struct Cached {
-        std::weak_ptr<TextureSource> source;
-        SDL_Texture* texture = nullptr;
-        std::uint32_t version = 0;
-    };
-    SDL_Renderer* renderer_;
-    std::unordered_map<std::uint64_t, Cached> cache_;
     std::vector<double> hue_stack_;
     int draw_calls_ = 0;
     double content_scale_ = 1.0;

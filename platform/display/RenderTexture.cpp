@@ -1,13 +1,13 @@
 #include "platform/display/RenderTexture.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <functional>
 
-#include "platform/log/Log.h"
+#include "platform/display/Display_backend.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/HueFilter.h"
 #include "platform/display/Painter.h"
+#include "platform/log/Log.h"
 
 namespace kolvex::platform {
 
@@ -21,20 +21,13 @@ int RenderTexture::width() const { return source_ ? source_->width() : 0; }
 int RenderTexture::height() const { return source_ ? source_->height() : 0; }
 
 namespace {
-template <class Fn>
-void with_painter(TextureSource& source, Fn&& fn) {
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(source.surface());
-    if (!r) {
-        Log::error("render texture", std::string("no software renderer: ") + SDL_GetError());
+void with_painter(TextureSource& source, const std::function<void(Painter&)>& fn) {
+    Display_backend* backend = Display_backend::current();
+    if (!backend) {
+        Log::error("render texture", "no display backend: nothing drawn");
         return;
     }
-    {
-        Painter painter(r);
-        fn(painter);
-        SDL_RenderFlush(r);
-    }  // the painter frees its textures before the renderer goes
-    SDL_DestroyRenderer(r);
-    source.touch();
+    if (backend->paint_into(source, fn)) source.touch();
 }
 }  // namespace
 
@@ -57,8 +50,8 @@ void RenderTexture::draw(DisplayObject& object, const Matrix& matrix, double alp
 
 void RenderTexture::clear(Color color, double alpha) {
     if (!source_) return;
-    const auto a = static_cast<Uint32>(std::clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);
-    SDL_FillRect(source_->surface(), nullptr, (a << 24) | (color & 0xFFFFFF));
+    const auto a = static_cast<std::uint32_t>(std::clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);
+    source_->fill((a << 24) | (color & 0xFFFFFF));
     source_->touch();
 }
 

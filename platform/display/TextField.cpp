@@ -1,12 +1,9 @@
 #include "platform/display/TextField.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "platform/display/FontRegistry.h"
+#include "platform/display/Display_backend.h"
 #include "platform/display/Painter.h"
 #include "platform/display/TextLayout.h"
 
@@ -73,20 +70,16 @@ void TextField::layout() {
     laid_out_ = true;
     lines_.clear();
     text_bounds_ = {};
-    FontRegistry& fonts = FontRegistry::instance();
-    auto lock = fonts.lock();
-    TTF_Font* f = fonts.font(font_, static_cast<int>(std::lround(size_)), bold_);
+    Display_backend* fonts = Display_backend::current();
+    if (!fonts) return;
+    auto lock = fonts->text_lock();
+    Display_backend::Font* f = fonts->font(font_, static_cast<int>(std::lround(size_)), bold_);
     if (!f || text_.empty()) return;
-    fonts.missing_glyphs(f, font_, text_);
-    auto measure = [f](std::string_view s) {
-        int w = 0, h = 0;
-        const std::string z(s);
-        if (TTF_SizeUTF8(f, z.c_str(), &w, &h) != 0) return 0.0;
-        return static_cast<double>(w);
-    };
+    fonts->check_glyphs(f, font_, text_);
+    auto measure = [fonts, f](std::string_view s) { return fonts->text_width(f, std::string(s)); };
     // A line at most a tenth too wide stays whole and is drawn a little narrower (see rebuild).
     lines_ = TextLayout::break_lines(text_, w_, measure, {kFitSlack, true});
-    const double skip = TTF_FontLineSkip(f) + leading_;
+    const double skip = fonts->line_skip(f) + leading_;
     double widest = 0;
     for (const auto& l : lines_) widest = std::max(widest, std::min(w_, measure(l)));
     const double total = lines_.empty() ? 0 : skip * static_cast<double>(lines_.size()) - leading_;
@@ -103,12 +96,12 @@ namespace {
 
 // Pixel x of a row of `from` pixels squeezed into `to` (< from): the source span the pixel covers,
 // averaged (colour weighted by coverage), so narrowed glyphs stay smooth.
-Uint32 squeezed(const Uint32* row, int from, int x, int to) {
+std::uint32_t squeezed(const std::uint32_t* row, int from, int x, int to) {
     const double a = static_cast<double>(x) * from / to, b = static_cast<double>(x + 1) * from / to;
     double sa = 0, sr = 0, sg = 0, sb = 0, weight = 0;
     for (int i = static_cast<int>(a); i < from && i < b; ++i) {
         const double w = std::min<double>(i + 1, b) - std::max<double>(i, a);
-        const Uint32 p = row[i];
+        const std::uint32_t p = row[i];
         const double alpha = (p >> 24) * w;
         sa += alpha;
         sr += ((p >> 16) & 0xff) * alpha;
@@ -117,7 +110,7 @@ Uint32 squeezed(const Uint32* row, int from, int x, int to) {
         weight += w;
     }
     if (weight <= 0 || sa <= 0) return 0;
-    const auto channel = [](double v) { return static_cast<Uint32>(std::clamp(std::lround(v), 0L, 255L)); };
+    const auto channel = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
     return channel(sa / weight) << 24 | channel(sr / sa) << 16 | channel(sg / sa) << 8 | channel(sb / sa);
 }
 
@@ -132,50 +125,42 @@ void TextField::rebuild(double scale) {
     if (lines_.empty()) return;
     const int bw = std::max(1, static_cast<int>(std::ceil(w_ * scale)));
     const int bh = std::max(1, static_cast<int>(std::ceil(h_ * scale)));
+    Display_backend* fonts = Display_backend::current();
+    if (!fonts) return;
     auto target = TextureSource::blank(bw, bh);
     if (!target) return;
-    FontRegistry& fonts = FontRegistry::instance();
-    auto lock = fonts.lock();
-    TTF_Font* base = fonts.font(font_, static_cast<int>(std::lround(size_)), bold_);
-    TTF_Font* f = fonts.font(font_, static_cast<int>(std::lround(size_ * scale)), bold_);
+    auto lock = fonts->text_lock();
+    Display_backend::Font* base = fonts->font(font_, static_cast<int>(std::lround(size_)), bold_);
+    Display_backend::Font* f = fonts->font(font_, static_cast<int>(std::lround(size_ * scale)), bold_);
     if (!base || !f) return;
-    const double skip = TTF_FontLineSkip(base) + leading_;  // stage pixels, as laid out
-    const SDL_Color c{red_of(color_), green_of(color_), blue_of(color_), 255};
-    SDL_Surface* dst = target->surface();
+    const double skip = fonts->line_skip(base) + leading_;  // stage pixels, as laid out
+    std::uint32_t* dst = target->pixels();
+    Display_backend::Line_pixels glyphs;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::string& line = lines_[i];
         if (line.empty()) continue;
         const int y0 = static_cast<int>(std::lround((text_bounds_.y + skip * static_cast<double>(i)) * scale));
         if (y0 >= bh) break;  // the rest is below the box: cut off
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, line.c_str(), c);
-        if (!rendered) continue;
-        SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(rendered);
-        if (!glyphs) continue;
+        if (!fonts->draw_line(f, line, color_, glyphs)) continue;
         // A line wider than the box (kept whole by the layout) is drawn narrower to fit it.
-        const int drawn_w = std::min(glyphs->w, bw);
+        const int drawn_w = std::min(glyphs.width, bw);
         double x0 = 0;
         if (h_align_ == HAlign::center) x0 = (w_ * scale - drawn_w) / 2;
         if (h_align_ == HAlign::right) x0 = w_ * scale - drawn_w;
         const int xi = static_cast<int>(std::lround(x0));
         // Lines are one colour: keep the stronger coverage where two lines' boxes overlap.
-        SDL_LockSurface(glyphs);
-        SDL_LockSurface(dst);
-        for (int y = 0; y < glyphs->h; ++y) {
+        for (int y = 0; y < glyphs.height; ++y) {
             const int ty = y0 + y;
             if (ty < 0 || ty >= bh) continue;
-            const auto* src_row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
-            auto* dst_row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + ty * dst->pitch);
+            const std::uint32_t* src_row = glyphs.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(glyphs.width);
+            std::uint32_t* dst_row = dst + static_cast<std::size_t>(ty) * static_cast<std::size_t>(bw);
             for (int x = 0; x < drawn_w; ++x) {
                 const int tx = xi + x;
                 if (tx < 0 || tx >= bw) continue;
-                const Uint32 p = drawn_w == glyphs->w ? src_row[x] : squeezed(src_row, glyphs->w, x, drawn_w);
+                const std::uint32_t p = drawn_w == glyphs.width ? src_row[x] : squeezed(src_row, glyphs.width, x, drawn_w);
                 if ((p >> 24) > (dst_row[tx] >> 24)) dst_row[tx] = p;
             }
         }
-        SDL_UnlockSurface(dst);
-        SDL_UnlockSurface(glyphs);
-        SDL_FreeSurface(glyphs);
     }
     target->touch();
     texture_ = Texture::from_source(std::move(target));

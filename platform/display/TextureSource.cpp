@@ -1,10 +1,9 @@
 #include "platform/display/TextureSource.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include <algorithm>
 #include <atomic>
 
+#include "platform/display/Display_backend.h"
 #include "platform/log/Log.h"
 
 namespace kolvex::platform {
@@ -16,58 +15,35 @@ std::uint64_t next_source_id() {
 }
 }  // namespace
 
-TextureSource::TextureSource(SDL_Surface* surface) : surface_(surface), id_(next_source_id()) {}
-
-TextureSource::~TextureSource() {
-    if (surface_) SDL_FreeSurface(surface_);
-}
-
-std::shared_ptr<TextureSource> TextureSource::from_surface(SDL_Surface* surface) {
-    if (!surface) return nullptr;
-    SDL_Surface* converted = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        if (!converted) {
-            Log::error("texture", std::string("cannot convert a picture: ") + SDL_GetError());
-            return nullptr;
-        }
-    }
-    return std::shared_ptr<TextureSource>(new TextureSource(converted));
-}
+TextureSource::TextureSource(int width, int height)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u),
+      id_(next_source_id()) {}
 
 std::shared_ptr<TextureSource> TextureSource::load(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
-        Log::error("texture", "cannot load " + path + ": " + IMG_GetError());
+    Display_backend* backend = Display_backend::current();
+    if (!backend) {
+        Log::error("texture", "cannot load " + path + ": no display backend");
         return nullptr;
     }
-    return from_surface(s);
+    return backend->load_picture(path);
 }
 
 std::shared_ptr<TextureSource> TextureSource::decode(const std::string& bytes) {
-    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!s) {
-        Log::warning("texture: cannot decode a picture of " + std::to_string(bytes.size()) + " bytes");
+    Display_backend* backend = Display_backend::current();
+    if (!backend) {
+        Log::warning("texture: cannot decode a picture of " + std::to_string(bytes.size()) + " bytes: no display backend");
         return nullptr;
     }
-    return from_surface(s);
+    return backend->decode_picture(bytes);
 }
 
 std::shared_ptr<TextureSource> TextureSource::blank(int width, int height) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
-    if (!s) {
-        Log::error("texture", std::string("cannot make a surface: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_FillRect(s, nullptr, 0);
-    return std::shared_ptr<TextureSource>(new TextureSource(s));
+    return std::shared_ptr<TextureSource>(new TextureSource(width, height));
 }
 
-int TextureSource::width() const { return surface_ ? surface_->w : 0; }
-int TextureSource::height() const { return surface_ ? surface_->h : 0; }
+void TextureSource::fill(std::uint32_t argb) { std::fill(pixels_.begin(), pixels_.end(), argb); }
 
 void TextureSource::touch() { ++version_; }
 

@@ -28,7 +28,8 @@ public:
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
-    // The desktop forms; `app_version` is what device().app_version() reports.
+    // The desktop forms; `app_version` is what device().app_version() reports. Made by the
+    // display library (platform/sdl/Desktop_services.cpp): several of them use SDL.
     static std::unique_ptr<Services> desktop(const std::string& app_version);
 
     // The bundle of this thread (one thread is one device); nullptr before one is installed.

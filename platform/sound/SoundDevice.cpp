@@ -1,9 +1,9 @@
 #include "platform/sound/SoundDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
-#include "platform/sound/MixerSoundDevice.h"
 #include "platform/sound/NullSoundDevice.h"
 
 namespace kolvex::platform {
@@ -13,9 +13,16 @@ bool SoundDevice::file_exists(const std::string& path) const {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+namespace {
+std::atomic<Sound_opener> installed_opener{nullptr};
+}
+
+void install_sound_opener(Sound_opener opener) { installed_opener.store(opener); }
+
 std::unique_ptr<SoundDevice> open_sound_device(bool headless) {
     if (!headless) {
-        if (auto mixer = MixerSoundDevice::open()) return mixer;
+        if (const Sound_opener open = installed_opener.load())
+            if (auto audible = open()) return audible;
     }
     return std::make_unique<NullSoundDevice>();
 }

@@ -60,9 +60,15 @@ public:
     std::function<void(int)> on_effect_loaded;
 };
 
-// The SDL2_mixer device when audio opens (real or SDL's dummy driver), else the silent one.
-// `headless` forces the silent device (tests, the simulator, the screenshot driver).
+// The installed audible device when it opens (the display library installs the SDL2_mixer one:
+// real or SDL's dummy driver), else the silent one. `headless` forces the silent device (tests,
+// the simulator, the screenshot driver).
 std::unique_ptr<SoundDevice> open_sound_device(bool headless);
+
+// How open_sound_device opens an audible device (null when none can open); none installed: every
+// device is silent. Process-wide; set once at start.
+using Sound_opener = std::unique_ptr<SoundDevice> (*)();
+void install_sound_opener(Sound_opener opener);
 
 // Left and right volumes of a volume and a pan: the far side falls off linearly with the pan.
 void pan_to_left_right(double volume, double pan, double& left, double& right);

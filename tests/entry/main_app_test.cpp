@@ -7,10 +7,10 @@
 
 #include <filesystem>
 
-#include "core/Main.h"
+#include "game/Main.h"
 #include "core/S_d.h"
 #include "platform/app/Application.h"
-#include "platform/app/GameEntry.h"
+#include "game/GameStart.h"
 #include "platform/services/Services.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Top.h"

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "core/Main.h"
+#include "game/Main.h"
 
 namespace kolvex {
 namespace {
@@ -103,7 +103,7 @@ TEST(MainDecisions, UploadOnlyWhenIdleWithARecordAndNotDebugging) {
 }  // namespace
 }  // namespace kolvex
 
-#include "core/MainPictures.h"
+#include "game/MainPictures.h"
 
 namespace kolvex {
 namespace {

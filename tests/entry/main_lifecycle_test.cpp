@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/Main.h"
+#include "game/Main.h"
 #include "battle/B_d.h"
 #include "core/S_d.h"
 #include "utls/manual_clock.h"

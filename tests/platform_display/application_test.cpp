@@ -17,6 +17,8 @@
 #include "platform/display/Quad.h"
 #include "platform/display/RenderTexture.h"
 #include "platform/display/TextField.h"
+#include "platform/sdl/Sdl_backend.h"
+#include "platform/sdl/Sdl_painter.h"
 
 namespace kolvex::platform {
 namespace {
@@ -64,8 +66,8 @@ TEST(Application, LaterShotsShowChangedAndRemovedPictures) {
     auto img = std::make_shared<Image>(sheet);
     app.stage().add_child(img);
     EXPECT_EQ(pixel(app.capture(), 20, 20), 0xFF0000u);
-    SDL_Surface* s = sheet->source()->surface();
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    const Surface_view s = surface_of(*sheet->source());
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
     sheet->source()->touch();
     EXPECT_EQ(pixel(app.capture(), 20, 20), 0x0000FFu);
     img->remove_from_parent();
@@ -276,7 +278,7 @@ TEST(Display, TextFieldRendersAgainOnlyWhenTheWindowScaleChanges) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     ASSERT_NE(r, nullptr);
     {
-        Painter painter(r);
+        Sdl_painter painter(r);
         painter.set_content_scale(2.0);
         painter.render_tree(field, Matrix::scaling(2, 2));
         painter.render_tree(field, Matrix::scaling(2, 2));

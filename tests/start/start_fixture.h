@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "core/Main.h"
+#include "game/Main.h"
 #include "core/S_d.h"
 #include "core/WebServer.h"
 #include "platform/app/Application.h"
-#include "platform/app/GameEntry.h"
+#include "game/GameStart.h"
 #include "platform/http/UrlVariables.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Title.h"

@@ -5,7 +5,7 @@
 #include "core/S_d.h"
 #include "platform/app/Application.h"
 #include "platform/display/AssetStore.h"
-#include "platform/sound/MixerSoundDevice.h"
+#include "platform/sdl/MixerSoundDevice.h"
 #include "utls/SoundManagerS.h"
 
 using kolvex::S_d;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/app/Application.h"
-#include "platform/app/GameEntry.h"
+#include "game/GameStart.h"
 #include "core/S_d.h"
 #include "platform/store/KeyValueStore.h"
 #include "tools/shot/Gallery.h"

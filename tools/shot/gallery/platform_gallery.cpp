@@ -17,6 +17,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextureAtlas.h"
+#include "platform/sdl/Sdl_backend.h"
 #include "tools/shot/Gallery.h"
 
 namespace {
@@ -48,10 +49,10 @@ void disc(SDL_Surface* s, double cx, double cy, double r, Color c, double ring =
 // A 128 x 64 picture with two 64 x 64 regions, described the way atlas files are.
 std::shared_ptr<TextureAtlas> make_atlas() {
     auto picture = TextureSource::blank(128, 64);
-    disc(picture->surface(), 32, 32, 28, 0xE04040);
-    disc(picture->surface(), 32, 26, 12, 0xFFB0B0);
-    disc(picture->surface(), 96, 32, 28, 0x4060E0);
-    disc(picture->surface(), 96, 32, 28, 0xC0D0FF, 5);
+    disc(surface_of(*picture).get(), 32, 32, 28, 0xE04040);
+    disc(surface_of(*picture).get(), 32, 26, 12, 0xFFB0B0);
+    disc(surface_of(*picture).get(), 96, 32, 28, 0x4060E0);
+    disc(surface_of(*picture).get(), 96, 32, 28, 0xC0D0FF, 5);
     const char* xml =
         "<TextureAtlas imagePath=\"gallery.png\">"
         "<SubTexture name=\"gem_ruby\" x=\"0\" y=\"0\" width=\"64\" height=\"64\"/>"
@@ -65,7 +66,7 @@ std::vector<TexturePtr> ring_frames(int count) {
     std::vector<TexturePtr> frames;
     for (int i = 0; i < count; ++i) {
         auto f = TextureSource::blank(80, 80);
-        disc(f->surface(), 40, 40, 10 + 28.0 * i / (count - 1), 0xFFE070, 4);
+        disc(surface_of(*f).get(), 40, 40, 10 + 28.0 * i / (count - 1), 0xFFE070, 4);
         frames.push_back(Texture::from_source(f));
     }
     return frames;

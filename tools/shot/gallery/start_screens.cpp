@@ -13,7 +13,7 @@
 #include "core/Save_record.h"
 #include "core/Settings.h"
 #include "core/WebServer.h"
-#include "platform/app/GameEntry.h"
+#include "game/GameStart.h"
 #include "platform/http/UrlVariables.h"
 #include "scenes/Data_move.h"
 #include "scenes/Top.h"

@@ -1,7 +1,8 @@
-#include "core/MainAppHost.h"
+#include "game/MainAppHost.h"
 
-#include "core/MainPictures.h"
+#include "game/MainPictures.h"
 #include "platform/log/Log.h"
+#include "platform/sdl/Sdl_backend.h"
 
 namespace kolvex {
 
@@ -29,7 +30,7 @@ void MainAppHost::set_portrait_full_screen() {}
 void MainAppHost::show_splash() {
     if (splash_) return;
     auto surface = MainPictures::I_ruby();
-    auto texture = platform::Texture::from_source(platform::TextureSource::from_surface(surface.release()));
+    auto texture = platform::Texture::from_source(platform::source_from_surface(surface.release()));
     splash_ = std::make_shared<platform::Image>(texture);
     splash_->name = "trelvik";
     splash_->touchable = false;  // the splash only covers; touches reach the scene below

@@ -1,4 +1,4 @@
-#include "platform/services/DesktopBrowser.h"
+#include "platform/sdl/DesktopBrowser.h"
 
 #include <SDL.h>
 

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/Main.h"
+#include "game/Main.h"
 #include "platform/app/Application.h"
-#include "platform/app/GameEntry.h"
+#include "game/GameStart.h"
 
 int main() {
     try {

@@ -2,7 +2,7 @@
 // The program entry's runtime on our own application layer: the window (or headless loop), its
 // stage and its key and focus events. The splash and the strips of the "native layer" are stage
 // children kept above every scene while they show. Built by start_game.
-#include "core/Main.h"
+#include "game/Main.h"
 #include "platform/app/Application.h"
 #include "platform/display/Image.h"
 

@@ -1,4 +1,4 @@
-#include "platform/services/DesktopShare.h"
+#include "platform/sdl/DesktopShare.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sound/MixerSoundDevice.h"
+#include "platform/sdl/MixerSoundDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

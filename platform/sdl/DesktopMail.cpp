@@ -1,4 +1,4 @@
-#include "platform/services/DesktopMail.h"
+#include "platform/sdl/DesktopMail.h"
 
 #include <SDL.h>
 

@@ -170,8 +170,4 @@ private:
     std::unique_ptr<platform::Worker> worker;
 };
 
-// Ends the session start_game (platform/app/GameEntry.h) began on this thread: joins the worker
-// and lets the services go. The program calls it before its application goes away.
-void stop_game();
-
 }  // namespace kolvex

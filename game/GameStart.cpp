@@ -2,11 +2,11 @@
 // session per thread, holding the phone services, the runtime binding and the program entry.
 #include <memory>
 
-#include "core/Main.h"
-#include "core/MainAppHost.h"
+#include "game/Main.h"
+#include "game/MainAppHost.h"
 #include "core/WebServer.h"
 #include "core/app_version.h"
-#include "platform/app/GameEntry.h"
+#include "game/GameStart.h"
 #include "worker/WorkerTest.h"
 
 namespace kolvex {

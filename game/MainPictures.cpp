@@ -1,4 +1,4 @@
-#include "core/MainPictures.h"
+#include "game/MainPictures.h"
 
 #include <SDL_ttf.h>
 

@@ -1,4 +1,4 @@
-#include "platform/services/DesktopDeviceFacts.h"
+#include "platform/sdl/DesktopDeviceFacts.h"
 
 #include <SDL.h>
 #include <sys/utsname.h>

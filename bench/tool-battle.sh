@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# bench/tool-battle.sh [BUILD_DIR] [BATTLES]: whole-process speed of the developer CLI's battle.
+# Plays BATTLES seeded battles (default 200), one `kolvex-tool battle` process after another on one
+# pinned core, five times, and prints the median battles per second per core. It also lists the
+# shared libraries the tool loads, so a display library that crept back in shows.
+set -euo pipefail
+dir=${1:-build}
+count=${2:-200}
+tool="$(cd "$dir/bin" && pwd)/kolvex-tool"
+core=$(( $(nproc) - 1 ))
+echo "shared libraries: $(ldd "$tool" | wc -l), display ones: $(ldd "$tool" | grep -ciE 'sdl|freetype|png|jpeg|pulse|x11|wayland' || true)"
+rates=()
+for run in 1 2 3 4 5; do
+  start=$(date +%s.%N)
+  taskset -c "$core" bash -c "for s in \$(seq 1 $count); do \"$tool\" battle --seed \$s --log /dev/null >/dev/null || exit 1; done"
+  end=$(date +%s.%N)
+  rates+=("$(echo "$count / ($end - $start)" | bc -l)")
+done
+printf '%s\n' "${rates[@]}" | sort -n | awk '{r[NR]=$1} END {printf "battles per second per core (median of 5): %.1f  [min %.1f, max %.1f]\n", r[3], r[1], r[5]}'
