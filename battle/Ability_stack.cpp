@@ -65,7 +65,7 @@ void Ability::push_back(Value e) {
 void Ability::flush() {
     // Front of the stack afterwards: stock_0st, stock_1st, stock_2nd, then what waited before.
     for (Value* buffer : {&stock_2nd, &stock_1st, &stock_0st}) {
-        for (auto it = buffer->rbegin(); it != buffer->rend(); ++it) push_front(*it);
+        for (auto it = buffer->rbegin(); it != buffer->rend(); ++it) push_front(std::move(*it));
         *buffer = Value::array();
     }
 }
@@ -156,7 +156,7 @@ void Ability::next_play() {
         stock = Value::array();
     }
     while (stock.is_array() && !stock.empty()) {
-        Value e = stock[0];
+        Value e = std::move(stock[0]);
         stock.erase(stock.begin());
         // An entry must at least name its number and side; anything else is bad data.
         const bool well_formed = e.is_array() && e.size() >= 2 && e[0].is_number_integer() &&
@@ -186,7 +186,7 @@ void Ability::run_entry(Value e) {
     const int num = e[0].get<int>();
     const int side = e[1].get<int>();
     const int step = e.size() > 4 && e[4].is_number_integer() ? e[4].get<int>() : 0;
-    Value A = e[3];
+    Value A = std::move(e[3]);
     wait(play_delay, [this, num, side, A = std::move(A), step] { play(num, side, false, A, step); });
 }
 

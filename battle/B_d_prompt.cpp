@@ -1,6 +1,8 @@
 // Board prompts, notices, the shout line, highlights, the target arrow and the turn timer. They
 // change nothing in the rules state but now_message, marigan_number and rest_time_change.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
@@ -39,6 +41,50 @@ std::shared_ptr<New_Sprite> layer(std::string_view name) {
 std::shared_ptr<platform::Image> image(const std::string& name) {
     auto r = B_d::total_sprite();
     return r ? r->s_image(name) : nullptr;
+}
+
+// The first image of each of `names` in the board's list (null where there is none): what image()
+// gives for each name, found in one pass over the list instead of one pass per name.
+std::vector<std::shared_ptr<platform::Image>> images(const std::vector<std::string>& names) {
+    std::vector<std::shared_ptr<platform::Image>> found(names.size());
+    const auto r = B_d::total_sprite();
+    if (!r) return found;
+    std::size_t shortest = std::string::npos, longest = 0;
+    for (const std::string& n : names) {
+        shortest = std::min(shortest, n.size());
+        longest = std::max(longest, n.size());
+    }
+    std::size_t left = names.size();
+    for (const auto& item : r->image_A) {
+        if (!item || item->name.size() < shortest || item->name.size() > longest) continue;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!found[i] && item->name == names[i]) {
+                found[i] = item;
+                --left;
+                break;  // names are distinct
+            }
+        if (left == 0) break;
+    }
+    return found;
+}
+
+// The names of the lit places: per side "selectable_S_0".."_5", then "effecting_S_0".."_4".
+const std::vector<std::string>& place_light_names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (int s = 0; s < 2; ++s) {
+            const std::string side = std::to_string(s);
+            for (int p = 0; p <= 5; ++p) out.push_back("selectable_" + side + "_" + std::to_string(p));
+            for (int p = 0; p <= 4; ++p) out.push_back("effecting_" + side + "_" + std::to_string(p));
+        }
+        return out;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& line_light_names() {
+    static const std::vector<std::string> names{"line_selectable_0", "line_selectable_1", "line_selectable_2"};
+    return names;
 }
 
 platform::Juggler& clock() { return Board_env::clock(); }
@@ -279,11 +325,7 @@ void B_d::field_selectable_start(int S, int P, int colour, double period, int mo
 }
 
 void B_d::field_selectable_end() {
-    for (int s = 0; s < 2; ++s) {
-        const std::string side = std::to_string(s);
-        for (int p = 0; p <= 5; ++p) hide(image("selectable_" + side + "_" + std::to_string(p)));
-        for (int p = 0; p <= 4; ++p) hide(image("effecting_" + side + "_" + std::to_string(p)));
-    }
+    for (const auto& light : images(place_light_names())) hide(light);
 }
 
 void B_d::line_selectable_start(int C) {
@@ -296,7 +338,7 @@ void B_d::line_selectable_start(int C) {
 }
 
 void B_d::line_selectable_end() {
-    for (int c = 0; c < 3; ++c) hide(image("line_selectable_" + std::to_string(c)));
+    for (const auto& line : images(line_light_names())) hide(line);
 }
 
 void B_d::hand_selectable_end() {

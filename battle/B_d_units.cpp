@@ -7,12 +7,14 @@ namespace kolvex {
 
 Monster_sprite* B_d::monster(int side, int cell) {
     if (side < 0 || side > 1 || cell < 0 || cell > 2) return nullptr;
-    return dynamic_cast<Monster_sprite*>(field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)].get());
+    Field_sprite* unit = field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)].get();
+    return unit ? unit->as_monster() : nullptr;
 }
 
 Player_sprite* B_d::avatar(int side) {
     if (side < 0 || side > 1) return nullptr;
-    return dynamic_cast<Player_sprite*>(field_A[static_cast<std::size_t>(side)][3].get());
+    Field_sprite* unit = field_A[static_cast<std::size_t>(side)][3].get();
+    return unit ? unit->as_avatar() : nullptr;
 }
 
 }  // namespace kolvex

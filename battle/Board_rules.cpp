@@ -17,12 +17,16 @@ constexpr int fallback_gem_cost = 2;
 }  // namespace
 
 int table_gem_cost(const Value& gem_row, int level) {
-    const std::vector<int> costs = card_rules::cell_int_list(gem_row, gem_cost_column);
-    if (level < 0 || static_cast<std::size_t>(level) >= costs.size()) {
+    // The level's entry of the cost list, read in place (a settle asks this for both sides); an
+    // entry that is not a number counts 0, as everywhere a table list is read.
+    const bool listed = gem_row.is_array() && gem_cost_column < gem_row.size() && gem_row[gem_cost_column].is_array();
+    const std::size_t count = listed ? gem_row[gem_cost_column].size() : 0;
+    if (level < 0 || static_cast<std::size_t>(level) >= count) {
         battle_log("Jewel row has no cost for level " + std::to_string(level) + "; using 2");
         return fallback_gem_cost;
     }
-    return costs[static_cast<std::size_t>(level)];
+    const Value& cost = gem_row[gem_cost_column][static_cast<std::size_t>(level)];
+    return cost.is_number() ? cost.get<int>() : 0;
 }
 
 int start_gem_cost(int table_cost, const std::vector<int>& default_skill) {

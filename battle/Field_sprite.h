@@ -20,6 +20,8 @@ namespace kolvex {
 
 class Center_number;
 class Damage_number;
+class Monster_sprite;
+class Player_sprite;
 
 class Field_sprite : public New_Sprite, public Unit_record {
 public:
@@ -40,6 +42,11 @@ public:
     const std::vector<std::shared_ptr<platform::Image>>& status_icons() const { return status_; }
     // Numbers of the icons in the "effect" layer now, in slot order.
     std::vector<int> shown_icons() const;
+
+    // The unit as its kind, or null when it is the other kind (the rules ask this many times a
+    // step; a virtual call is far cheaper than a cast through the display hierarchy).
+    virtual Monster_sprite* as_monster() { return nullptr; }
+    virtual Player_sprite* as_avatar() { return nullptr; }
 
 protected:
     virtual void redraw() = 0;

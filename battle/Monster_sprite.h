@@ -11,6 +11,7 @@ namespace kolvex {
 class Monster_sprite : public Field_sprite, public Monster_fields {
 public:
     explicit Monster_sprite(int card_number, int owner = 0);
+    Monster_sprite* as_monster() override { return this; }
 
     // Becomes a copy of the monster on [side][cell] (values, skills, enchantments, damage).
     void copy_monster(int side, int cell);

@@ -10,6 +10,7 @@ namespace kolvex {
 
 class Player_sprite : public Field_sprite {
 public:
+    Player_sprite* as_avatar() override { return this; }
     Player_sprite(int face, int life = 30, int owner = 0);
 
     int face_number = 0;

@@ -27,19 +27,20 @@ namespace kolvex {
 // Calls each_frame once a clock frame until stopped or until its battle is gone.
 class Battle_frame_loop : public platform::Animatable {
 public:
-    Battle_frame_loop(Battle& battle, std::weak_ptr<bool> alive) : battle_(battle), alive_(std::move(alive)) {}
+    Battle_frame_loop(Battle& battle, std::weak_ptr<bool> alive)
+        : battle_(battle), alive_(std::move(alive)), flag_(alive_.lock().get()) {}
     void advance_time(double) override {
         if (!finished()) battle_.each_frame();
     }
-    bool finished() const override {
-        const auto alive = alive_.lock();
-        return stopped || !alive || !*alive;
-    }
+    // Asked a few times a frame. The flag lives while its owner holds it (main thread only), so
+    // once the weak link is known unexpired the flag can be read without taking a share.
+    bool finished() const override { return stopped || !flag_ || alive_.expired() || !*flag_; }
     bool stopped = false;
 
 private:
     Battle& battle_;
     std::weak_ptr<bool> alive_;
+    const bool* flag_;
 };
 
 namespace {

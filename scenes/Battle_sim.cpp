@@ -123,11 +123,11 @@ public:
                 return Value::array({6, 0, 0, 0, offer[static_cast<std::size_t>(pick(static_cast<int>(offer.size())))]});
             return Value::array({6, 0, 0, -1, -1});
         }
-        const std::vector<Value> legal = b_.legal_actions(side_);
+        std::vector<Value> legal = b_.legal_actions(side_);
         // A turn end one time in (legal + 1), at least one in four.
         const int n = static_cast<int>(legal.size());
         if (n == 0 || pick(std::max(4, n + 1)) == 0) return Value::array({2, 0, 0, 0, 0});
-        return legal[static_cast<std::size_t>(pick(n))];
+        return std::move(legal[static_cast<std::size_t>(pick(n))]);
     }
 
 private:
@@ -300,7 +300,7 @@ Sim_result run(const Sim_setup& setup, const std::vector<int>& deck0, const std:
             // The battle's own frame loop runs every frame; it alone does not move the battle on.
             const std::size_t loops = battle.frame_loop_on() ? 1 : 0;
             if (++turn_frames > frame_limit_per_turn ||
-                (clock.num_delayed_calls() == 0 && clock.num_tweens() == 0 && clock.num_animatables() <= loops)) {
+                (clock.num_animatables() <= loops && clock.idle())) {
                 result.stalled = true;
                 break;
             }

@@ -27,11 +27,12 @@ const char* const P_hikari = R"({
   "gravity": [0, -10], "start_size": 22, "start_size_variance": 8, "end_size": 4,
   "start_color": [1, 1, 0.85, 0.9], "end_color": [1, 1, 1, 0], "blend": "add" })";
 
-Value card_row(int id) {
+const Value& card_row(int id) {
     const Value& cards = S_d::card_data();
     if (!cards.is_array() || id < 0 || static_cast<std::size_t>(id) >= cards.size()) {
         platform::Log::warning("Card", "card id without a row: " + std::to_string(id));
-        return Value::array();
+        static const Value no_row = Value::array();
+        return no_row;
     }
     return cards[static_cast<std::size_t>(id)];
 }
@@ -52,7 +53,7 @@ std::shared_ptr<platform::Image> Card::picture(const std::string& key) const {
 void Card::load_row(int card_id) {
     using card_rules::cell_int;
     using card_rules::cell_text;
-    const Value row = card_row(card_id);
+    const Value& row = card_row(card_id);
     c_name = cell_text(row, card_column::name);
     color = cell_text(row, card_column::color);
     type = cell_text(row, card_column::type);
@@ -306,7 +307,9 @@ void Card::change_status() {
 
 void Card::change_status(const card_rules::HandContext& context) {
     if (make_type_ != 1 || type == "skill") return;
-    card_rules::HandCard hc;
+    // One scratch record per thread: assigning into it reuses its buffers (a settle redraws every
+    // hand card), and nothing the rules below call comes back here.
+    static thread_local card_rules::HandCard hc;
     hc.type = type;
     hc.cost_default = cost_default;
     hc.attack_default = attack_default;

@@ -1,5 +1,6 @@
 #include "platform/clock/Juggler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,7 +32,9 @@ Tween& Juggler::make_tween(const void* target, std::weak_ptr<void> life, bool ha
     t->duration_ = to_micros(seconds);
     t->ease_ = Transitions::get(transition);
     t->created_ = current_time();
+    t->owner_ = this;
     tweens_.push_back(std::move(t));
+    schedule(*tweens_.back());
     return *tweens_.back();
 }
 
@@ -53,6 +56,7 @@ Juggler::Id Juggler::make_call(const void* target, std::weak_ptr<void> life, boo
     c->has_life = has_life;
     c->due = current_time() + to_micros(seconds);
     c->fn = std::move(fn);
+    push_due({c->due, c->seq, 0, false});
     calls_.push_back(std::move(c));
     return calls_.back()->id;
 }
@@ -123,6 +127,7 @@ void Juggler::purge() {
     for (auto& t : tweens_) t->cancelled_ = true;
     for (auto& c : calls_) c->cancelled = true;
     for (auto& a : animatables_) a.reset();
+    due_.clear();  // every entry is stale now
     if (!in_advance_) sweep();
 }
 
@@ -140,6 +145,78 @@ std::size_t Juggler::num_delayed_calls() const {
     return n;
 }
 
+bool Juggler::idle() const {
+    for (const auto& c : calls_)
+        if (!c->cancelled && !(c->has_life && c->life.expired())) return false;
+    for (const auto& t : tweens_)
+        if (!t->cancelled_ && t->state_ != Tween::State::done && !(t->has_life_ && t->target_life_.expired()))
+            return false;
+    return true;
+}
+
+namespace {
+// The heap keeps the earliest (when, seq) at its front.
+bool later(const auto& a, const auto& b) { return a.when > b.when || (a.when == b.when && a.seq > b.seq); }
+
+template <typename T, typename Seq>
+T* by_seq(const std::vector<std::unique_ptr<T>>& list, std::uint64_t seq, Seq seq_of) {
+    const auto it = std::lower_bound(list.begin(), list.end(), seq,
+                                     [&](const std::unique_ptr<T>& x, std::uint64_t s) { return seq_of(*x) < s; });
+    return it != list.end() && seq_of(**it) == seq ? it->get() : nullptr;
+}
+}  // namespace
+
+void Juggler::push_due(const Due& d) {
+    due_.push_back(d);
+    std::push_heap(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return later(a, b); });
+}
+
+void Juggler::schedule(Tween& t) {
+    if (t.state_ == Tween::State::done) return;
+    push_due({t.next_event(), t.seq_, ++t.stamp_, true});
+}
+
+Tween* Juggler::due_tween(const Due& d) {
+    Tween* t = by_seq(tweens_, d.seq, [](const Tween& x) { return x.seq_; });
+    if (!t || t->stamp_ != d.stamp || t->cancelled_ || t->state_ == Tween::State::done) return nullptr;
+    if (t->has_life_ && t->target_life_.expired()) {
+        t->cancelled_ = true;
+        return nullptr;
+    }
+    return t;
+}
+
+Juggler::Call* Juggler::due_call(const Due& d) {
+    Call* c = by_seq(calls_, d.seq, [](const Call& x) { return x.seq; });
+    if (!c || c->cancelled) return nullptr;
+    if (c->has_life && c->life.expired()) {
+        c->cancelled = true;
+        return nullptr;
+    }
+    return c;
+}
+
+void Juggler::compact_due() {
+    const std::size_t live = tweens_.size() + calls_.size();
+    if (due_.size() <= 64 || due_.size() <= 2 * live) return;
+    std::erase_if(due_, [this](const Due& d) {
+        if (d.tween) {
+            const Tween* t = by_seq(tweens_, d.seq, [](const Tween& x) { return x.seq_; });
+            return !t || t->stamp_ != d.stamp || t->cancelled_ || t->state_ == Tween::State::done;
+        }
+        const Call* c = by_seq(calls_, d.seq, [](const Call& x) { return x.seq; });
+        return !c || c->cancelled;
+    });
+    std::make_heap(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return later(a, b); });
+}
+
+void Juggler::erase_dead() {
+    std::erase_if(calls_, [](const std::unique_ptr<Call>& c) { return c->cancelled || (c->has_life && c->life.expired()); });
+    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) {
+        return t->cancelled_ || t->state_ == Tween::State::done || (t->has_life_ && t->target_life_.expired());
+    });
+}
+
 void Juggler::advance_frames(int frames) {
     for (int i = 0; i < frames; ++i) advance_frame();
 }
@@ -148,82 +225,44 @@ void Juggler::advance_frame() {
     if (in_advance_) return;  // a callback asking the clock to advance itself: ignored
     const std::int64_t end = now_ + frame_micros;
     // Animatables added by this frame's callbacks start next frame, so a clip started now shows
-    // its first frame once before it moves on.
-    const std::vector<std::shared_ptr<Animatable>> animating = animatables_;
+    // its first frame once before it moves on. The copy keeps each alive through the frame.
+    stepping_.assign(animatables_.begin(), animatables_.end());
     in_advance_ = true;
     event_time_ = now_;
     std::size_t fired = 0;
+    const auto heap_order = [](const Due& a, const Due& b) { return later(a, b); };
     for (;;) {
-        // Fired and removed entries pile up in a long chain: clear them out now and then so the
-        // search below stays short. No entry is referenced across iterations.
-        if (fired % 64 == 63) {
-            std::erase_if(calls_, [](const std::unique_ptr<Call>& c) { return c->cancelled; });
-            std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) {
-                return t->cancelled_ || t->state_ == Tween::State::done;
-            });
-        }
+        // Fired and removed entries pile up in a long chain: clear them out now and then. No
+        // tween or call is referenced across iterations (due entries name them by number).
+        if (fired % 64 == 63) erase_dead();
         // The next callback due inside this frame: earliest time, then registration order.
-        Tween* best_tween = nullptr;
-        Call* best_call = nullptr;
-        std::int64_t best_time = 0;
-        std::uint64_t best_seq = 0;
-        auto consider = [&](std::int64_t when, std::uint64_t seq) {
-            if (when > end) return false;
-            if (best_tween || best_call) {
-                if (when > best_time || (when == best_time && seq > best_seq)) return false;
-            }
-            best_time = when;
-            best_seq = seq;
-            return true;
-        };
-        // Indexes, not iterators: the lists grow while callbacks run.
-        for (std::size_t i = 0; i < calls_.size(); ++i) {
-            Call* c = calls_[i].get();
-            if (c->cancelled) continue;
-            if (c->has_life && c->life.expired()) {
-                c->cancelled = true;
-                continue;
-            }
-            if (consider(c->due, c->seq)) {
-                best_call = c;
-                best_tween = nullptr;
-            }
+        if (due_.empty() || due_.front().when > end) break;
+        const Due d = due_.front();
+        Tween* t = d.tween ? due_tween(d) : nullptr;
+        Call* call = d.tween ? nullptr : due_call(d);
+        if (!t && !call) {  // stale
+            std::pop_heap(due_.begin(), due_.end(), heap_order);
+            due_.pop_back();
+            continue;
         }
-        for (std::size_t i = 0; i < tweens_.size(); ++i) {
-            Tween* t = tweens_[i].get();
-            if (t->cancelled_ || t->state_ == Tween::State::done) continue;
-            if (t->has_life_ && t->target_life_.expired()) {
-                t->cancelled_ = true;
-                continue;
-            }
-            if (consider(t->next_event(), t->seq_)) {
-                best_tween = t;
-                best_call = nullptr;
-            }
-        }
-        if (!best_tween && !best_call) break;
-        if (++fired > callbacks_per_frame_limit) {
+        if (++fired > callbacks_per_frame_limit) {  // the entry stays for the next frame
             Log::error("clock", "more than 100000 callbacks in one frame; the rest wait for the next frame");
             break;
         }
-        event_time_ = std::max(best_time, now_);
-        if (best_call) {
-            best_call->cancelled = true;  // fired: it never runs again
-            std::function<void()> fn = std::move(best_call->fn);
+        std::pop_heap(due_.begin(), due_.end(), heap_order);
+        due_.pop_back();
+        event_time_ = std::max(d.when, now_);
+        if (call) {
+            call->cancelled = true;  // fired: it never runs again
+            std::function<void()> fn = std::move(call->fn);
             if (fn) fn();
             continue;
         }
-        Tween* t = best_tween;
-        const std::uint64_t id = t->id_;
-        auto still_here = [this, id]() -> Tween* {  // callbacks may not remove it, but be sure
-            for (auto& x : tweens_)
-                if (x->id_ == id) return x.get();
-            return nullptr;
-        };
         if (t->state_ == Tween::State::waiting) {
             t->state_ = Tween::State::running;
             t->cycle_start_ = event_time_;
             t->begin();
+            schedule(*t);  // its cycle end, filed before the callback may re-time or remove it
             if (t->on_start_) {
                 Tween::Callback cb = t->on_start_;
                 cb();
@@ -236,6 +275,7 @@ void Juggler::advance_frame() {
         const bool more = (t->repeat_count_ == 0 && t->duration_ > 0) || t->cycle_ < t->repeat_count_;
         if (more) {
             t->cycle_start_ = event_time_ + t->repeat_delay_;
+            schedule(*t);
             if (t->on_repeat_) {
                 Tween::Callback cb = t->on_repeat_;
                 cb();
@@ -246,8 +286,9 @@ void Juggler::advance_frame() {
                 Tween::Callback cb = t->on_update_;
                 cb();
             }
-            if (Tween* again = still_here(); again && !again->cancelled_ && again->on_complete_) {
-                Tween::Callback cb = std::move(again->on_complete_);
+            // Nothing is erased while a callback runs, so the tween is still there.
+            if (!t->cancelled_ && t->on_complete_) {
+                Tween::Callback cb = std::move(t->on_complete_);
                 cb();
             }
         }
@@ -270,13 +311,19 @@ void Juggler::advance_frame() {
             cb();
         }
     }
-    for (const auto& a : animating) {
-        if (!a || a->finished() || !contains(a.get())) continue;
+    // The list only grows or has slots emptied while the frame runs, so slot i still holds the
+    // animatable it held at the frame's start unless that one was removed (and maybe added again).
+    for (std::size_t i = 0; i < stepping_.size(); ++i) {
+        Animatable* a = stepping_[i].get();
+        if (!a || a->finished()) continue;
+        if (animatables_[i].get() != a && !contains(a)) continue;
         a->advance_time(frame_seconds);
     }
     in_advance_ = false;
     ++frames_;
     sweep();
+    compact_due();
+    stepping_.clear();
 }
 
 void Juggler::sweep() {

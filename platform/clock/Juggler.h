@@ -18,6 +18,11 @@
 //     callbacks starts with the next frame (a clip started now shows its first frame first).
 // Between frames (touch handlers, network completions) the clock's time is the last frame's end.
 //
+// Due times are kept in a heap of (time, registration, stamp) entries that name their tween or
+// call by registration number, never by address: an entry whose object is gone, fired, removed or
+// re-timed (a newer stamp) is simply dropped when it reaches the top, so nothing a callback does
+// to the clock (remove, purge, re-time) can leave an entry pointing at freed memory.
+//
 // Targets: a tween or call may name a target object; remove_by_target() removes everything of
 // that target. A DisplayObject target is also watched: when the object is destroyed its tweens
 // and calls are dropped without firing.
@@ -87,10 +92,13 @@ public:
     std::size_t num_tweens() const;
     std::size_t num_delayed_calls() const;
     std::size_t num_animatables() const { return animatables_.size(); }
+    // True when no tween or delayed call is left to run (cheaper than counting them).
+    bool idle() const;
 
     static std::int64_t to_micros(double seconds);
 
 private:
+    friend class Tween;  // a waiting tween whose delay changes is filed again (schedule)
     struct Call {
         Id id = 0;
         std::uint64_t seq = 0;
@@ -108,9 +116,31 @@ private:
     std::int64_t current_time() const { return in_advance_ ? event_time_ : now_; }
     void sweep();
 
-    std::vector<std::unique_ptr<Tween>> tweens_;
-    std::vector<std::unique_ptr<Call>> calls_;
+    // A due entry: the next start, cycle end or completion of a tween (its stamp then) or the
+    // due time of a call (stamp 0). The heap's front is the earliest time, then registration.
+    struct Due {
+        std::int64_t when = 0;
+        std::uint64_t seq = 0;
+        std::uint64_t stamp = 0;
+        bool tween = false;
+    };
+    // Files the tween's next event under a new stamp (older entries of it become stale).
+    void schedule(Tween& t);
+    void push_due(const Due& d);
+    // The live tween or call a due entry names, or null when the entry is stale; a target found
+    // destroyed cancels its tween or call on the way.
+    Tween* due_tween(const Due& d);
+    Call* due_call(const Due& d);
+    // Drops the stale entries once they outnumber the live tweens and calls.
+    void compact_due();
+    // Erases what has fired, ended or was removed, in place (registration order is kept).
+    void erase_dead();
+
+    std::vector<std::unique_ptr<Tween>> tweens_;  // registration order (ascending seq)
+    std::vector<std::unique_ptr<Call>> calls_;    // registration order (ascending seq)
+    std::vector<Due> due_;
     std::vector<std::shared_ptr<Animatable>> animatables_;
+    std::vector<std::shared_ptr<Animatable>> stepping_;  // this frame's animatables (kept alive)
     std::int64_t now_ = 0;
     std::int64_t event_time_ = 0;
     bool in_advance_ = false;

@@ -28,7 +28,9 @@ Tween& Tween::animate(std::function<double()> get, std::function<void(double)> s
 }
 
 Tween& Tween::delay(double seconds) {
-    if (state_ == State::waiting) delay_ = Juggler::to_micros(seconds);
+    if (state_ != State::waiting) return *this;
+    delay_ = Juggler::to_micros(seconds);
+    if (owner_) owner_->schedule(*this);  // the start moved: the clock files it under its new time
     return *this;
 }
 

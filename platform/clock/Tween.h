@@ -60,8 +60,10 @@ private:
     void set_progress(double ratio, bool reversed);
     std::int64_t next_event() const;    // clock time of the next start, cycle end or completion
 
+    Juggler* owner_ = nullptr;          // the clock that made it (and owns it)
     std::uint64_t id_ = 0;
     std::uint64_t seq_ = 0;
+    std::uint64_t stamp_ = 0;           // which of the clock's due entries is this tween's current one
     const void* target_ = nullptr;
     std::weak_ptr<void> target_life_;
     bool has_life_ = false;
