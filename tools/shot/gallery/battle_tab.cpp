@@ -15,6 +15,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Title.h"
 #include "tools/shot/Gallery.h"
+#include "tools/shot/gallery/gallery_record.h"
 #include "tools/shot/gallery/toolkit_world.h"
 
 namespace {
@@ -46,15 +47,8 @@ Value deck_of(int jewel, std::initializer_list<const char*> colours, const char*
 }
 
 void prepare_record() {
-    const auto folder = std::filesystem::temp_directory_path() / "kolvex-shot-battle-tab";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    S_d::local_store(std::make_shared<platform::KeyValueStore>(folder));
-    Value record = Save_record::first_record("G4LLRY", "ギャラリー", 1.0, static_cast<int>(S_d::card_data().size()));
-    Value archive = Value::array();
-    for (int i = 0; i < 35; ++i) archive.push_back(1);
-    archive[10] = 0;
-    record["archive"] = archive;
+    Value record = shot::gallery_record("kolvex-shot-battle-tab");
+    record["archive"] = shot::beaten_archive(10);
     record["money"] = 1200;
     record["apple"] = 35;
     record["rate"] = 1530;

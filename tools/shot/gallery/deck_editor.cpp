@@ -15,6 +15,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Title.h"
 #include "tools/shot/Gallery.h"
+#include "tools/shot/gallery/gallery_record.h"
 #include "tools/shot/gallery/toolkit_world.h"
 #include "utls/card_rules.h"
 
@@ -37,13 +38,8 @@ Value colour_deck(const std::string& colour, int cards) {
 }
 
 void prepare_collector(bool first_visit) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        (first_visit ? "kolvex-shot-deck-first" : "kolvex-shot-deck");
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    S_d::local_store(std::make_shared<platform::KeyValueStore>(folder));
     const int cards = static_cast<int>(S_d::card_data().size());
-    Value record = Save_record::first_record("G4LLRY", "ギャラリー", 1.0, cards);
+    Value record = shot::gallery_record(first_visit ? "kolvex-shot-deck-first" : "kolvex-shot-deck");
     Value owned = Value::array();
     for (int id = 0; id < cards; ++id) owned.push_back(card_rules::cell_int(S_d::card_data()[static_cast<std::size_t>(id)], 15) >= 0 ? 2 : 0);
     record["card"] = owned;

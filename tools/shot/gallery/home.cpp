@@ -13,6 +13,7 @@
 #include "scenes/Decking.h"
 #include "scenes/Title.h"
 #include "tools/shot/Gallery.h"
+#include "tools/shot/gallery/gallery_record.h"
 #include "tools/shot/gallery/toolkit_world.h"
 
 namespace {
@@ -21,14 +22,8 @@ using namespace kolvex;
 // A fresh save record in a store of its own, never the player's: every first-visit slot done
 // except `due` (-1: none).
 void prepare_record(int due) {
-    const auto folder = std::filesystem::temp_directory_path() / ("kolvex-shot-home-" + std::to_string(due + 1));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    S_d::local_store(std::make_shared<platform::KeyValueStore>(folder));
-    Value record = Save_record::first_record("G4LLRY", "ギャラリー", 1.0, static_cast<int>(S_d::card_data().size()));
-    Value archive = Value::array();
-    for (int i = 0; i < 35; ++i) archive.push_back(i == due ? 0 : 1);
-    record["archive"] = archive;
+    Value record = shot::gallery_record("kolvex-shot-home-" + std::to_string(due + 1));
+    record["archive"] = shot::beaten_archive(due);
     record["money"] = 1200;
     S_d::write_record(record);
 }

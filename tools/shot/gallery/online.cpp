@@ -16,6 +16,7 @@
 #include "scenes/Title.h"
 #include "scenes/Title_match.h"
 #include "tools/shot/Gallery.h"
+#include "tools/shot/gallery/gallery_record.h"
 #include "tools/shot/gallery/toolkit_world.h"
 #include "utls/Text_input.h"
 
@@ -26,14 +27,8 @@ constexpr int tap_frame = 50;
 constexpr int step_frame = 110;
 
 void prepare_record() {
-    const auto folder = std::filesystem::temp_directory_path() / "kolvex-shot-online";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    S_d::local_store(std::make_shared<platform::KeyValueStore>(folder));
-    Value record = Save_record::first_record("G4LLRY", "ギャラリー", 1.0, static_cast<int>(S_d::card_data().size()));
-    Value archive = Value::array();
-    for (int i = 0; i < 35; ++i) archive.push_back(1);
-    record["archive"] = archive;
+    Value record = shot::gallery_record("kolvex-shot-online");
+    record["archive"] = shot::beaten_archive();
     record["rate"] = 1530;
     record["ban"] = false;
     S_d::write_record(record);

@@ -20,6 +20,7 @@
 #include "scenes/Picture_loader.h"
 #include "scenes/Title.h"
 #include "tools/shot/Gallery.h"
+#include "tools/shot/gallery/gallery_record.h"
 #include "tools/shot/gallery/toolkit_world.h"
 
 namespace {
@@ -47,14 +48,8 @@ std::string sample_picture() {
 }
 
 void prepare_record() {
-    const auto folder = std::filesystem::temp_directory_path() / "kolvex-shot-options";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    S_d::local_store(std::make_shared<platform::KeyValueStore>(folder));
-    Value record = Save_record::first_record("G4LLRY", "ギャラリー", 1.0, static_cast<int>(S_d::card_data().size()));
-    Value archive = Value::array();
-    for (int i = 0; i < 35; ++i) archive.push_back(1);
-    record["archive"] = archive;
+    Value record = shot::gallery_record("kolvex-shot-options");
+    record["archive"] = shot::beaten_archive();
     record["money"] = 1200;
     record["apple"] = 45;
     record["rate"] = 1520;

@@ -18,6 +18,7 @@
 #include "scenes/Replaying.h"
 #include "scenes/Title.h"
 #include "tools/shot/Gallery.h"
+#include "tools/shot/gallery/gallery_record.h"
 #include "utls/Text_input.h"
 #include "tools/shot/gallery/toolkit_world.h"
 
@@ -25,14 +26,8 @@ namespace {
 using namespace kolvex;
 
 void prepare_record(const char* folder_name) {
-    const auto folder = std::filesystem::temp_directory_path() / folder_name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    S_d::local_store(std::make_shared<platform::KeyValueStore>(folder));
-    Value record = Save_record::first_record("G4LLRY", "ギャラリー", 1.0, static_cast<int>(S_d::card_data().size()));
-    Value archive = Value::array();
-    for (int i = 0; i < 35; ++i) archive.push_back(1);
-    record["archive"] = archive;
+    Value record = shot::gallery_record(folder_name);
+    record["archive"] = shot::beaten_archive();
     const char* types[] = {"rate", "free", "friend"};
     const char* results[] = {"勝利", "敗北", "引分", "勝利"};
     const char* names[] = {"ルーク", "ハナ", "Sora", "タケシ", "Mika"};

@@ -18,18 +18,15 @@
 #include "scenes/Shopping.h"
 #include "scenes/Title.h"
 #include "tools/shot/Gallery.h"
+#include "tools/shot/gallery/gallery_record.h"
 #include "tools/shot/gallery/toolkit_world.h"
 
 namespace {
 using namespace kolvex;
 
 void prepare_record(int money, int apple) {
-    const auto folder = std::filesystem::temp_directory_path() / ("kolvex-shot-shop-" + std::to_string(money));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    S_d::local_store(std::make_shared<platform::KeyValueStore>(folder));
     const int cards = static_cast<int>(S_d::card_data().size());
-    Value record = Save_record::first_record("G4LLRY", "ギャラリー", 1.0, cards);
+    Value record = shot::gallery_record("kolvex-shot-shop-" + std::to_string(money));
     Value owned = Value::array();
     for (int i = 0; i < cards; ++i) owned.push_back(i % 10 == 0 ? 1 : 0);
     record["card"] = owned;
