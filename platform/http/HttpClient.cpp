@@ -1,9 +1,6 @@
 #include "platform/http/HttpClient.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
-
+#include "platform/http/Curl_library.h"
 #include "platform/log/Log.h"
 
 namespace kolvex::platform {
@@ -15,6 +12,7 @@ struct HttpClient::Request {
     std::string body;
     std::string reply;
     bool too_large = false;
+    std::string refusal;  // why it could not start
     Done done;
     Failed failed;
 
@@ -32,28 +30,24 @@ struct HttpClient::Request {
 
 namespace {
 
-void global_init() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // The address without its query, for log lines (field values are never logged).
 std::string page_of(const std::string& url) { return url.substr(0, url.find('?')); }
 
 }  // namespace
 
-HttpClient::HttpClient(std::chrono::milliseconds timeout) : timeout_(timeout) {
-    global_init();
-    multi_ = curl_multi_init();
-}
+// The library and the multi handle wait for the first request: a client that never sends one (every
+// device has one) loads nothing.
+HttpClient::HttpClient(std::chrono::milliseconds timeout) : timeout_(timeout) {}
 
 HttpClient::~HttpClient() {
+    if (!multi_) return;
+    const Curl_library& curl = *Curl_library::get();
     auto* multi = static_cast<CURLM*>(multi_);
     for (auto& [easy, req] : requests_) {
-        curl_multi_remove_handle(multi, static_cast<CURL*>(easy));
-        curl_easy_cleanup(static_cast<CURL*>(easy));
+        curl.multi_remove_handle(multi, static_cast<CURL*>(easy));
+        curl.easy_cleanup(static_cast<CURL*>(easy));
     }
-    curl_multi_cleanup(multi);
+    curl.multi_cleanup(multi);
 }
 
 std::uint64_t HttpClient::post_form(const std::string& url, const Fields& fields, Done done, Failed failed,
@@ -76,29 +70,37 @@ std::uint64_t HttpClient::get(const std::string& url, Done done, Failed failed, 
 
 std::uint64_t HttpClient::start(std::unique_ptr<Request> req, bool post, std::chrono::milliseconds timeout) {
     req->id = next_id_++;
-    req->easy = curl_easy_init();
     const std::uint64_t id = req->id;
+    std::string why;
+    const Curl_library* curl = Curl_library::get(&why);
+    if (!curl) {
+        req->refusal = "HTTP is unavailable (" + why + ")";
+        refused_.push_back(std::move(req));
+        return id;
+    }
+    if (!multi_) multi_ = curl->multi_init();
+    req->easy = curl->easy_init();
     CURL* easy = req->easy;
     if (!easy || !multi_) {
         refused_.push_back(std::move(req));
         return id;
     }
     const long ms = static_cast<long>((timeout.count() > 0 ? timeout : timeout_).count());
-    curl_easy_setopt(easy, CURLOPT_URL, req->url.c_str());
+    curl->easy_setopt(easy, CURLOPT_URL, req->url.c_str());
     if (post) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, req->body.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(req->body.size()));
+        curl->easy_setopt(easy, CURLOPT_POST, 1L);
+        curl->easy_setopt(easy, CURLOPT_POSTFIELDS, req->body.c_str());
+        curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(req->body.size()));
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::on_data);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, req.get());
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::on_data);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, req.get());
+    if (curl->multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
         refused_.push_back(std::move(req));
         return id;
     }
@@ -117,6 +119,7 @@ void HttpClient::finish(Request& req, const std::string& reason, long status) {
 
 void HttpClient::poll() {
     auto* multi = static_cast<CURLM*>(multi_);
+    const Curl_library* curl = multi ? Curl_library::get() : nullptr;  // a multi handle means it opened
     struct Finished {
         std::unique_ptr<Request> req;
         std::string reason;
@@ -124,25 +127,26 @@ void HttpClient::poll() {
     };
     std::vector<Finished> finished;
     for (auto& req : refused_) {
-        if (req->easy) curl_easy_cleanup(req->easy);
+        if (req->easy) Curl_library::get()->easy_cleanup(req->easy);  // it has a handle: the library opened
         req->easy = nullptr;
-        finished.push_back(Finished{std::move(req), "the request could not be started", 0});
+        std::string reason = req->refusal.empty() ? "the request could not be started" : req->refusal;
+        finished.push_back(Finished{std::move(req), std::move(reason), 0});
     }
     refused_.clear();
     if (multi) {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl->multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             const CURLcode result = msg->data.result;
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-            curl_multi_remove_handle(multi, easy);
+            curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl->multi_remove_handle(multi, easy);
             auto it = requests_.find(easy);
             if (it == requests_.end()) {
-                curl_easy_cleanup(easy);
+                curl->easy_cleanup(easy);
                 continue;
             }
             Finished f{std::move(it->second), {}, status};
@@ -152,10 +156,10 @@ void HttpClient::poll() {
             else if (result == CURLE_OPERATION_TIMEDOUT)
                 f.reason = "timed out";
             else if (result != CURLE_OK)
-                f.reason = curl_easy_strerror(result);
+                f.reason = curl->easy_strerror(result);
             else if (status < 200 || status > 299)
                 f.reason = "status " + std::to_string(status);
-            curl_easy_cleanup(easy);
+            curl->easy_cleanup(easy);
             f.req->easy = nullptr;
             finished.push_back(std::move(f));
         }
