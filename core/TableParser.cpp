@@ -115,9 +115,56 @@ const TableParser::Layout* TableParser::find_layout(std::string_view embedded) {
     return nullptr;
 }
 
+namespace {
+
+// Reads a field as NumberText::to_int does and says whether it is a number. Most fields are short
+// plain decimal integers (the last field of a line still carries its carriage return): those are
+// read directly, everything else by the general reader.
+bool read_int(std::string_view field, std::int32_t& out) {
+    std::string_view d = field;
+    if (!d.empty() && d.back() == '\r') d.remove_suffix(1);
+    const bool negative = !d.empty() && d.front() == '-';
+    if (negative) d.remove_prefix(1);
+    if (!d.empty() && d.size() <= 9) {
+        std::int32_t v = 0;
+        bool digits = true;
+        for (char c : d) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (digits) {
+            out = negative ? -v : v;
+            return true;
+        }
+    }
+    const double number = NumberText::to_number(field);
+    out = NumberText::to_int32(number);
+    return !std::isnan(number);
+}
+
+// A "."-separated integer list; false when a piece is not a number (it still reads as to_int does).
+bool read_int_list(std::string_view field, Value& list) {
+    list = Value::array();
+    bool all = true;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = field.find('.', start);
+        std::int32_t v = 0;
+        all &= read_int(field.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start), v);
+        list.push_back(v);
+        if (at == std::string_view::npos) return all;
+        start = at + 1;
+    }
+}
+
+}  // namespace
+
 Value TableParser::to_int_list(std::string_view field) {
-    Value list = Value::array();
-    for (std::string_view piece : platform::split_views(field, '.')) list.push_back(NumberText::to_int(piece));
+    Value list;
+    read_int_list(field, list);
     return list;
 }
 
@@ -135,12 +182,19 @@ Value TableParser::parse(const Layout& layout, std::string_view text, std::vecto
         if (problems) problems->push_back(Problem{table, line, column, std::move(message)});
     };
     const int needed = std::max(layout.columns, highest_converted_column(layout) + 1);
+    // Columns a conversion replaces are never kept as texts.
+    std::vector<char> converted(static_cast<std::size_t>(needed), 0);
+    for (const auto* cols : {&layout.int_columns, &layout.list_columns, &layout.grid_columns})
+        for (int c : *cols) converted[static_cast<std::size_t>(c)] = 1;
+    if (layout.bool_column >= 0) converted[static_cast<std::size_t>(layout.bool_column)] = 1;
 
     Value rows = Value::array();
-    const auto lines = platform::split_views(text, '\n');
+    const std::vector<std::string_view> lines = platform::split_views(text, '\n');
+    rows.get_ref<Value::array_t&>().reserve(lines.size());
+    std::vector<std::string_view> fields;
     for (std::size_t n = static_cast<std::size_t>(layout.header_lines); n < lines.size(); ++n) {
         const int line_no = static_cast<int>(n) + 1;
-        std::vector<std::string_view> fields = platform::split_views(lines[n], layout.separator);
+        platform::split_views(lines[n], layout.separator, fields);
         if (fields.front().empty()) continue;
         if (layout.label) {
             if (!is_number_text(fields.front()) || fields.front().find_first_not_of(" \r\t") == std::string_view::npos)
@@ -154,30 +208,33 @@ Value TableParser::parse(const Layout& layout, std::string_view text, std::vecto
         while (static_cast<int>(fields.size()) < needed) fields.emplace_back();
 
         Value row = Value::array();
-        for (std::string_view f : fields) row.push_back(std::string(f));
+        Value::array_t& cells = row.get_ref<Value::array_t&>();
+        cells.reserve(fields.size());
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            if (c < converted.size() && converted[c]) cells.emplace_back();
+            else cells.emplace_back(std::string(fields[c]));
+        }
         for (int c : layout.int_columns) {
             const std::string_view f = fields[static_cast<std::size_t>(c)];
-            if (!is_number_text(f)) report(line_no, c, "\"" + std::string(f) + "\" is not a number");
-            row[c] = NumberText::to_int(f);
+            std::int32_t v = 0;
+            if (!read_int(f, v)) report(line_no, c, "\"" + std::string(f) + "\" is not a number");
+            row[c] = v;
         }
         for (int c : layout.grid_columns) {
             const std::string_view f = fields[static_cast<std::size_t>(c)];
-            if (platform::split_views(f, '.').size() > 18) report(line_no, c, "a grid holds at most 18 pieces");
+            if (std::count(f.begin(), f.end(), '.') >= 18) report(line_no, c, "a grid holds at most 18 pieces");
             row[c] = to_grid(f);
         }
         for (int c : layout.list_columns) {
             const std::string_view f = fields[static_cast<std::size_t>(c)];
-            for (std::string_view piece : platform::split_views(f, '.'))
-                if (!is_number_text(piece)) {
-                    report(line_no, c, "\"" + std::string(f) + "\" is not a list of numbers");
-                    break;
-                }
-            row[c] = to_int_list(f);
+            if (!read_int_list(f, row[c])) report(line_no, c, "\"" + std::string(f) + "\" is not a list of numbers");
             if (c == layout.empty_when_zero_column && row[c][0] == 0) row[c] = Value::array();
         }
         if (layout.bool_column >= 0) {
             const std::string_view f = fields[static_cast<std::size_t>(layout.bool_column)];
-            row[layout.bool_column] = NumberText::to_int(f) == 1;
+            std::int32_t v = 0;
+            read_int(f, v);
+            row[layout.bool_column] = v == 1;
         }
         rows.push_back(std::move(row));
     }
