@@ -1,6 +1,7 @@
 // kolvex-tool: developer CLI. `kolvex-tool` alone lists the subcommands.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -26,12 +27,18 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
     for (const auto& c : commands) {
         if (c.name != name) continue;
+        int status = 1;
         try {
-            return c.run(args);
+            status = c.run(args);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "kolvex-tool %s: %s\n", name.c_str(), e.what());
-            return 1;
         }
+        // A command's files are closed when it returns. What is left is the thread's game state
+        // (every parsed table, the battle's records): tearing it down value by value costs a tenth
+        // of a short battle's process, and the system takes the memory back as a whole anyway.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
     }
     std::fprintf(stderr, "kolvex-tool: unknown command \"%s\" (run kolvex-tool --help)\n", name.c_str());
     return 2;
