@@ -4,7 +4,9 @@
 // transaction with a full sync, so a crash or a kill in the middle of a write leaves the previous
 // value readable. When the file cannot be opened the store keeps its values in memory for the run
 // and says so in the log. One object per device (thread); it is not shared between threads.
+// A store in memory holds its values in a plain map: it needs no SQLite at all.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,8 @@
 struct sqlite3;
 
 namespace kolvex::platform {
+
+struct Sqlite_library;
 
 class KeyValueStore {
 public:
@@ -47,7 +51,9 @@ private:
     bool exec(const char* sql) const;
     bool open(const std::string& path);
 
-    sqlite3* db_ = nullptr;
+    const Sqlite_library* sql_ = nullptr;  // set with db_
+    sqlite3* db_ = nullptr;                // nullptr: the values live in memory_
+    std::map<std::pair<std::string, std::string>, std::string> memory_;  // (store, property) -> value
     bool persistent_ = false;
     std::filesystem::path file_;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "core/Settings.h"
 #include "platform/log/Log.h"
@@ -113,6 +114,40 @@ TEST(KeyValueStore, PropertiesPerStoreAndRename) {
     EXPECT_FALSE(again.get("0", "a"));
     std::filesystem::remove_all(folder);
 }
+
+// The tools' and tests' store in memory keeps no database: it must answer every call as the file
+// store does, names listed in the same byte order.
+class StoreKinds : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StoreKinds, AnswerAlike) {
+    const auto folder = temp_folder("kvkind");
+    std::shared_ptr<KeyValueStore> kv =
+        GetParam() ? KeyValueStore::in_memory() : std::make_shared<KeyValueStore>(folder);
+    EXPECT_EQ(kv->persistent(), !GetParam());
+    for (const char* name : {"ab", "a", "\xC3\xA9", "B", "a b"}) EXPECT_TRUE(kv->set("0", name, name));
+    EXPECT_TRUE(kv->set("00", "a", "a longer store name sorts after"));
+    EXPECT_TRUE(kv->set("", "z", "the empty store name"));
+    EXPECT_EQ(kv->properties("0"), (std::vector<std::string>{"B", "a", "a b", "ab", "\xC3\xA9"}));
+    EXPECT_EQ(kv->properties(""), (std::vector<std::string>{"z"}));
+    EXPECT_TRUE(kv->properties("1").empty());
+    EXPECT_TRUE(kv->set("0", "a", std::string("with\0zero", 9)));
+    EXPECT_EQ(kv->get("0", "a"), std::string("with\0zero", 9));
+    EXPECT_TRUE(kv->remove("0", "B"));
+    EXPECT_TRUE(kv->remove("0", "never there"));
+    EXPECT_FALSE(kv->get("0", "B"));
+    EXPECT_FALSE(kv->rename("0", "a", "ab"));   // taken
+    EXPECT_FALSE(kv->rename("0", "B", "c"));    // gone
+    EXPECT_TRUE(kv->rename("0", "a", "c"));
+    EXPECT_FALSE(kv->get("0", "a"));
+    EXPECT_EQ(kv->get("0", "c")->size(), 9u);
+    EXPECT_EQ(kv->get("00", "a"), "a longer store name sorts after");
+    EXPECT_EQ(kv->properties("0"), (std::vector<std::string>{"a b", "ab", "c", "\xC3\xA9"}));
+    kv.reset();
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyValueStore, StoreKinds, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "InMemory" : "File"; });
 
 TEST(KeyValueStore, UnusableFolderKeepsTheRunInMemory) {
     const auto folder = temp_folder("kvfile");
