@@ -1,6 +1,7 @@
 // The one file that includes the networking library (see WebSocket.h): plain TCP WebSockets with
-// callbacks, a write queue per socket and the loop's timers.
-#include "platform/ws/WebSocket.h"
+// callbacks, a write queue per socket and the loop's timers. It is built as a module of its own
+// and reached through its entry table (WebSocket_engine.h).
+#include "platform/ws/WebSocket_engine.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -34,52 +35,45 @@ struct Loop::Impl {
     std::map<std::uint64_t, std::shared_ptr<asio::steady_timer>> timers;
 };
 
-Loop::Loop() : impl_(std::make_unique<Impl>()) {}
-Loop::~Loop() = default;
+namespace {
 
-std::size_t Loop::poll() {
-    const std::size_t n = impl_->io.poll();
-    if (impl_->io.stopped()) impl_->io.restart();
+Loop::Impl* make_loop() { return new Loop::Impl(); }
+void free_loop(Loop::Impl* impl) { delete impl; }
+
+std::size_t poll_loop(Loop::Impl& impl) {
+    const std::size_t n = impl.io.poll();
+    if (impl.io.stopped()) impl.io.restart();
     return n;
 }
 
-void Loop::run() {
-    auto guard = asio::make_work_guard(impl_->io);
-    impl_->io.run();
-    impl_->io.restart();
+void run_loop(Loop::Impl& impl) {
+    auto guard = asio::make_work_guard(impl.io);
+    impl.io.run();
+    impl.io.restart();
 }
 
-void Loop::stop() { impl_->io.stop(); }
+void stop_loop(Loop::Impl& impl) { impl.io.stop(); }
 
-std::uint64_t Loop::after(std::chrono::milliseconds delay, std::function<void()> fn) {
-    const std::uint64_t id = impl_->next_timer++;
-    auto timer = std::make_shared<asio::steady_timer>(impl_->io, delay);
-    impl_->timers[id] = timer;
-    timer->async_wait([this, id, fn = std::move(fn)](const error_code& ec) {
+std::uint64_t loop_after(Loop::Impl& impl, std::chrono::milliseconds delay, std::function<void()> fn) {
+    const std::uint64_t id = impl.next_timer++;
+    auto timer = std::make_shared<asio::steady_timer>(impl.io, delay);
+    impl.timers[id] = timer;
+    timer->async_wait([&impl, id, fn = std::move(fn)](const error_code& ec) {
         if (ec) return;
-        impl_->timers.erase(id);
+        impl.timers.erase(id);
         fn();
     });
     return id;
 }
 
-void Loop::cancel(std::uint64_t timer) {
-    const auto it = impl_->timers.find(timer);
-    if (it == impl_->timers.end()) return;
+void loop_cancel(Loop::Impl& impl, std::uint64_t timer) {
+    const auto it = impl.timers.find(timer);
+    if (it == impl.timers.end()) return;
     it->second->cancel();
-    impl_->timers.erase(it);
+    impl.timers.erase(it);
 }
 
-std::string UpgradeRequest::header(const std::string& name) const {
-    const auto same = [](const std::string& a, const std::string& b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-               });
-    };
-    for (const auto& [n, v] : headers)
-        if (same(n, name)) return v;
-    return {};
-}
+}  // namespace
 
 namespace {
 
@@ -426,9 +420,7 @@ std::shared_ptr<Socket> refuse(Loop& loop, Handlers handlers, std::string reason
     return session;
 }
 
-}  // namespace
-
-std::shared_ptr<Socket> connect(Loop& loop, ClientOptions options, Handlers handlers) {
+std::shared_ptr<Socket> connect_client(Loop& loop, ClientOptions options, Handlers handlers) {
     Address address;
     if (!parse_url(options.url, address)) return refuse(loop, std::move(handlers), "unsupported address (ws:// or wss:// expected)");
     if (!address.tls) return start_client<false>(loop, options, address, nullptr, std::move(handlers));
@@ -440,11 +432,20 @@ std::shared_ptr<Socket> connect(Loop& loop, ClientOptions options, Handlers hand
     return start_client<true>(loop, options, address, std::move(ctx), std::move(handlers));
 }
 
-std::unique_ptr<Listener> Listener::listen(Loop& loop, const std::string& address, std::uint16_t port,
-                                           ServerOptions options, Accept accept, Opened opened, std::string* error) {
+std::unique_ptr<Listener> listen_on(Loop& loop, const std::string& address, std::uint16_t port, ServerOptions options,
+                                    Listener::Accept accept, Listener::Opened opened, std::string* error) {
     auto listener = std::make_unique<TcpListener>(loop, options, std::move(accept), std::move(opened));
     if (!listener->open(address, port, error)) return nullptr;
     return listener;
 }
 
+}  // namespace
+
 }  // namespace kolvex::platform::ws
+
+extern "C" __attribute__((visibility("default"))) const kolvex::platform::ws::Engine* kolvex_ws_engine() {
+    using namespace kolvex::platform::ws;
+    static const Engine engine{make_loop, free_loop, poll_loop, run_loop, stop_loop, loop_after, loop_cancel,
+                               connect_client, listen_on};
+    return &engine;
+}

@@ -40,7 +40,7 @@ public:
     Impl& impl() { return *impl_; }
 
 private:
-    std::unique_ptr<Impl> impl_;
+    Impl* impl_;  // made and freed by the implementation module
 };
 
 // One open (or opening) WebSocket.
