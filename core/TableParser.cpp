@@ -26,10 +26,6 @@ int highest_converted_column(const TableParser::Layout& layout) {
     return high;
 }
 
-bool is_number_text(std::string_view field) {
-    return !std::isnan(NumberText::to_number(field));
-}
-
 }  // namespace
 
 std::string TableParser::Problem::text() const {
@@ -148,6 +144,7 @@ bool read_int(std::string_view field, std::int32_t& out) {
 // A "."-separated integer list; false when a piece is not a number (it still reads as to_int does).
 bool read_int_list(std::string_view field, Value& list) {
     list = Value::array();
+    list.get_ref<Value::array_t&>().reserve(static_cast<std::size_t>(std::count(field.begin(), field.end(), '.')) + 1);
     bool all = true;
     std::size_t start = 0;
     for (;;) {
@@ -197,7 +194,8 @@ Value TableParser::parse(const Layout& layout, std::string_view text, std::vecto
         platform::split_views(lines[n], layout.separator, fields);
         if (fields.front().empty()) continue;
         if (layout.label) {
-            if (!is_number_text(fields.front()) || fields.front().find_first_not_of(" \r\t") == std::string_view::npos)
+            std::int32_t label = 0;
+            if (!read_int(fields.front(), label) || fields.front().find_first_not_of(" \r\t") == std::string_view::npos)
                 report(line_no, -1, "label \"" + std::string(fields.front()) + "\" is not a number");
             fields.erase(fields.begin());
         }
