@@ -14,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "scenes/Battle_sim.h"
 #include "support/jewel_tables.h"
+#include "support/table_snapshot.h"
 #include "utls/Sfmt.h"
 #include "utls/Toolkit.h"
 
@@ -71,6 +72,7 @@ protected:
         return done();
     }
 
+    Table_snapshot tables;  // first member: the real tables come back after everything else
     platform::LogCapture quiet;
     platform::Juggler clock;
     int seed = 77;
