@@ -35,8 +35,8 @@ std::string page_of(const std::string& url) { return url.substr(0, url.find('?')
 
 }  // namespace
 
-// The library and the multi handle wait for the first request: a client that never sends one (every
-// device has one) loads nothing.
+// The library and the multi handle wait for the first request: every device has a client, and one
+// that sends nothing (a battle, most tests) loads nothing.
 HttpClient::HttpClient(std::chrono::milliseconds timeout) : timeout_(timeout) {}
 
 HttpClient::~HttpClient() {
