@@ -1,5 +1,6 @@
 #include "platform/backend/WebSocketBackendClient.h"
 
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -8,15 +9,23 @@
 
 namespace kolvex::platform {
 
-WebSocketBackendClient::WebSocketBackendClient(Options options)
-    : options_(options), loop_(std::make_unique<ws::Loop>()) {}
+WebSocketBackendClient::WebSocketBackendClient(Options options) : options_(options) {
+    // Without the WebSocket layer (a broken installation) the client stays offline: every attempt
+    // to link fails through the link-down path, with the reason in the log.
+    try {
+        loop_ = std::make_unique<ws::Loop>();
+    } catch (const std::exception& e) {
+        no_loop_ = e.what();
+        Log::error("backend client", no_loop_);
+    }
+}
 WebSocketBackendClient::WebSocketBackendClient() : WebSocketBackendClient(Options{}) {}
 
 WebSocketBackendClient::~WebSocketBackendClient() {
     ++generation_;  // no callback reaches this object any more
     if (socket_) socket_->close();
     socket_.reset();
-    loop_->poll();
+    if (loop_) loop_->poll();
 }
 
 void WebSocketBackendClient::connect() {
@@ -29,6 +38,10 @@ void WebSocketBackendClient::open_link() {
     reopen_at_.reset();
     const std::uint64_t generation = ++generation_;
     if (socket_) socket_->close();  // an attempt still opening is replaced
+    if (!loop_) {
+        closed(generation, no_loop_);
+        return;
+    }
     ws::ClientOptions options;
     options.url = endpoint_;
     options.headers = {{"X-Api-Secret", api_secret_}};
@@ -72,7 +85,7 @@ void WebSocketBackendClient::report(bool up) {
 }
 
 void WebSocketBackendClient::poll() {
-    loop_->poll();
+    if (loop_) loop_->poll();
     const auto now = Clock::now();
     expire(now);
     if (reopen_at_ && now >= *reopen_at_ && wanted_ && !up_) open_link();

@@ -73,6 +73,7 @@ private:
 
     Options options_;
     std::unique_ptr<ws::Loop> loop_;
+    std::string no_loop_;  // why there is no loop, when there is none
     std::shared_ptr<ws::Socket> socket_;
     std::uint64_t generation_ = 0;  // tells the current socket's callbacks from a replaced one's
     std::uint64_t next_id_ = 1;
