@@ -1,6 +1,9 @@
 // Battle_menu: building the furniture, the taps on its buttons and the window animations.
 #include "scenes/Battle_menu.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "battle/board_images.h"
@@ -39,6 +42,21 @@ bool saved_on(const char* key) {
     return !v.is_boolean() || v.get<bool>();  // never written: on
 }
 
+// The store to take `names` from: the board's (asset_manager_2) when it holds them all, so a battle
+// draws from the pages it already shows and never decodes the menu page; else the menu store.
+std::string store_for(std::initializer_list<std::string> names) {
+    platform::AssetStore* board = G_d::asset_manager_2().get();
+    for (const auto& n : names)
+        if (!board || !board->has_texture(n)) return "asset_manager_1";
+    return "asset_manager_2";
+}
+
+// The panels' nine tiles ("com_window_I_J").
+std::string window_store() {
+    return store_for({"com_window_0_0", "com_window_0_1", "com_window_0_2", "com_window_1_0", "com_window_1_1",
+                      "com_window_1_2", "com_window_2_0", "com_window_2_1", "com_window_2_2"});
+}
+
 std::shared_ptr<platform::Image> picture(const std::string& name, double x, double y, double scale = 1) {
     auto img = board_image(name, x, y, scale);
     img->touchable = false;
@@ -54,7 +72,8 @@ Battle_menu::~Battle_menu() { *alive_ = false; }
 std::shared_ptr<New_button> Battle_menu::button(const std::string& name, const std::string& label, double x, double y) {
     // The word pictures stand in the menu store or, for some, only in the board's.
     platform::AssetStore* menus = G_d::asset_manager_1().get();
-    auto b = std::make_shared<New_button>(label, menus && menus->has_texture(label) ? "asset_manager_1" : "asset_manager_2");
+    const std::string rules = menus && menus->has_texture(label) ? "asset_manager_1" : "asset_manager_2";
+    auto b = std::make_shared<New_button>(label, rules, "", store_for({"button", label}));
     b->name = name;
     b->set_position(x, y);
     std::weak_ptr<bool> alive = alive_;
@@ -111,7 +130,7 @@ void Battle_menu::make_option() {
         menu_->add_child(opener);
 
         // Children stand in the panel's own space: fractions of its drawn size.
-        option_ = std::make_shared<New_window>(300, 550);
+        option_ = std::make_shared<New_window>(300, 550, window_store());
         option_->set_position(centre_x, centre_y);
         const double ow = option_->pivot_x * 2, oh = option_->pivot_y * 2;
         option_->add_child(picture("t_option", ow / 2, oh * 0.12, 0.8));
@@ -119,7 +138,7 @@ void Battle_menu::make_option() {
         surrender_ = button("surrender", "w_surrender", ow / 2, oh * 0.59);
         option_->add_child(button("close", "w_close", ow / 2, oh * 0.84));
 
-        sound_ = std::make_shared<New_window>(450, 500);
+        sound_ = std::make_shared<New_window>(450, 500, window_store());
         sound_->set_position(centre_x, centre_y);
         const double sw = sound_->pivot_x * 2, sh = sound_->pivot_y * 2;
         sound_->add_child(picture("t_sound", sw / 2, sh * 0.12, 0.8));
@@ -143,7 +162,7 @@ void Battle_menu::make_option() {
     // The result panel: its window, the pictures of the three results and the way out.
     end_ = std::make_shared<New_Sprite>();
     end_->name = "end";
-    auto window = std::make_shared<New_window>(560, 520);
+    auto window = std::make_shared<New_window>(560, 520, window_store());
     window->name = "end";
     window->set_position(centre_x, centre_y);
     end_->add_child(window);
@@ -251,8 +270,9 @@ void Battle_menu::toggle(const char* key) {
 
 void Battle_menu::show_switches() {
     const bool music = saved_on("bgm_on"), effects = saved_on("se_on");
-    S_d::image_change(*bgm_state_, "asset_manager_1", music ? "t_ari" : "t_nasi");
-    S_d::image_change(*se_state_, "asset_manager_1", effects ? "t_ari" : "t_nasi");
+    const std::string states = store_for({"t_ari", "t_nasi"});
+    S_d::image_change(*bgm_state_, states, music ? "t_ari" : "t_nasi");
+    S_d::image_change(*se_state_, states, effects ? "t_ari" : "t_nasi");
     bgm_->change(music ? "w_change_nasi" : "w_change_ari");
     se_->change(effects ? "w_change_nasi" : "w_change_ari");
 }

@@ -6,15 +6,16 @@
 
 namespace kolvex {
 
-New_button::New_button(const std::string& label, const std::string& store, const std::string& second)
-    : atlas(store), b_name(label), b_name_2(second) {
+New_button::New_button(const std::string& label, const std::string& store, const std::string& second,
+                       const std::string& picture_store)
+    : atlas(store), pictures(picture_store), b_name(label), b_name_2(second) {
     change(label);
 }
 
 void New_button::change(const std::string& label) {
     clear();
     b_name = label;
-    platform::AssetStore* s = Toolkit::store(atlas);
+    platform::AssetStore* s = Toolkit::store(pictures.empty() ? atlas : pictures);
     if (!s) return;
     const platform::TexturePtr back = s->texture("button");
     add_texture(back, 0, 0, 0.8, tint_);

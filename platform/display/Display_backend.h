@@ -38,9 +38,10 @@ public:
     // Pictures: a file, or a file's bytes; null (logged) when they cannot be read.
     virtual std::shared_ptr<TextureSource> load_picture(const std::string& path) = 0;
     virtual std::shared_ptr<TextureSource> decode_picture(const std::string& bytes) = 0;
-    // Decodes the PNG at `path`, which must be `width` x `height`, straight into `out` (resized
-    // to it: ARGB8888, row by row); false (logged with "cannot decode") when it cannot.
-    virtual bool decode_file_into(const std::string& path, int width, int height, std::vector<std::uint32_t>& out) = 0;
+    // Decodes the PNG at `path`, which must be `width` x `height`, straight into `out` (width *
+    // height ARGB8888 words, row by row, every one written); false (logged with "cannot decode")
+    // when it cannot.
+    virtual bool decode_file_into(const std::string& path, int width, int height, std::uint32_t* out) = 0;
 
     // Runs `draw` with a painter whose screen is `target`'s pixels (render textures); false
     // (logged) when no painter could be made.

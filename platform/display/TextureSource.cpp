@@ -1,8 +1,12 @@
 #include "platform/display/TextureSource.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 
 #include "platform/display/Display_backend.h"
 #include "platform/log/Log.h"
@@ -17,6 +21,9 @@ std::uint64_t next_source_id() {
 }
 
 constexpr int max_side = 16384;
+constexpr std::size_t huge_page = std::size_t{2} << 20;
+
+std::size_t count_of(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
 
 // The size a PNG's header gives; false when the file is no PNG or the size is not usable.
 bool png_size(const std::string& path, int& width, int& height) {
@@ -38,12 +45,26 @@ bool png_size(const std::string& path, int& width, int& height) {
 
 }  // namespace
 
+bool TextureSource::Pixel_store::allocate(std::size_t count) {
+    const std::size_t bytes = count * sizeof(std::uint32_t);
+    void* p = nullptr;
+    if (bytes >= 2 * huge_page) {
+        p = std::aligned_alloc(huge_page, (bytes + huge_page - 1) / huge_page * huge_page);
+        if (p) madvise(p, bytes, MADV_HUGEPAGE);  // advice only: without it the pages are small
+    } else {
+        p = std::malloc(std::max<std::size_t>(bytes, sizeof(std::uint32_t)));
+    }
+    data_.reset(static_cast<std::uint32_t*>(p));
+    return p != nullptr;
+}
+
+void TextureSource::Pixel_store::Free::operator()(std::uint32_t* p) const { std::free(p); }
+
 TextureSource::TextureSource(int width, int height)
-    : width_(std::max(1, width)),
-      height_(std::max(1, height)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0u),
-      kept_(true),
-      id_(next_source_id()) {}
+    : width_(std::max(1, width)), height_(std::max(1, height)), kept_(true), id_(next_source_id()) {
+    if (!pixels_.allocate(count_of(width_, height_))) throw std::bad_alloc();
+    std::fill_n(pixels_.data(), count_of(width_, height_), 0u);
+}
 
 TextureSource::TextureSource(std::string path, int width, int height)
     : width_(width), height_(height), path_(std::move(path)), id_(next_source_id()) {}
@@ -90,17 +111,24 @@ std::uint32_t* TextureSource::load_pixels(bool keep) const {
         failed_ = true;
         return nullptr;
     }
-    if (!backend->decode_file_into(path_, width_, height_, pixels_)) {
-        std::vector<std::uint32_t>().swap(pixels_);
+    if (!pixels_.allocate(count_of(width_, height_))) {
+        Log::error("texture", "cannot decode " + path_ + ": no memory for its pixels");
+        failed_ = true;
+        return nullptr;
+    }
+    if (!backend->decode_file_into(path_, width_, height_, pixels_.data())) {
+        pixels_.clear();
         failed_ = true;  // the backend has logged it
         return nullptr;
     }
+    // One line per page and decode: which pages a scene touches, and when, shows in the log.
+    Log::info("texture", "decoded " + path_ + " (" + std::to_string(width_) + " x " + std::to_string(height_) + ")");
     return pixels_.data();
 }
 
 void TextureSource::fill(std::uint32_t argb) {
     if (std::uint32_t* px = pixels())
-        std::fill(px, px + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), argb);
+        std::fill_n(px, count_of(width_, height_), argb);
 }
 
 bool TextureSource::resident() const {
@@ -111,7 +139,7 @@ bool TextureSource::resident() const {
 void TextureSource::release_pixels() {
     std::lock_guard lock(mutex_);
     if (path_.empty() || kept_) return;
-    std::vector<std::uint32_t>().swap(pixels_);
+    pixels_.clear();
 }
 
 void TextureSource::touch() { ++version_; }

@@ -14,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace kolvex::platform {
 
@@ -65,7 +64,23 @@ private:
     mutable std::mutex mutex_;
     int width_ = 0;
     int height_ = 0;
-    mutable std::vector<std::uint32_t> pixels_;  // empty while an opened picture is not decoded
+    // The pixels of one source, made without clearing (the decoder, or fill(), writes every one);
+    // a buffer of an atlas page's size asks for huge pages, which it is faulted in with far faster.
+    class Pixel_store {
+    public:
+        bool allocate(std::size_t count);  // false when there is no memory for it
+        void clear() { data_.reset(); }
+        bool empty() const { return !data_; }
+        std::uint32_t* data() const { return data_.get(); }
+
+    private:
+        struct Free {
+            void operator()(std::uint32_t* p) const;
+        };
+        std::unique_ptr<std::uint32_t, Free> data_;
+    };
+
+    mutable Pixel_store pixels_;  // empty while an opened picture is not decoded
     mutable bool kept_ = false;                  // a reader other than an upload holds the pixels
     mutable bool failed_ = false;                // the file could not be decoded: never tried again
     std::string path_;                           // the file of an opened picture

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "platform/display/TextureSource.h"
 #include "platform/log/Log.h"
 #include "platform/sdl/MixerSoundDevice.h"
+#include "platform/sdl/Png_reader.h"
 #include "platform/sound/SoundDevice.h"
 
 namespace kolvex::platform {
@@ -73,26 +73,8 @@ public:
         return source_from_surface(s);
     }
 
-    bool decode_file_into(const std::string& path, int width, int height, std::vector<std::uint32_t>& out) override {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, path.c_str())) {
-            Log::error("texture", "cannot decode " + path + ": " + image.message);
-            return false;
-        }
-        if (image.width != static_cast<png_uint_32>(width) || image.height != static_cast<png_uint_32>(height)) {
-            png_image_free(&image);
-            Log::error("texture", "cannot decode " + path + ": it decodes to another size than its header gives");
-            return false;
-        }
-        // The bytes of an ARGB8888 word in memory order.
-        image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-        out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        if (!png_image_finish_read(&image, nullptr, out.data(), static_cast<png_int_32>(width) * 4, nullptr)) {
-            Log::error("texture", "cannot decode " + path + ": " + image.message);
-            return false;
-        }
-        return true;
+    bool decode_file_into(const std::string& path, int width, int height, std::uint32_t* out) override {
+        return read_png_into(path, width, height, out);
     }
 
     bool paint_into(TextureSource& target, const std::function<void(Painter&)>& draw) override {

@@ -1,10 +1,12 @@
-// The battle menu's taps and its surrender gate, and the emotion stamps: where a release picks a
-// stamp, the cool-down and the mute switch.
+// The battle menu's taps, its surrender gate and the pages it draws from, and the emotion stamps:
+// where a release picks a stamp, the cool-down and the mute switch.
 #include <algorithm>
 
 #include "battle/Emotion.h"
 #include "battle/Emotion_button.h"
+#include "core/G_d.h"
 #include "own_turn_fixture.h"
+#include "platform/display/AssetStore.h"
 #include "scenes/Battle_menu.h"
 #include "scenes/Battle_stamps.h"
 
@@ -135,6 +137,34 @@ TEST_F(Menu, AnOnlineSurrenderTellsTheOpponentOnceAndNotDuringADisconnection) {
     frames(60);
     EXPECT_EQ(surrenders(), 1);
     EXPECT_EQ(battle->result_loser(), B_d::player());
+}
+
+TEST_F(Menu, TheMenuDrawsFromTheBoardsPagesAndNeverDecodesTheMenuPage) {
+    // The menu's pictures stand on the board's pages too: a battle that shows its bar, both
+    // windows, a switch turned and the result panel leaves the large menu page undecoded.
+    const auto menu_page = G_d::asset_manager_1()->atlas("tex_1");
+    ASSERT_TRUE(menu_page && menu_page->texture("button"));
+    const auto& page = menu_page->texture("button")->source();
+    app->capture();
+    open_option();
+    app->capture();
+    const platform::Point sound = button("sound");
+    tap(sound.x, sound.y);
+    frames(30);
+    const platform::Point music = button("bgm");
+    tap(music.x, music.y);
+    frames(5);
+    app->capture();
+    const platform::Point close = button("close_sound");
+    tap(close.x, close.y);
+    frames(20);
+    open_option();
+    const platform::Point give_up = button("surrender");
+    tap(give_up.x, give_up.y);
+    ASSERT_TRUE(run_until([&] { return battle->ended(); }, 600));
+    frames(120);
+    app->capture();
+    EXPECT_FALSE(page->resident()) << "the menu page was decoded for a battle";
 }
 
 // ---- stamps --------------------------------------------------------------------------------------
