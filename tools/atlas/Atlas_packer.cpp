@@ -16,7 +16,8 @@ namespace {
 // An RGBA picture as PNG. Pages go without row filters and with light compression: the game decodes
 // its pages when it first shows them, and unfiltered rows decode about half again as fast as
 // filtered ones for a file about a third larger. Small pictures of their own (`compact`) take the
-// usual filters and compression: each decodes in well under a millisecond either way.
+// cheap "sub" row filter and medium compression: small files, quick to write by the hundred,
+// and each decodes in well under a millisecond.
 bool write_png(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height, bool compact) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -26,10 +27,8 @@ bool write_png(const std::string& path, const std::vector<uint8_t>& rgba, int wi
     if (ok && setjmp(png_jmpbuf(png))) ok = false;  // libpng reports its errors by longjmp
     else if (ok) {
         png_init_io(png, file);
-        if (!compact) {
-            png_set_compression_level(png, 1);
-            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        }
+        png_set_compression_level(png, compact ? 3 : 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, compact ? PNG_FILTER_SUB : PNG_FILTER_NONE);
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                      PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);

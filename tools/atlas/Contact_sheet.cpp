@@ -123,6 +123,10 @@ int write_sheets(const Loaded_atlas& a, const std::string& title, const std::str
         if (!save_png(sheet, path)) std::fprintf(stderr, "contact: cannot write %s\n", path.c_str());
         ++sheets;
     }
+    // Sheets left from an earlier build with more pictures would be taken for this one's.
+    std::error_code ec;
+    for (int k = sheets; fs::remove(out_dir + "/" + title + "-" + std::to_string(k) + ".png", ec); ++k) {
+    }
     return sheets;
 }
 
