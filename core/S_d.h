@@ -255,8 +255,11 @@ public:
     // --- Display helpers (S_d_display.cpp) ---
     // Once, after the interface and card atlases have loaded: a fresh shared generator from the
     // platform's random numbers, the three text fields of G_d, and the card-art regions
-    // "monster_card_N" (80 x 74 at the picture's corner moved by the card's crop offsets) plus
-    // "deck_background_2" and "card_background_2" in the atlas "tex_2" of asset_manager_2.
+    // "monster_card_N" (80 x 74 layout units at the picture's corner moved by the card's crop
+    // offsets) plus "deck_background_2" and "card_background_2" in the atlas "tex_2" of
+    // asset_manager_2. A creature picture tex_2 lacks comes from its own file,
+    // card_art/monster_N.png, painted at a higher density: "monster_N" and its cut then go into
+    // the store itself.
     static void prepare();
     // Gives the image the named texture of the G_d store with that field name, at scale 1 with a
     // centred pivot kept centred, then scale sx, sy, or the previous scale when sx is -1. A missing

@@ -1,5 +1,7 @@
 // The display helpers of S_d: the one-time preparation after the atlases have loaded and the
 // texture swap of an image.
+#include <algorithm>
+#include <map>
 #include <random>
 
 #include "core/G_d.h"
@@ -9,6 +11,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextureAtlas.h"
+#include "platform/display/TextureSource.h"
 #include "platform/log/Log.h"
 #include "utls/Sfmt.h"
 
@@ -35,17 +38,52 @@ bool region_corner(const platform::TextureAtlas& atlas, const std::string& name,
     return true;
 }
 
-void add_card_regions(platform::TextureAtlas& atlas) {
+// The creature picture n of its own file (card_art/monster_N.png under the store's root, decoded
+// when first drawn), laid out at the art's size whatever its pixel size: its density is its width
+// over the art's width. Null (logged) when the file is missing or no picture.
+platform::TexturePtr creature_picture(const platform::AssetStore& store, const std::string& n) {
+    auto source = platform::TextureSource::open(store.resolve("card_art/monster_" + n + ".png"));
+    if (!source) return nullptr;
+    const double density = source->width() / kCardArtWidth;
+    const platform::Rect all{0, 0, static_cast<double>(source->width()), static_cast<double>(source->height())};
+    return std::make_shared<platform::Texture>(std::move(source), all, std::nullopt, density);
+}
+
+// The card's view of a creature picture: the art's size at the card's crop offsets (in layout
+// units), kept inside the picture.
+platform::TexturePtr card_cut(const platform::TexturePtr& whole, double offset_x, double offset_y) {
+    const double d = whole->density();
+    const platform::Rect all = whole->region();
+    const double w = std::min(kCardArtWidth * d, all.width), h = std::min(kCardArtHeight * d, all.height);
+    const double x = std::clamp(offset_x * d, 0.0, all.width - w), y = std::clamp(offset_y * d, 0.0, all.height - h);
+    return std::make_shared<platform::Texture>(whole->source(), platform::Rect{all.x + x, all.y + y, w, h},
+                                               std::nullopt, d);
+}
+
+// "monster_card_N" for every creature card. A creature picture of tex_2's (older asset sets, test
+// atlases) is cut there as the atlas region; otherwise the picture's own file gives "monster_N" and
+// the cut, both in the store. With neither, the card shows the atlas's corner (logged).
+void add_card_regions(platform::AssetStore& store, platform::TextureAtlas& atlas) {
+    std::map<std::string, platform::TexturePtr> own_files;
     for (const Value& row : S_d::card_data()) {
         if (!row.is_array() || row.size() < 13 || row[2] != "monster") continue;
         const std::string n = std::to_string(NumberText::value_to_int(row[10]));
-        platform::Point corner;
-        platform::Rect rect{1, 1, kCardArtWidth, kCardArtHeight};
-        if (region_corner(atlas, "monster_" + n, corner))
-            rect = {corner.x + NumberText::value_to_int(row[11]), corner.y + NumberText::value_to_int(row[12]),
-                    kCardArtWidth, kCardArtHeight};
+        const int dx = NumberText::value_to_int(row[11]), dy = NumberText::value_to_int(row[12]);
         // A later card with the same picture number replaces the region: its offsets hold.
-        atlas.add_region("monster_card_" + n, rect);
+        platform::Point corner;
+        if (region_corner(atlas, "monster_" + n, corner)) {
+            atlas.add_region("monster_card_" + n, {corner.x + dx, corner.y + dy, kCardArtWidth, kCardArtHeight});
+            continue;
+        }
+        auto [it, fresh] = own_files.try_emplace(n);
+        if (fresh) {
+            it->second = creature_picture(store, n);
+            if (it->second) store.add_texture("monster_" + n, it->second);
+        }
+        if (it->second)
+            store.add_texture("monster_card_" + n, card_cut(it->second, dx, dy));
+        else
+            atlas.add_region("monster_card_" + n, {1, 1, kCardArtWidth, kCardArtHeight});
     }
     for (const char* name : {"deck_background", "card_background"}) {
         platform::Point corner;
@@ -74,7 +112,7 @@ void S_d::prepare() {
         platform::Log::error("prepare: no atlas tex_2 in asset_manager_2; the card-art regions are not made");
         return;
     }
-    add_card_regions(*atlas);
+    add_card_regions(*cards, *atlas);
 }
 
 void S_d::image_change(platform::Image& image, const std::string& store_name, const std::string& texture_name,

@@ -120,13 +120,14 @@ void ParticleSystem::render(Painter& painter, const Matrix& to_screen, double al
     const float u0 = static_cast<float>(reg.x / sw), v0 = static_cast<float>(reg.y / sh);
     const float u1 = static_cast<float>(reg.right() / sw), v1 = static_cast<float>(reg.bottom() / sh);
     const double tw = std::max(1.0, tex->width());
+    const Rect shown = tex->draw_rect();
     std::vector<Painter::Vertex> verts;
     std::vector<int> idx;
     verts.reserve(particles_.size() * 4);
     idx.reserve(particles_.size() * 6);
     for (const Particle& p : particles_) {
         const double k = p.size / tw;
-        const double half_w = reg.width * k / 2, half_h = reg.height * k / 2;
+        const double half_w = shown.width * k / 2, half_h = shown.height * k / 2;
         const double cs = std::cos(p.rotation), sn = std::sin(p.rotation);
         const Matrix local{cs, sn, -sn, cs, p.x, p.y};
         const Matrix m = to_screen * local;

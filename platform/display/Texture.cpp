@@ -26,8 +26,9 @@ void copy_pixels(const TextureSource& from, int x, int y, TextureSource& to) {
 }
 }  // namespace
 
-Texture::Texture(std::shared_ptr<TextureSource> source, Rect region, std::optional<Rect> frame)
-    : source_(std::move(source)), region_(region), frame_(frame) {}
+Texture::Texture(std::shared_ptr<TextureSource> source, Rect region, std::optional<Rect> frame, double density)
+    : source_(std::move(source)), region_(region), frame_(frame),
+      density_(std::isfinite(density) && density > 0 ? density : 1) {}
 
 TexturePtr Texture::from_source(std::shared_ptr<TextureSource> source) {
     if (!source) return nullptr;
@@ -45,12 +46,13 @@ TexturePtr Texture::solid(int width, int height, Color color, double alpha) {
     return from_source(std::move(src));
 }
 
-double Texture::width() const { return frame_ ? frame_->width : region_.width; }
-double Texture::height() const { return frame_ ? frame_->height : region_.height; }
+double Texture::width() const { return (frame_ ? frame_->width : region_.width) / density_; }
+double Texture::height() const { return (frame_ ? frame_->height : region_.height) / density_; }
 
 Rect Texture::draw_rect() const {
-    if (!frame_) return {0, 0, region_.width, region_.height};
-    return {-frame_->x, -frame_->y, region_.width, region_.height};
+    const double k = 1 / density_;
+    if (!frame_) return {0, 0, region_.width * k, region_.height * k};
+    return {-frame_->x * k, -frame_->y * k, region_.width * k, region_.height * k};
 }
 
 TexturePtr Texture::hue_rotated(double degrees) const {
@@ -67,7 +69,8 @@ TexturePtr Texture::hue_rotated(double degrees) const {
     if (!copy) return nullptr;
     copy_pixels(*source_, static_cast<int>(std::lround(region_.x)), static_cast<int>(std::lround(region_.y)), *copy);
     HueFilter::rotate_pixels(*copy, key / 10.0);
-    auto rotated = std::make_shared<Texture>(copy, Rect{0, 0, static_cast<double>(w), static_cast<double>(h)}, frame_);
+    auto rotated =
+        std::make_shared<Texture>(copy, Rect{0, 0, static_cast<double>(w), static_cast<double>(h)}, frame_, density_);
     hue_cache_[key] = {source_->version(), rotated};
     return rotated;
 }

@@ -138,10 +138,16 @@ TEST_F(Built_stores, PrepareCutsEveryCardArtRegionFromItsOwnPicture) {
         auto art = store->texture("monster_" + std::to_string(n));
         auto cut = store->texture("monster_card_" + std::to_string(n));
         ASSERT_TRUE(art && cut) << n;
-        EXPECT_EQ(art->region().x + off.first, cut->region().x) << n;
-        EXPECT_EQ(art->region().y + off.second, cut->region().y) << n;
+        // The offsets are layout units; the picture has density() pixels to the unit.
+        const double d = art->density();
+        EXPECT_DOUBLE_EQ(cut->density(), d) << n;
+        EXPECT_EQ(art->region().x + off.first * d, cut->region().x) << n;
+        EXPECT_EQ(art->region().y + off.second * d, cut->region().y) << n;
         EXPECT_LE(cut->region().right(), art->region().right()) << n;
-        EXPECT_EQ(art->source(), cut->source()) << n;  // cut from the same page
+        EXPECT_LE(cut->region().bottom(), art->region().bottom()) << n;
+        EXPECT_DOUBLE_EQ(cut->width(), 80) << n;
+        EXPECT_DOUBLE_EQ(cut->height(), 74) << n;
+        EXPECT_EQ(art->source(), cut->source()) << n;  // cut from the same picture
     }
     EXPECT_TRUE(store->has_texture("deck_background_2"));
     S_d::card_data(saved);

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 std::string asset_dir() { return KOLVEX_ASSET_DIR; }
 
-static std::pair<int, int> png_size(const std::string& path) {
+std::pair<int, int> png_size(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     unsigned char h[24] = {};
     in.read(reinterpret_cast<char*>(h), sizeof h);

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kolvex::test {
@@ -24,6 +25,9 @@ Built_atlas load_built_atlas(const std::string& atlas);
 
 // The asset folder of this build.
 std::string asset_dir();
+
+// Width and height from a PNG file's header; {0, 0} when it cannot be read.
+std::pair<int, int> png_size(const std::string& path);
 
 // A table's text from data/; empty when data/ lacks it (`from_data` is then false).
 std::string table_text(const std::string& name, bool* from_data = nullptr);

@@ -84,13 +84,16 @@ TEST(Built_atlases, PagesStayWithinTheSizeLimitAndRegionsDoNotOverlap) {
     }
 }
 
-TEST(Built_atlases, TheCardArtPicturesAreOnTheFirstPageOfTheCardAtlas) {
-    // prepare() cuts the card-art regions from the atlas "tex_2" itself, not from its later pages.
+TEST(Built_atlases, ThePicturesPrepareCutsAreOnTheFirstPageOfTheCardAtlas) {
+    // prepare() cuts its regions from the atlas "tex_2" itself, not from its later pages; the
+    // creature pictures are files of their own (card_art/), on no page.
     const Built_atlas tex2 = load_built_atlas("tex_2");
+    ASSERT_TRUE(tex2.has("deck_background") && tex2.has("card_background"));
     for (const auto& [name, r] : tex2.regions) {
-        if (name.rfind("monster_", 0) == 0 || name == "deck_background" || name == "card_background") {
+        if (name == "deck_background" || name == "card_background") {
             EXPECT_EQ(0, r.page) << name;
         }
+        EXPECT_NE(0u, name.rfind("monster_", 0)) << name;
     }
 }
 

@@ -1,8 +1,10 @@
 // Every card of the card table has its name picture, its effect picture when its skills compose a
-// text, its art (with the art crop inside the picture) and the shout letters of its name.
+// text, its art (with the art crop inside the picture; creatures in files of their own) and the
+// shout letters of its name.
 #include <gtest/gtest.h>
 
 #include "built_assets.h"
+#include "tools/art/Art_painter.h"
 #include "tools/atlas/Card_effect_text.h"
 #include "tools/atlas/Make_atlas.h"
 #include "tools/atlas/Table_text.h"
@@ -77,12 +79,17 @@ TEST_F(Card_assets, EveryCardHasArtAndItsCropFitsInside) {
             EXPECT_TRUE(tex2.has("spell_" + pic)) << "card " << id;
             continue;
         }
-        const auto it = tex2.regions.find("monster_" + pic);
-        ASSERT_NE(it, tex2.regions.end()) << "card " << id << " picture " << pic;
-        // The card-art region is the 80 x 74 rectangle at the crop offsets.
+        // A creature is a file of its own, painted at the painter's density: the card-art region is
+        // the 80 x 74 rectangle (layout units) at the crop offsets, inside the picture.
+        const auto [w, h] = png_size(asset_dir() + "/card_art/monster_" + pic + ".png");
+        ASSERT_GT(w, 0) << "card " << id << " has no picture card_art/monster_" << pic << ".png";
+        EXPECT_EQ(w, art::Art_painter::creature_pixel_width) << "card " << id;
+        EXPECT_EQ(h, art::Art_painter::creature_pixel_height) << "card " << id;
+        const double d = art::Art_painter::creature_density;
         const int ox = to_int(row[11]), oy = to_int(row[12]);
-        EXPECT_TRUE(ox >= 0 && oy >= 0 && ox + 80 <= it->second.width && oy + 74 <= it->second.height)
-            << "card " << id << " crop " << ox << "," << oy << " in " << it->second.width << "x" << it->second.height;
+        EXPECT_TRUE(ox >= 0 && oy >= 0 && (ox + 80) * d <= w && (oy + 74) * d <= h)
+            << "card " << id << " crop " << ox << "," << oy << " in " << w << "x" << h;
+        EXPECT_FALSE(tex2.has("monster_" + pic)) << "card " << id << ": a creature picture left in tex_2";
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The three asset stores a battle board draws from, loaded from the built atlases, so touches
-// land on pictures of their real sizes.
+// The three asset stores a battle board draws from, loaded from the built atlases with the
+// card-art pictures the start-up adds (S_d::prepare), so touches land on pictures of their real
+// sizes.
 #include <memory>
 
 #include "core/Asset_list.h"
 #include "core/G_d.h"
+#include "core/S_d.h"
 #include "platform/display/AssetStore.h"
 
 namespace kolvex::test {
@@ -21,6 +23,9 @@ inline bool install_battle_atlases() {
     G_d::asset_manager(m0);
     G_d::asset_manager_1(m1);
     G_d::asset_manager_2(m2);
+    const auto generator = S_d::random();  // the test's own seed stays
+    S_d::prepare();
+    S_d::random(generator);
     return m2->has_texture("battle_background");
 }
 

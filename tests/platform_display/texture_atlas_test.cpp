@@ -1,14 +1,19 @@
 // Atlas descriptions: regions and trimmed frames, prefix lists in name order, and bad input
-// (malformed XML, wrong root, broken entries, missing files) reported without a crash.
+// (malformed XML, wrong root, broken entries, missing files) reported without a crash. Textures
+// painted denser than they lay out.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
+#include "../support/art_scale_probe.h"
 #include "LogCapture.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/TextureAtlas.h"
 
 namespace kolvex::platform {
@@ -78,6 +83,49 @@ TEST(TextureAtlas, BrokenEntriesAreSkippedAndReported) {
     EXPECT_DOUBLE_EQ(atlas->texture("ok")->region().x, 0);  // the first of two duplicates
     for (const char* part : {"no_width", "text_width", "negative", "outside", "no name", "duplicate"})
         EXPECT_EQ(log.count(part), 1) << part;
+}
+
+TEST(TextureDensity, LaysOutAtTheUnitSizeAndDrawsEveryPixel) {
+    auto source = TextureSource::blank(200, 185);
+    source->fill(0xFF336699u);
+    const Texture dense(source, {0, 0, 200, 185}, std::nullopt, 2.5);
+    EXPECT_DOUBLE_EQ(dense.width(), 80);
+    EXPECT_DOUBLE_EQ(dense.height(), 74);
+    EXPECT_DOUBLE_EQ(dense.draw_rect().width, 80);
+    EXPECT_DOUBLE_EQ(dense.region().width, 200) << "the region stays in source pixels";
+    // A trimmed frame lays out in units too.
+    const Texture framed(source, {0, 0, 100, 50}, Rect{-10, -20, 120, 90}, 2);
+    EXPECT_DOUBLE_EQ(framed.width(), 60);
+    EXPECT_DOUBLE_EQ(framed.height(), 45);
+    const Rect r = framed.draw_rect();
+    EXPECT_DOUBLE_EQ(r.x, 5);
+    EXPECT_DOUBLE_EQ(r.y, 10);
+    EXPECT_DOUBLE_EQ(r.width, 50);
+    EXPECT_DOUBLE_EQ(r.height, 25);
+    // The hue-turned copy keeps the density.
+    const TexturePtr turned = dense.hue_rotated(90);
+    ASSERT_TRUE(turned);
+    EXPECT_DOUBLE_EQ(turned->width(), 80);
+    EXPECT_DOUBLE_EQ(turned->region().width, 200);
+    // Drawn at 1.5 times its layout size, each picture pixel covers 1.5 / 2.5 stage pixels.
+    auto picture = std::make_shared<Texture>(source, Rect{0, 0, 200, 185}, std::nullopt, 2.5);
+    Sprite stage;
+    auto image = std::make_shared<Image>(picture);
+    image->set_scale(1.5);
+    stage.add_child(image);
+    test::Art_scale_probe probe;
+    probe.watch("art", picture);
+    EXPECT_NEAR(probe.measure(stage), 0.6, 1e-6);
+    EXPECT_GT(probe.drawn, 0);
+}
+
+TEST(TextureDensity, UnusableDensitiesMeanOnePixelPerUnit) {
+    auto source = TextureSource::blank(20, 10);
+    for (const double d : {0.0, -2.0, std::nan(""), static_cast<double>(INFINITY)}) {
+        const Texture t(source, {0, 0, 20, 10}, std::nullopt, d);
+        EXPECT_DOUBLE_EQ(t.density(), 1) << d;
+        EXPECT_DOUBLE_EQ(t.width(), 20) << d;
+    }
 }
 
 class AtlasFiles : public ::testing::Test {

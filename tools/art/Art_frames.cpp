@@ -314,8 +314,8 @@ Canvas Art_painter::frame(const Manifest_entry& e) {
 }
 
 // Creature pictures: a creature emoji on a round ground whose colour varies with the number. The
-// picture is exactly the card's art region (80 x 74 at the table's crop offset 0, 0), so the card
-// shows the whole creature, and on the board it leaves the cell highlight a margin to show.
+// picture is exactly the card's art region (at the table's crop offset 0, 0), so the card shows the
+// whole creature, and on the board it leaves the cell highlight a margin to show.
 Canvas Art_painter::creature(int n, const std::string& english_name) {
     static const char* const beasts[] = {
         "1F409", "1F432", "1F98A", "1F43A", "1F981", "1F42F", "1F43B", "1F428", "1F43C", "1F438",
@@ -329,8 +329,9 @@ Canvas Art_painter::creature(int n, const std::string& english_name) {
         "1F335", "1F344", "1F33B", "1F490", "1F525", "1F30A", "26A1", "2744", "1F311", "1F31F",
         "1F5FF", "1F3F0", "2694", "1F6E1", "1F52E", "1F3BA", "1F9F8", "1F9ED", "1F300", "1F9CC"};
     constexpr int count = static_cast<int>(sizeof beasts / sizeof beasts[0]);
-    const int w = creature_width, h = creature_height;
+    const int w = creature_pixel_width, h = creature_pixel_height;
     const float fw = to_f(w), fh = to_f(h), cx = fw / 2, cy = fh / 2;
+    const auto unit = static_cast<float>(creature_density);  // pixels per layout unit
     const unsigned hsh = art_hash(static_cast<unsigned>(n) * 2654435761U + 7U);
     const float hue = to_f(static_cast<int>(hsh % 360u));
     auto hsv = [](float h, float sat, float val) {
@@ -353,7 +354,7 @@ Canvas Art_painter::creature(int n, const std::string& english_name) {
     Canvas g = glyphs_.emoji(named.empty() ? beasts[((n % count) + count) % count] : named);
     if (g.width() > 0) {
         Canvas pic = (hsh >> 12) & 1 ? g.flipped_x() : g;
-        c.draw_fit(pic, 6, 4, fw - 12, fh - 8);
+        c.draw_fit(pic, 6 * unit, 4 * unit, fw - 12 * unit, fh - 8 * unit);
     } else {
         c.fill_sdf([&](float x, float y) { return sd_circle(x, y, cx, cy, cy * 0.5f); }, hsv(hue, 0.7f, 0.7f));
     }

@@ -26,12 +26,19 @@ public:
     // An unknown kind gives a plain panel and a line on stderr.
     std::vector<Named_picture> paint(const Manifest_entry& e);
 
-    // Card art: "monster_" + n (80 x 74, a creature on a coloured ground) and "spell_" + n. The
-    // picture shows what the card's English name names (Art_names.h); a name it cannot read, or
-    // none, leaves the choice to the number.
+    // Card art: "monster_" + n (a creature on a coloured ground) and "spell_" + n. The picture
+    // shows what the card's English name names (Art_names.h); a name it cannot read, or none,
+    // leaves the choice to the number.
+    // A creature lays out at creature_width x creature_height (the card's art region) and is
+    // painted at creature_density pixels per layout unit: the largest view of a card (the battle's
+    // card preview, about 2.1 pixels per unit) then still shows it reduced, never enlarged. The game
+    // reads the density back from the picture's width.
     Canvas creature(int n, const std::string& english_name = {});
     Canvas spell(int n, const std::string& english_name = {});
     static constexpr int creature_width = 80, creature_height = 74;
+    static constexpr double creature_density = 2.5;
+    static constexpr int creature_pixel_width = static_cast<int>(creature_width * creature_density);
+    static constexpr int creature_pixel_height = static_cast<int>(creature_height * creature_density);
 
     // Avatar face n in state "0" (calm), "1" (winning), "2" (hurt) or "circle" (round portrait).
     Canvas face(int n, const std::string& state, int w, int h);

@@ -13,10 +13,12 @@ namespace kolvex::atlas {
 
 namespace {
 
-// An RGBA page as PNG without row filters and with light compression: the game decodes its pages
-// when it first shows them, and unfiltered rows decode about half again as fast as filtered ones
-// for a file about a third larger.
-bool write_png(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+// An RGBA picture as PNG. Pages go without row filters and with light compression: the game decodes
+// its pages when it first shows them, and unfiltered rows decode about half again as fast as
+// filtered ones for a file about a third larger. Small pictures of their own (`compact`) take the
+// cheap "sub" row filter and medium compression: small files, quick to write by the hundred,
+// and each decodes in well under a millisecond.
+bool write_png(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height, bool compact) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -25,8 +27,8 @@ bool write_png(const std::string& path, const std::vector<uint8_t>& rgba, int wi
     if (ok && setjmp(png_jmpbuf(png))) ok = false;  // libpng reports its errors by longjmp
     else if (ok) {
         png_init_io(png, file);
-        png_set_compression_level(png, 1);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, compact ? 3 : 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, compact ? PNG_FILTER_SUB : PNG_FILTER_NONE);
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                      PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -39,6 +41,11 @@ bool write_png(const std::string& path, const std::vector<uint8_t>& rgba, int wi
 }
 
 }  // namespace
+
+bool write_picture(const std::string& path, const art::Canvas& picture) {
+    if (picture.width() <= 0 || picture.height() <= 0) return false;
+    return write_png(path, picture.to_rgba8(), picture.width(), picture.height(), true);
+}
 
 std::string page_name(const std::string& atlas, int page) {
     return page == 0 ? atlas : atlas + ".page" + std::to_string(page);
@@ -163,7 +170,7 @@ bool write_atlas(const std::string& dir, const std::string& atlas, const std::ve
     for (size_t k = 0; k < pages.size(); ++k) {
         const std::string base = dir + "/" + page_name(atlas, static_cast<int>(k));
         const std::vector<uint8_t> px = pages[k].to_rgba8();
-        if (!write_png(base + ".png", px, pages[k].width(), pages[k].height())) {
+        if (!write_png(base + ".png", px, pages[k].width(), pages[k].height(), false)) {
             std::fprintf(stderr, "atlas: cannot write %s.png\n", base.c_str());
             return false;
         }

@@ -40,6 +40,9 @@ struct Named_canvas {
 bool write_atlas(const std::string& dir, const std::string& atlas, const std::vector<Named_canvas>& pictures,
                  const std::vector<std::string>& first_page = {});
 
+// Writes one picture as a PNG file of its own; false when it is empty or cannot be written.
+bool write_picture(const std::string& path, const art::Canvas& picture);
+
 // XML-escapes a name for an attribute.
 std::string xml_escape(const std::string& s);
 

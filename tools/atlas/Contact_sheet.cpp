@@ -74,12 +74,26 @@ void fill(Canvas& c, int x, int y, int w, int h, const art::Rgba& col) {
         for (int i = x; i < x + w; ++i) c.blend(i, j, col, 1);
 }
 
-}  // namespace
+// The pictures of a folder of PNG files, each a page of its own holding one region named by the
+// file's name less ".png".
+bool load_folder(const std::string& dir, Loaded_atlas& out) {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".png") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    out.pages.reserve(files.size());
+    for (const auto& f : files) {
+        out.pages.push_back(load_png(f.string()));
+        const Canvas& page = out.pages.back();
+        out.by_name[f.stem().string()] = out.regions.size();
+        out.regions.push_back({f.stem().string(), &page, 0, 0, page.width(), page.height()});
+    }
+    return !out.pages.empty();
+}
 
-int write_contact_sheets(const std::string& asset_dir, const std::string& atlas, const std::string& out_dir,
-                         Text_renderer& labels, int per_sheet) {
-    Loaded_atlas a;
-    if (!load_atlas(asset_dir, atlas, a)) return 0;
+int write_sheets(const Loaded_atlas& a, const std::string& title, const std::string& out_dir, Text_renderer& labels,
+                 int per_sheet) {
     std::vector<Region> regions = a.regions;
     std::sort(regions.begin(), regions.end(), [](const Region& l, const Region& r) { return l.name < r.name; });
     constexpr int cols = 10, cell_w = 160, cell_h = 150, label_h = 16;
@@ -105,12 +119,33 @@ int write_contact_sheets(const std::string& asset_dir, const std::string& atlas,
             Canvas t = labels.lines(label, caption, 0, label_h);
             sheet.draw(t.crop(0, 0, std::min(t.width(), cell_w - 4), t.height()), cx + 2, cy + cell_h - label_h - 1);
         }
-        const std::string path = out_dir + "/" + atlas + "-" + std::to_string(sheets) + ".png";
+        const std::string path = out_dir + "/" + title + "-" + std::to_string(sheets) + ".png";
         if (!save_png(sheet, path)) std::fprintf(stderr, "contact: cannot write %s\n", path.c_str());
         ++sheets;
     }
+    // Sheets left from an earlier build with more pictures would be taken for this one's.
+    std::error_code ec;
+    for (int k = sheets; fs::remove(out_dir + "/" + title + "-" + std::to_string(k) + ".png", ec); ++k) {
+    }
     return sheets;
 }
+
+}  // namespace
+
+int write_contact_sheets(const std::string& asset_dir, const std::string& atlas, const std::string& out_dir,
+                         Text_renderer& labels, int per_sheet) {
+    Loaded_atlas a;
+    if (!load_atlas(asset_dir, atlas, a)) return 0;
+    return write_sheets(a, atlas, out_dir, labels, per_sheet);
+}
+
+int write_folder_sheets(const std::string& asset_dir, const std::string& folder, const std::string& out_dir,
+                        Text_renderer& labels, int per_sheet) {
+    Loaded_atlas a;
+    if (!load_folder(asset_dir + "/" + folder, a)) return 0;
+    return write_sheets(a, folder, out_dir, labels, per_sheet);
+}
+
 
 bool write_full_size_sheet(const std::string& asset_dir, const std::string& atlas, const std::string& prefix,
                            const std::string& out_dir, int max_pictures) {
@@ -148,8 +183,9 @@ bool write_full_size_sheet(const std::string& asset_dir, const std::string& atla
 
 bool write_card_sample(const std::string& asset_dir, const std::string& card_table, const std::string& out_dir,
                        Text_renderer& labels, int count) {
-    Loaded_atlas a;
+    Loaded_atlas a, creatures;
     if (!load_atlas(asset_dir, "tex_2", a)) return false;
+    load_folder(asset_dir + "/card_art", creatures);
     const auto cards = read_table_text("card_data", card_table);
     static const std::map<std::string, std::string> tints = {{"red", "f06050"},    {"yellow", "f0b030"},
                                                              {"blue", "5050c0"},   {"green", "30b030"},
@@ -182,8 +218,11 @@ bool write_card_sample(const std::string& asset_dir, const std::string& card_tab
         if (field(row, 2) == "spell") {
             face.draw_fit(a.picture("spell_" + std::to_string(pic)), 34, 36, 120, 111);
         } else {
-            const Canvas art = a.picture("monster_" + std::to_string(pic));
-            const Canvas crop = art.crop(to_int(field(row, 11)), to_int(field(row, 12)), 80, 74);
+            // The crop offsets are in layout units; the picture has `density` pixels to the unit.
+            const Canvas art = creatures.picture("monster_" + std::to_string(pic));
+            const float density = static_cast<float>(art.width()) / 80;
+            const auto px = [&](int units) { return static_cast<int>(std::lround(static_cast<float>(units) * density)); };
+            const Canvas crop = art.crop(px(to_int(field(row, 11))), px(to_int(field(row, 12))), px(80), px(74));
             face.draw_fit(crop, 34, 36, 120, 111);
         }
         const Canvas name = a.picture("card_name_" + std::to_string(id));

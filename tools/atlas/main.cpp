@@ -1,7 +1,7 @@
 // kolvex-atlas: the build's asset generator. Renders the text atlases (Make_atlas) and the
 // procedural art (tools/art) from the tables and the picture manifest, packs them into the atlases
-// the game loads ("top", "word_3", "text_3", "tex_1", "tex_2", "effect"), and writes the font map
-// and the particle configurations into the output folder. --contact writes contact sheets instead.
+// the game loads ("top", "word_3", "text_3", "tex_1", "tex_2", "effect"), writes the creature
+// pictures into card_art/, and the font map and the particle configurations into the output folder. --contact writes contact sheets instead.
 //   kolvex-atlas --data DIR --manifest FILE --out DIR [--english] [--contact]
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 using namespace kolvex;
 
 namespace {
+
+constexpr const char* card_art_folder = "card_art";
 
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -61,6 +63,23 @@ nlohmann::json particle(const std::string& texture, int max, double rate, double
             {"blend", "add"}};
 }
 
+// The creature pictures, one file each, in a folder that holds nothing else: pictures of an
+// earlier build whose numbers left the table are removed.
+bool write_card_art(const fs::path& folder, const std::map<int, std::string>& monsters, art::Art_painter& painter) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    bool ok = true;
+    for (const auto& [n, name] : monsters) {
+        const fs::path file = folder / ("monster_" + std::to_string(n) + ".png");
+        if (!atlas::write_picture(file.string(), painter.creature(n, name))) {
+            std::fprintf(stderr, "atlas: cannot write %s\n", file.string().c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -91,6 +110,8 @@ int run(int argc, char** argv) {
         fs::create_directories(dir);
         for (const char* a : {"top", "word_3", "text_3", "tex_1", "tex_2", "effect"})
             std::printf("contact: %s: %d sheets\n", a, atlas::write_contact_sheets(out.string(), a, dir.string(), labels));
+        std::printf("contact: %s: %d sheets\n", card_art_folder,
+                    atlas::write_folder_sheets(out.string(), card_art_folder, dir.string(), labels));
         for (const auto& [a, prefix] : std::vector<std::pair<std::string, std::string>>{
                  {"tex_2", "message_"}, {"tex_2", "card_name_"}, {"tex_2", "card_effect_"}, {"tex_2", "voice_"},
                  {"tex_1", "b_"}, {"tex_1", "w_"}, {"tex_1", "t_"}, {"tex_1", "mozi_"}})
@@ -165,19 +186,21 @@ int run(int argc, char** argv) {
         for (int n = 0; n < 50; ++n) monsters.emplace(n, std::string());
         for (int n = 0; n < 20; ++n) spells.emplace(n, std::string());
     }
-    for (const auto& [n, name] : monsters) put("tex_2", "monster_" + std::to_string(n), painter.creature(n, name));
     for (const auto& [n, name] : spells) put("tex_2", "spell_" + std::to_string(n), painter.spell(n, name));
+    // Creatures are painted larger than they lay out (Art_painter::creature_density) and go into
+    // files of their own, card_art/monster_N.png, which the game decodes when it first shows one:
+    // a battle holds the few it shows instead of every creature on an atlas page.
+    bool ok = write_card_art(out / card_art_folder, monsters, painter);
     const auto t_art = std::chrono::steady_clock::now();
 
-    bool ok = true;
     size_t pictures = 0;
     for (const auto& [atlas_name, list] : atlases) {
         std::vector<atlas::Named_canvas> named;
         for (const auto& [n, c] : list) named.push_back({n, &c});
         pictures += named.size();
-        // prepare() cuts the card-art regions from the first page of tex_2: keep their pictures there.
+        // prepare() cuts regions from these pictures of the first page of tex_2: keep them there.
         const std::vector<std::string> first_page =
-            atlas_name == "tex_2" ? std::vector<std::string>{"monster_", "deck_background", "card_background"}
+            atlas_name == "tex_2" ? std::vector<std::string>{"deck_background", "card_background"}
                                   : std::vector<std::string>{};
         ok = atlas::write_atlas(out.string(), atlas_name, named, first_page) && ok;
     }

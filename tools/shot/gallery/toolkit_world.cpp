@@ -228,25 +228,13 @@ bool load_real_atlases(platform::Application& app) {
     Asset_list::enqueue(*m1, Asset_list::menu_stage());
     Asset_list::enqueue(*m2, Asset_list::card_stage());
     for (auto& s : {m0, m1, m2}) s->load_now();
-    // The card-art regions the start-up cuts from the monster pictures (80 x 74 at the crop offset).
-    const Value& cards = S_d::card_data();
-    for (std::size_t id = 0; id < cards.size(); ++id) {
-        const Value& row = cards[id];
-        if (card_rules::cell_text(row, 2) != "monster" && card_rules::cell_text(row, 2) != "skill") continue;
-        const int n = card_rules::cell_int(row, 10);
-        const platform::TexturePtr whole = m2->has_texture("monster_" + std::to_string(n))
-                                               ? m2->texture("monster_" + std::to_string(n))
-                                               : nullptr;
-        if (!whole) continue;
-        const platform::Rect r = whole->region();
-        m2->add_texture("monster_card_" + std::to_string(n),
-                        std::make_shared<platform::Texture>(
-                            whole->source(), platform::Rect{r.x + card_rules::cell_int(row, 11),
-                                                            r.y + card_rules::cell_int(row, 12), 80, 74}));
-    }
     G_d::asset_manager(m0);
     G_d::asset_manager_1(m1);
     G_d::asset_manager_2(m2);
+    // The card-art regions, as the start-up makes them; the scene keeps its own generator.
+    const auto generator = S_d::random();
+    S_d::prepare();
+    S_d::random(generator);
     return true;
 }
 
