@@ -1,7 +1,8 @@
-// What the card view reads of the running battle: the facts of its hand-cost rules and the lists
-// its related cards come from. Kept in one file so the card's drawing does not depend on B_d.
+// What the card view reads of the running battle: the facts of its hand-cost rules, whether a board
+// shows it, and the lists its related cards come from. Kept in one file so the card's drawing does not depend on B_d.
 #include "battle/B_d.h"
 #include "battle/Field_sprite.h"
+#include "battle/Flow_motion.h"
 #include "core/S_d.h"
 #include "utls/Card.h"
 
@@ -16,6 +17,8 @@ std::vector<int> Card::destroyed_ids() {
 }
 
 std::vector<int> Card::used_ids() { return B_d::used_card(); }
+
+bool Card::board_shown() { return !Flow_motion::still(); }
 
 card_rules::HandContext Card::hand_context() const {
     card_rules::HandContext ctx;

@@ -20,6 +20,31 @@ std::shared_ptr<New_Sprite> layer(const char* name) {
     s->name = name;
     return s;
 }
+
+// Whether `layer` already holds exactly these icons of `status`, marked, in their slots (what
+// place_icons would leave).
+bool icons_in_place(const std::vector<int>& icons, const platform::Sprite& layer,
+                    const std::vector<std::shared_ptr<platform::Image>>& status) {
+    const auto& shown = layer.children();
+    std::size_t slot = 0;
+    for (const int n : icons) {
+        if (n < 1 || n > status_count) continue;
+        const auto& icon = status[static_cast<std::size_t>(n - 1)];
+        // A repeated number is shown once: the first time it took its slot.
+        bool earlier = false;
+        for (std::size_t k = 0; k < slot; ++k) earlier = earlier || shown[k] == icon;
+        if (earlier) continue;
+        if (slot >= shown.size() || shown[slot] != icon || !icon->effect ||
+            icon->x != unit_rules::icon_x(static_cast<int>(slot)) || icon->y != unit_rules::icon_y)
+            return false;
+        ++slot;
+    }
+    if (slot != shown.size()) return false;
+    // Every icon not in the layer carries no shown mark.
+    int marked = 0;
+    for (const auto& icon : status) marked += icon->effect ? 1 : 0;
+    return marked == static_cast<int>(slot);
+}
 }  // namespace
 
 Field_sprite::Field_sprite() {
@@ -79,6 +104,7 @@ void Field_sprite::change_status(double delay) {
 }
 
 void Field_sprite::place_icons(const std::vector<int>& icons) {
+    if (icons_in_place(icons, *effect_, status_)) return;  // the same icons already stand in their slots
     effect_->remove_children();
     for (const auto& icon : status_) icon->effect = false;
     int slot = 0;

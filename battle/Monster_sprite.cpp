@@ -4,6 +4,7 @@
 
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
+#include "battle/Flow_motion.h"
 #include "battle/battle_log.h"
 #include "battle/board_images.h"
 #include "platform/clock/Juggler.h"
@@ -56,6 +57,8 @@ void Monster_sprite::show_numbers_plain() {
 }
 
 void Monster_sprite::redraw() {
+    // Icons and numbers are pictures only: a battle without a board has no one to show them to.
+    if (Flow_motion::still()) return;
     place_icons(unit_rules::monster_icons(*this, *this, B_d::mover()));
     attack_text->set_number(attack, unit_rules::attack_colour(*this), attack != attack_text->before_number);
     health_text->set_number(life(), unit_rules::life_colour(*this), life() != health_text->before_number);

@@ -2,6 +2,7 @@
 
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
+#include "battle/Flow_motion.h"
 #include "battle/board_images.h"
 #include "platform/clock/Juggler.h"
 #include "utls/Center_number.h"
@@ -57,10 +58,17 @@ Player_sprite::Player_sprite(int face, int life, int owner) : face_number(face) 
 bool Player_sprite::attack_shown() const { return attack_text->visible && attack_plate_->visible; }
 
 void Player_sprite::redraw() {
-    place_icons(unit_rules::avatar_icons(*this, [](int id) { return Board_env::skill_timing(id) == 2; }));
+    // Without a board only the values the settle compares against are brought up to date.
+    const bool shown = !Flow_motion::still();
+    if (shown) place_icons(unit_rules::avatar_icons(*this, [](int id) { return Board_env::skill_timing(id) == 2; }));
     // The attack last drawn is kept apart from before_attack, which keeps the attack an avatar
     // had before it struck.
     if (before_health == life() && drawn_attack_ == attack) return;
+    if (!shown) {
+        drawn_attack_ = attack;
+        before_health = life();
+        return;
+    }
     if (before_health > life()) damage_face();
     health_text->set_number(life(), "white", true);
     attack_text->set_number(attack, "white", true);

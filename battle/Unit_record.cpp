@@ -73,19 +73,29 @@ void change_control(Unit_record& unit, Monster_fields& monster) {
 
 std::vector<int> monster_icons(const Unit_record& unit, const Monster_fields& monster, int mover) {
     using namespace unit_skill;
+    // Every unit is redrawn at every settle: one walk over the skill list marks what each icon asks.
+    bool hasty = false, palsied = false, armoured = false, standing = false, ill = false, hidden = false,
+         untouchable = false, fixed = false, turned = false;
+    for (const int id : unit.skill) {
+        hasty = hasty || id == haste;
+        palsied = palsied || id == palsy;
+        armoured = armoured || id == armour || id == great_armour || id == super_armour;
+        standing = standing || id == last_stand;
+        ill = ill || id == illness || id == great_illness || id == super_illness;
+        hidden = hidden || id == camouflage;
+        untouchable = untouchable || id == invincible;
+        fixed = fixed || id == immovable;
+        turned = turned || id == brainwash;
+    }
     std::vector<int> icons;
-    const auto has = [&](std::initializer_list<int> ids) {
-        return std::any_of(ids.begin(), ids.end(), [&](int id) { return unit.has_skill(id); });
-    };
-    if (monster.turn_count == 0 && !has({haste}) && unit.player == mover) icons.push_back(1);
-    if (has({palsy})) icons.push_back(2);
-    if (has({armour, great_armour, super_armour}) || (has({last_stand}) && unit.damage == 0))
-        icons.push_back(3);
-    if (has({illness, great_illness, super_illness})) icons.push_back(5);
-    if (has({camouflage})) icons.push_back(6);
-    if (has({invincible})) icons.push_back(7);
-    if (has({immovable})) icons.push_back(8);
-    if (has({brainwash})) icons.push_back(10);
+    if (monster.turn_count == 0 && !hasty && unit.player == mover) icons.push_back(1);
+    if (palsied) icons.push_back(2);
+    if (armoured || (standing && unit.damage == 0)) icons.push_back(3);
+    if (ill) icons.push_back(5);
+    if (hidden) icons.push_back(6);
+    if (untouchable) icons.push_back(7);
+    if (fixed) icons.push_back(8);
+    if (turned) icons.push_back(10);
     return icons;
 }
 

@@ -1,6 +1,6 @@
 #include "battle/board_images.h"
 
-#include <set>
+#include <unordered_set>
 
 #include "battle/Board_env.h"
 #include "battle/battle_log.h"
@@ -13,8 +13,10 @@ platform::TexturePtr board_texture(const std::string& name) {
     // Board art is in the card and battle store; the word pictures the board shows may stand in
     // the other two stores, so they are asked after it.
     for (platform::AssetStore* store : {Board_env::cards(), G_d::asset_manager().get(), G_d::asset_manager_1().get()})
-        if (store && store->has_texture(name)) return store->texture(name);
-    thread_local std::set<std::string, std::less<>> reported;
+        if (store)
+            if (platform::TexturePtr t = store->find_texture(name)) return t;
+    // Boards made without pictures ask for the same few names over and over: hashed, no copy.
+    thread_local std::unordered_set<std::string> reported;
     if (reported.insert(name).second) battle_log("no board picture \"" + name + "\"");
     return nullptr;
 }

@@ -170,6 +170,7 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
 Card::~Card() = default;
 
 void Card::draw_card(const Value& state) {
+    if (!board_shown()) return;  // the face is pictures only
     const auto st = card_layout::parse_override(state);
     platform::AssetStore* s = Toolkit::store(kStore);
     const double dx = samune_2_ ? card_layout::kFaceWidth : 0;
@@ -321,7 +322,7 @@ void Card::change_status(const card_rules::HandContext& context) {
     cost = v.cost;
     attack = v.attack;
     health = v.health;
-    if (cost_number) {
+    if (cost_number && board_shown()) {
         cost_number->set_number(cost, v.cost_color, true);
         attack_number->set_number(attack, v.attack_color, true);
         health_number->set_number(health, v.health_color, true);

@@ -38,7 +38,8 @@ public:
     void change_card_with_effect(int card_id, bool opponents_card);
     void change_card_with_effect_2();
 
-    // Current cost, attack and health of a hand card, redrawn on its live strips (with a pop).
+    // Current cost, attack and health of a hand card, redrawn on its live strips (with a pop)
+    // when a board shows them.
     void change_status();
     // The same with the battle facts already read (hand_context() of a card of the same side);
     // a settle reads them once per side instead of once per card.
@@ -104,6 +105,8 @@ public:
     static int local_side();
     static std::vector<int> destroyed_ids();
     static std::vector<int> used_ids();
+    // False while a battle runs without a board (its strips then keep their last drawing).
+    static bool board_shown();
 
 private:
     void load_row(int card_id);

@@ -9,10 +9,22 @@ namespace kolvex {
 
 namespace {
 
+// Names of one registry often share their length and their opening ("selectable_0_1",
+// "selectable_0_2", ...): the last letter tells most of them apart before the full comparison.
 template <class T>
 std::shared_ptr<T> first_named(const std::vector<std::shared_ptr<T>>& list, std::string_view name) {
-    for (const auto& item : list)
-        if (item && item->name == name) return item;
+    const std::size_t n = name.size();
+    if (n == 0) {
+        for (const auto& item : list)
+            if (item && item->name.empty()) return item;
+        return nullptr;
+    }
+    const char last = name[n - 1];
+    for (const auto& item : list) {
+        if (!item) continue;
+        const std::string& own = item->name;
+        if (own.size() == n && own[n - 1] == last && std::string_view(own) == name) return item;
+    }
     return nullptr;
 }
 

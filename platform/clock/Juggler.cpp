@@ -87,22 +87,22 @@ bool Juggler::contains(const Animatable* object) const {
 
 void Juggler::remove(Id id) {
     for (auto& t : tweens_)
-        if (t->id_ == id) t->cancelled_ = true;
+        if (t->id_ == id) t->cancelled_ = dirty_ = true;
     for (auto& c : calls_)
-        if (c->id == id) c->cancelled = true;
+        if (c->id == id) c->cancelled = dirty_ = true;
 }
 
 void Juggler::remove_tweens(const void* target) {
     if (!target) return;
     for (auto& t : tweens_)
-        if (t->target_ == target) t->cancelled_ = true;
+        if (t->target_ == target) t->cancelled_ = dirty_ = true;
 }
 void Juggler::remove_tweens(const DisplayObject* target) { remove_tweens(static_cast<const void*>(target)); }
 
 void Juggler::remove_delayed_calls(const void* target) {
     if (!target) return;
     for (auto& c : calls_)
-        if (c->target == target) c->cancelled = true;
+        if (c->target == target) c->cancelled = dirty_ = true;
 }
 void Juggler::remove_delayed_calls(const DisplayObject* target) {
     remove_delayed_calls(static_cast<const void*>(target));
@@ -127,6 +127,7 @@ void Juggler::purge() {
     for (auto& t : tweens_) t->cancelled_ = true;
     for (auto& c : calls_) c->cancelled = true;
     for (auto& a : animatables_) a.reset();
+    dirty_ = true;
     due_.clear();  // every entry is stale now
     if (!in_advance_) sweep();
 }
@@ -180,7 +181,7 @@ Tween* Juggler::due_tween(const Due& d) {
     Tween* t = by_seq(tweens_, d.seq, [](const Tween& x) { return x.seq_; });
     if (!t || t->stamp_ != d.stamp || t->cancelled_ || t->state_ == Tween::State::done) return nullptr;
     if (t->has_life_ && t->target_life_.expired()) {
-        t->cancelled_ = true;
+        t->cancelled_ = dirty_ = true;
         return nullptr;
     }
     return t;
@@ -190,7 +191,7 @@ Juggler::Call* Juggler::due_call(const Due& d) {
     Call* c = by_seq(calls_, d.seq, [](const Call& x) { return x.seq; });
     if (!c || c->cancelled) return nullptr;
     if (c->has_life && c->life.expired()) {
-        c->cancelled = true;
+        c->cancelled = dirty_ = true;
         return nullptr;
     }
     return c;
@@ -211,6 +212,8 @@ void Juggler::compact_due() {
 }
 
 void Juggler::erase_dead() {
+    if (!dirty_) return;
+    dirty_ = false;
     std::erase_if(calls_, [](const std::unique_ptr<Call>& c) { return c->cancelled || (c->has_life && c->life.expired()); });
     std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) {
         return t->cancelled_ || t->state_ == Tween::State::done || (t->has_life_ && t->target_life_.expired());
@@ -253,7 +256,7 @@ void Juggler::advance_frame() {
         due_.pop_back();
         event_time_ = std::max(d.when, now_);
         if (call) {
-            call->cancelled = true;  // fired: it never runs again
+            call->cancelled = dirty_ = true;  // fired: it never runs again
             std::function<void()> fn = std::move(call->fn);
             if (fn) fn();
             continue;
@@ -282,6 +285,7 @@ void Juggler::advance_frame() {
             }
         } else {
             t->state_ = Tween::State::done;
+            dirty_ = true;
             if (t->on_update_) {
                 Tween::Callback cb = t->on_update_;
                 cb();
@@ -301,7 +305,7 @@ void Juggler::advance_frame() {
         Tween* t = tweens_[i].get();
         if (t->cancelled_ || t->state_ != Tween::State::running) continue;
         if (t->has_life_ && t->target_life_.expired()) {
-            t->cancelled_ = true;
+            t->cancelled_ = dirty_ = true;
             continue;
         }
         if (t->cycle_start_ > now_) continue;  // inside a repeat delay
@@ -327,10 +331,7 @@ void Juggler::advance_frame() {
 }
 
 void Juggler::sweep() {
-    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) {
-        return t->cancelled_ || t->state_ == Tween::State::done || (t->has_life_ && t->target_life_.expired());
-    });
-    std::erase_if(calls_, [](const std::unique_ptr<Call>& c) { return c->cancelled || (c->has_life && c->life.expired()); });
+    erase_dead();
     std::erase_if(animatables_, [](const std::shared_ptr<Animatable>& a) { return !a || a->finished(); });
 }
 

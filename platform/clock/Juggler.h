@@ -133,7 +133,10 @@ private:
     Call* due_call(const Due& d);
     // Drops the stale entries once they outnumber the live tweens and calls.
     void compact_due();
-    // Erases what has fired, ended or was removed, in place (registration order is kept).
+    // Erases what has fired, ended or was removed, in place (registration order is kept). Runs
+    // only when something was marked so since the last time: a frame in which nothing ended
+    // scans nothing. A tween or call whose target died unnoticed is erased with the next batch
+    // (every query checks the target itself, so it counts as gone at once).
     void erase_dead();
 
     std::vector<std::unique_ptr<Tween>> tweens_;  // registration order (ascending seq)
@@ -144,6 +147,7 @@ private:
     std::int64_t now_ = 0;
     std::int64_t event_time_ = 0;
     bool in_advance_ = false;
+    bool dirty_ = false;  // some tween or call was marked fired, ended, removed or orphaned
     long long frames_ = 0;
     std::uint64_t next_seq_ = 1;
     Id next_id_ = 1;

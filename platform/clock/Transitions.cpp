@@ -1,5 +1,6 @@
 #include "platform/clock/Transitions.h"
 
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -19,7 +20,8 @@ double ease_out(double t) {
     const double u = t - 1;
     return u * u * u + 1;
 }
-double in_out(const Fn& in, const Fn& out, double t) {
+template <class In, class Out>
+double in_out(In in, Out out, double t) {
     return t < 0.5 ? 0.5 * in(t * 2) : 0.5 * out((t - 0.5) * 2) + 0.5;
 }
 double back_in(double t, double s) { return t * t * ((s + 1) * t - s); }
@@ -110,13 +112,38 @@ Registry& registry() {
 }
 }  // namespace
 
+// Every tween asks for its curve by name; a thread keeps the few names it uses, so the shared
+// registry (and its lock) is asked once per name and thread, again only after a registration.
+namespace {
+std::atomic<unsigned> generation{0};
+}
+
 Transitions::Fn Transitions::get(std::string_view name) {
+    struct Cached {
+        std::string name;
+        Fn fn;
+    };
+    thread_local std::vector<Cached> cache;
+    thread_local unsigned cached_generation = 0;
+    const unsigned now = generation.load(std::memory_order_acquire);
+    if (cached_generation != now) {
+        cache.clear();
+        cached_generation = now;
+    }
+    for (const Cached& c : cache)
+        if (c.name == name) return c.fn;
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    if (auto it = r.curves.find(name); it != r.curves.end()) return it->second;
-    if (r.reported.insert(std::string(name)).second)
-        Log::warning("transitions", "unknown easing curve \"" + std::string(name) + "\", using linear");
-    return r.curves.find("linear")->second;
+    Fn fn;
+    if (auto it = r.curves.find(name); it != r.curves.end()) {
+        fn = it->second;
+    } else {
+        if (r.reported.insert(std::string(name)).second)
+            Log::warning("transitions", "unknown easing curve \"" + std::string(name) + "\", using linear");
+        fn = r.curves.find("linear")->second;
+    }
+    cache.push_back({std::string(name), fn});
+    return fn;
 }
 
 bool Transitions::has(std::string_view name) {
@@ -128,7 +155,9 @@ bool Transitions::has(std::string_view name) {
 void Transitions::register_transition(std::string name, Fn fn) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    if (fn) r.curves[std::move(name)] = std::move(fn);
+    if (!fn) return;
+    r.curves[std::move(name)] = std::move(fn);
+    generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::vector<std::string> Transitions::names() {

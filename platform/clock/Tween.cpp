@@ -7,7 +7,14 @@
 
 namespace kolvex::platform {
 
+namespace {
+// Most tweens move a handful of properties (a position, a scale, an opacity): one allocation
+// holds them, and none is moved as the list grows.
+constexpr std::size_t properties_reserved = 4;
+}  // namespace
+
 Tween& Tween::animate(double& property, double end_value) {
+    if (props_.empty()) props_.reserve(properties_reserved);
     Property p;
     p.field = &property;
     p.end = end_value;
@@ -18,6 +25,7 @@ Tween& Tween::animate(double& property, double end_value) {
 
 Tween& Tween::animate(std::function<double()> get, std::function<void(double)> set, double end_value) {
     if (!get || !set) return *this;
+    if (props_.empty()) props_.reserve(properties_reserved);
     Property p;
     p.get = std::move(get);
     p.set = std::move(set);

@@ -163,23 +163,27 @@ void AssetStore::load_item(const Item& item) {
 }
 
 void AssetStore::report_missing(std::string_view what, std::string_view name) const {
-    std::string key = std::string(what) + ":" + std::string(name);
-    if (reported_.insert(key).second)
-        Log::warning("assets", (name_.empty() ? std::string("store") : name_) + ": no " + std::string(what) + " " +
-                                   std::string(name));
+    Name_set* names = nullptr;
+    for (auto& [kind, set] : reported_)
+        if (kind == what) names = &set;
+    if (!names) names = &reported_.emplace_back(std::string(what), Name_set{}).second;
+    if (names->find(name) != names->end()) return;
+    names->emplace(name);
+    Log::warning("assets", (name_.empty() ? std::string("store") : name_) + ": no " + std::string(what) + " " +
+                               std::string(name));
 }
 
-bool AssetStore::has_texture(std::string_view name) const {
-    if (textures_.find(name) != textures_.end()) return true;
-    for (const auto& [n, a] : atlases_)
-        if (a->texture(name)) return true;
-    return false;
-}
+bool AssetStore::has_texture(std::string_view name) const { return find_texture(name) != nullptr; }
 
-TexturePtr AssetStore::texture(std::string_view name) const {
+TexturePtr AssetStore::find_texture(std::string_view name) const {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
     for (const auto& [n, a] : atlases_)
         if (auto t = a->texture(name)) return t;
+    return nullptr;
+}
+
+TexturePtr AssetStore::texture(std::string_view name) const {
+    if (TexturePtr t = find_texture(name)) return t;
     report_missing("texture", name);
     return nullptr;
 }

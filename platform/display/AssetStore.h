@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/display/Texture.h"
@@ -65,6 +66,8 @@ public:
     std::vector<std::string> texture_names(std::string_view prefix = {}) const;
     // Whether a texture exists, without logging (for fallbacks).
     bool has_texture(std::string_view name) const;
+    // The texture by name, or null without logging (a fallback chain asks each store once).
+    TexturePtr find_texture(std::string_view name) const;
     std::shared_ptr<TextureAtlas> atlas(std::string_view name) const;
     SoundHandle sound(std::string_view name) const;
     bool has_sound(std::string_view name) const;
@@ -94,7 +97,14 @@ private:
     std::map<std::string, TexturePtr, std::less<>> textures_;
     std::vector<std::pair<std::string, std::shared_ptr<TextureAtlas>>> atlases_;
     std::map<std::string, SoundHandle, std::less<>> sounds_;
-    mutable std::set<std::string, std::less<>> reported_;
+    // Names already reported missing, per kind of thing asked for. A miss is asked again and
+    // again (every unit and card made without pictures), so its check allocates nothing.
+    struct Name_hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Name_set = std::unordered_set<std::string, Name_hash, std::equal_to<>>;
+    mutable std::vector<std::pair<std::string, Name_set>> reported_;
 };
 
 }  // namespace kolvex::platform

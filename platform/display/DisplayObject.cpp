@@ -97,7 +97,10 @@ DisplayObject* DisplayObject::root() {
     return o;
 }
 
-Stage* DisplayObject::stage() { return dynamic_cast<Stage*>(root()); }
+Stage* DisplayObject::stage() {
+    DisplayObject* r = root();
+    return r->is_stage_ ? static_cast<Stage*>(r) : nullptr;
+}
 
 void DisplayObject::remove_from_parent(bool dispose_it) {
     if (parent_) {

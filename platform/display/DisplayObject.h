@@ -124,8 +124,13 @@ public:
 
 protected:
     friend class Sprite;
+    friend class Stage;
     Sprite* parent_ = nullptr;
     bool disposed_ = false;
+    // Set once by the Stage and Sprite constructors: stage() and the tree walks ask these many
+    // times a frame, far cheaper than a cast through the hierarchy.
+    bool is_stage_ = false;
+    bool is_container_ = false;
 
 private:
     enum class ListenerKind { touch, enter_frame, added, removed };

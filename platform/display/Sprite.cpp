@@ -19,8 +19,10 @@ DisplayObjectPtr Sprite::add_child_at(DisplayObjectPtr child, int index) {
         set_child_index(child.get(), std::clamp(index, 0, num_children() - 1));
         return child;
     }
-    // A container cannot go inside its own subtree.
-    if (auto* as_sprite = dynamic_cast<Sprite*>(child.get()); as_sprite && as_sprite->contains(this)) return child;
+    // A container cannot go inside its own subtree (only a container can be an ancestor).
+    if (child->is_container_)
+        for (const DisplayObject* o = this; o; o = o->parent_)
+            if (o == child.get()) return child;
     if (child->parent_) child->parent_->remove_child(child.get());
     index = std::clamp(index, 0, num_children());
     children_.insert(children_.begin() + index, child);

@@ -11,7 +11,7 @@ namespace kolvex::platform {
 
 class Sprite : public DisplayObject {
 public:
-    Sprite() = default;
+    Sprite() { is_container_ = true; }
     ~Sprite() override;
 
     // Appends (on top); returns the child. A null child is ignored.

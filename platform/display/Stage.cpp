@@ -4,7 +4,10 @@
 
 namespace kolvex::platform {
 
-Stage::Stage() { name = "stage"; }
+Stage::Stage() {
+    name = "stage";
+    is_stage_ = true;
+}
 
 void Stage::queue_touch(int id, TouchPhase phase, double stage_x, double stage_y) {
     queue_.push_back({id, phase, stage_x, stage_y});
@@ -90,8 +93,8 @@ void Stage::advance_enter_frame(double seconds) {
         DisplayObject* o = todo.back();
         todo.pop_back();
         if (o->has_enter_frames()) listeners.emplace_back(o, o->lifetime());
-        if (auto* s = dynamic_cast<Sprite*>(o)) {
-            const auto& kids = s->children();
+        if (o->is_container_) {
+            const auto& kids = static_cast<Sprite*>(o)->children();
             for (auto k = kids.rbegin(); k != kids.rend(); ++k) todo.push_back(k->get());
         }
     }
