@@ -164,14 +164,20 @@ alignas(16) constexpr Weights weights = make_weights();
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
 }
 
+// Flat areas (one texel four times, the mix's own result) and transparent ones are common.
 [[gnu::always_inline]] inline std::uint32_t bilinear(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01,
                                                      std::uint32_t p11, std::uint32_t wx, std::uint32_t wy) {
+    if (p00 == p10 && p00 == p01 && p00 == p11) return premultiply(p00);
+    if (((p00 | p10 | p01 | p11) >> 24) == 0) return 0;
     return bilinear_pairs(pair_of(p00, p10), pair_of(p01, p11), wx, wy);
 }
 
 // The bilinear mix of the texels at x and x + 1 of rows r0 and r1 (both inside the texture).
 [[gnu::always_inline]] inline std::uint32_t bilinear_run(const std::uint32_t* r0, const std::uint32_t* r1, int x,
                                                          std::uint32_t wx, std::uint32_t wy) {
+    const std::uint32_t p = r0[x];
+    if (p == r0[x + 1] && p == r1[x] && p == r1[x + 1]) return premultiply(p);
+    if (((p | r0[x + 1] | r1[x] | r1[x + 1]) >> 24) == 0) return 0;
     return bilinear_pairs(pair_at(r0 + x), pair_at(r1 + x), wx, wy);
 }
 #else
