@@ -616,6 +616,8 @@ Raster::Raster(Pixels target)
 
 void Raster::clear(std::uint32_t argb) {
     cache_.next_frame();
+    uniform_ = true;
+    uniform_argb_ = argb;
     for (int y = 0; y < height_; ++y) std::fill(pixels_ + y * pitch_, pixels_ + y * pitch_ + width_, argb);
 }
 
@@ -661,14 +663,24 @@ void Raster::draw(const Pixels* texture, const Vertex* vertices, std::size_t ver
             k += 6;
             if (q[0]->a == 0 && q[1]->a == 0 && q[2]->a == 0 && q[3]->a == 0) continue;
             const bool one_colour = same_colour(*q[0], *q[1]) && same_colour(*q[0], *q[2]) && same_colour(*q[0], *q[3]);
-            Sink sink;
-            if (one_colour && kept(q, 4, sink)) continue;
-            const Source boxed_src = src ? boxed(*src, q, 4) : Source{};
-            const Source* s = src ? &boxed_src : nullptr;
             const bool upright = std::fabs(q[0]->y - q[1]->y) < flat_px && std::fabs(q[2]->y - q[3]->y) < flat_px &&
                                  std::fabs(q[0]->x - q[2]->x) < flat_px && std::fabs(q[1]->x - q[3]->x) < flat_px &&
                                  std::fabs(q[0]->v - q[1]->v) < flat_uv && std::fabs(q[2]->v - q[3]->v) < flat_uv &&
                                  std::fabs(q[0]->u - q[2]->u) < flat_uv && std::fabs(q[1]->u - q[3]->u) < flat_uv;
+            // An opaque plain box over the whole target (a stage's backdrop) leaves it all one
+            // colour: onto a target that is already all that colour it changes nothing.
+            const bool backdrop = one_colour && upright && !src && blend == Blend::normal && q[0]->a == 255 &&
+                                  first_centre(std::min(q[0]->x, q[1]->x)) <= 0 &&
+                                  first_centre(std::max(q[0]->x, q[1]->x)) >= width_ &&
+                                  first_centre(std::min(q[0]->y, q[2]->y)) <= 0 &&
+                                  first_centre(std::max(q[0]->y, q[2]->y)) >= height_;
+            if (backdrop && uniform_ && tint_of(*q[0]).colour() == uniform_argb_) continue;
+            uniform_ = backdrop;
+            if (backdrop) uniform_argb_ = tint_of(*q[0]).colour();
+            Sink sink;
+            if (one_colour && kept(q, 4, sink)) continue;
+            const Source boxed_src = src ? boxed(*src, q, 4) : Source{};
+            const Source* s = src ? &boxed_src : nullptr;
             if (one_colour && upright) {
                 const double w = s ? s->w : 0, h = s ? s->h : 0;
                 const Rect_draw r{q[0]->x, q[1]->x, q[0]->y, q[2]->y, q[0]->u * w, q[1]->u * w, q[0]->v * h, q[2]->v * h};
@@ -687,6 +699,7 @@ void Raster::draw(const Pixels* texture, const Vertex* vertices, std::size_t ver
         }
         k += 3;
         if (!valid(ix[0]) || !valid(ix[1]) || !valid(ix[2])) continue;
+        uniform_ = false;
         const Vertex* tri[3] = {&vertices[ix[0]], &vertices[ix[1]], &vertices[ix[2]]};
         Sink sink;
         if (same_colour(*tri[0], *tri[1]) && same_colour(*tri[0], *tri[2]) && kept(tri, 3, sink)) continue;

@@ -42,8 +42,8 @@ public:
         std::uint32_t version = 0;
     };
 
-    // `target` must stay alive while the raster draws; an empty one (or a pitch below its width)
-    // draws nothing.
+    // `target` must stay alive while the raster draws, and only the raster writes it between a
+    // clear and the draws after it; an empty one (or a pitch below its width) draws nothing.
     explicit Raster(Pixels target);
 
     int width() const { return width_; }
@@ -66,6 +66,9 @@ private:
     std::uint32_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0;
     std::ptrdiff_t pitch_ = 0;  // in pixels
+    // Every pixel is uniform_argb_ (since a clear, and only this raster writes the target).
+    bool uniform_ = false;
+    std::uint32_t uniform_argb_ = 0;
 };
 
 }  // namespace kolvex::platform
