@@ -273,6 +273,29 @@ template <bool Smooth>
     }
 }
 
+inline std::int64_t floor_div(std::int64_t a, std::int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Narrows [first, last) to the steps q of an affine walk f0 + q * d that stay in [lo, hi).
+void walk_range(std::int64_t f0, std::int64_t d, std::int64_t lo, std::int64_t hi, int& first, int& last) {
+    std::int64_t a = 0, b = 0;
+    if (d == 0) {
+        if (f0 >= lo && f0 < hi) return;
+        last = first;
+        return;
+    }
+    if (d > 0) {
+        a = -floor_div(f0 - lo, d);      // ceil((lo - f0) / d)
+        b = -floor_div(f0 - hi, d);      // ceil((hi - f0) / d)
+    } else {
+        a = floor_div(f0 - hi, -d) + 1;
+        b = floor_div(f0 - lo, -d) + 1;
+    }
+    first = static_cast<int>(std::clamp<std::int64_t>(a, first, last));
+    last = static_cast<int>(std::clamp<std::int64_t>(b, first, last));
+}
+
 // The first pixel whose centre is at or right of (below) `edge`: a span [a, b) covers the pixels
 // first_centre(a) .. first_centre(b) - 1.
 inline int first_centre(double edge) { return static_cast<int>(std::ceil(std::clamp(edge, -1e7, 1e7) - 0.5)); }
@@ -507,24 +530,26 @@ void triangle(const Target& t, const Source* s, const Corner (&p)[3], Sink& sink
             dfy = to_fixed(dv_x);
         }
         if (one_colour) {
-            // A span whose samples all keep their four texels inside the box needs no clamping
-            // (affine: its two ends bound every sample).
-            const std::int64_t lx = fx + dfx * (i1 - 1 - i0), ly = fy + dfy * (i1 - 1 - i0);
-            const bool inside = Smooth && std::min(fx, lx) >> 16 >= s->x0 && (std::max(fx, lx) >> 16) + 1 <= s->x1 &&
-                                std::min(fy, ly) >> 16 >= s->y0 && (std::max(fy, ly) >> 16) + 1 <= s->y1;
+            // The pixels [in_first, in_last) of the span keep their four texels inside the box
+            // and need no clamping; the ones before and after are clamped.
+            int in_first = 0, in_last = Smooth ? i1 - i0 : 0;
+            if (Smooth) {
+                walk_range(fx, dfx, std::int64_t{s->x0} << 16, std::int64_t{s->x1} << 16, in_first, in_last);
+                walk_range(fy, dfy, std::int64_t{s->y0} << 16, std::int64_t{s->y1} << 16, in_first, in_last);
+            }
             std::uint32_t samples[chunk];
             for (int i = i0; i < i1; i += chunk) {
                 const int m = std::min(chunk, i1 - i);
-                if (inside) {
-                    for (int q = 0; q < m; ++q, fx += dfx, fy += dfy) {
-                        const std::uint32_t* r0 = s->px + (fy >> 16) * s->pitch;
-                        samples[q] = bilinear_run(r0, r0 + s->pitch, static_cast<int>(fx >> 16),
-                                                  static_cast<std::uint32_t>((fx >> 8) & 0xFF),
-                                                  static_cast<std::uint32_t>((fy >> 8) & 0xFF));
-                    }
-                } else {
-                    for (int q = 0; q < m; ++q, fx += dfx, fy += dfy) samples[q] = sample<Smooth>(*s, fx, fy);
+                const int in0 = std::clamp(in_first - (i - i0), 0, m), in1 = std::clamp(in_last - (i - i0), in0, m);
+                int q = 0;
+                for (; q < in0; ++q, fx += dfx, fy += dfy) samples[q] = sample<Smooth>(*s, fx, fy);
+                for (; q < in1; ++q, fx += dfx, fy += dfy) {
+                    const std::uint32_t* r0 = s->px + (fy >> 16) * s->pitch;
+                    samples[q] = bilinear_run(r0, r0 + s->pitch, static_cast<int>(fx >> 16),
+                                              static_cast<std::uint32_t>((fx >> 8) & 0xFF),
+                                              static_cast<std::uint32_t>((fy >> 8) & 0xFF));
                 }
+                for (; q < m; ++q, fx += dfx, fy += dfy) samples[q] = sample<Smooth>(*s, fx, fy);
                 sink.put<B>(row, j, i, samples, m, flat);
             }
             continue;
