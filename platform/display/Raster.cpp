@@ -405,19 +405,6 @@ void blit(const Target& t, const Source& s, const Rect_draw& r, const Tint& tint
         const std::uint32_t* r0 = s.px + row_tap.a * s.pitch;
         const std::uint32_t* r1 = s.px + row_tap.b * s.pitch;
         std::uint32_t* out = t.row(j);
-#if defined(__SSE2__)
-        if (j + 1 < j1) {
-            // The next row's texels are fetched while this one is mixed (large pictures drawn
-            // smaller stream from memory).
-            const Tap next = tap_of<Smooth>(to_fixed(r.tvt + (j + 1.5 - r.yt) * ky - 0.5), s.y0, s.y1);
-            const int lo = std::min(columns.front().a, columns.back().a), hi = std::max(columns.front().b, columns.back().b);
-            for (const int y : {next.a, next.b}) {
-                const char* from = reinterpret_cast<const char*>(s.px + y * s.pitch + lo);
-                const char* to = reinterpret_cast<const char*>(s.px + y * s.pitch + hi);
-                for (; from <= to; from += 64) _mm_prefetch(from, _MM_HINT_T0);
-            }
-        }
-#endif
         for (int c0 = 0; c0 < n; c0 += chunk) {
             const int m = std::min(chunk, n - c0);
             const Tap* cols = columns.data() + c0;
