@@ -1,6 +1,10 @@
 // One headless frame of the battle board drawn by the software raster, as screenshots and
-// captures draw it: the first shot uploads every picture, the later ones reuse them.
+// captures draw it: the first shot uploads every picture, the later ones reuse them (and the
+// samples of the scaled and turned draws, which come again unchanged).
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "core/S_d.h"
 #include "platform/Log.h"
@@ -25,7 +29,13 @@ void BM_BattleBoardFrame(benchmark::State& state) {
     }
     (*scene)(app);
     app.step(30);
-    benchmark::DoNotOptimize(app.capture());  // the first shot: uploads
+    // The first shot uploads and samples every picture, the second keeps the filtered draws'
+    // samples, the later ones put them again: all three must give the same pixels.
+    const std::vector<std::uint32_t> first = app.capture(), second = app.capture(), third = app.capture();
+    if (first != second || first != third) {
+        state.SkipWithError("a later frame differs from the first");
+        return;
+    }
     for (auto _ : state) benchmark::DoNotOptimize(app.capture());
     platform::Log::set_sink(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "platform/display/Raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -111,7 +112,8 @@ inline int clamp_index(std::int64_t i, int lo, int hi) {
 }
 
 // Four texels (straight alpha) mixed as premultiplied colours: top pair by wx, then the bottom
-// pair, then the two by wy (weights of the second of each pair, 0..255).
+// pair, then the two by wy (weights of the second of each pair, 0..255). A zero weight gives the
+// first of a pair exactly, so clamped taps may repeat a texel.
 #if defined(__SSE2__)
 [[gnu::always_inline]] inline __m128i div255_16(__m128i x) {
     x = _mm_add_epi16(x, _mm_set1_epi16(128));
@@ -120,51 +122,63 @@ inline int clamp_index(std::int64_t i, int lo, int hi) {
 
 // Per weight w: (256 - w) in the four low lanes, w in the four high ones.
 struct Weights {
-    alignas(16) std::int16_t lanes[256][8];
-    Weights() {
-        for (int w = 0; w < 256; ++w)
-            for (int k = 0; k < 8; ++k) lanes[w][k] = static_cast<std::int16_t>(k < 4 ? 256 - w : w);
-    }
+    std::int16_t lanes[256][8];
 };
-const Weights& weights() {
-    static const Weights table;
-    return table;
+constexpr Weights make_weights() {
+    Weights t{};
+    for (int w = 0; w < 256; ++w)
+        for (int k = 0; k < 8; ++k) t.lanes[w][k] = static_cast<std::int16_t>(k < 4 ? 256 - w : w);
+    return t;
 }
+alignas(16) constexpr Weights weights = make_weights();
 
 // The first half's lanes times (256 - w) plus the second half's times w, over 256 (in the low half).
 [[gnu::always_inline]] inline __m128i mix_halves(__m128i p, std::uint32_t w) {
-    const __m128i m = _mm_mullo_epi16(p, _mm_load_si128(reinterpret_cast<const __m128i*>(weights().lanes[w])));
+    const __m128i m = _mm_mullo_epi16(p, _mm_load_si128(reinterpret_cast<const __m128i*>(weights.lanes[w])));
     return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
 }
 
-// Two neighbouring texels of a row in 16-bit lanes, premultiplied.
-[[gnu::always_inline]] inline __m128i premultiplied_run(const std::uint32_t* at) {
-    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
-    const __m128i p = _mm_unpacklo_epi8(two, _mm_setzero_si128());
-    if ((at[0] & at[1]) >> 24 == 255) return p;
-    const __m128i alpha_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+// Texels in 16-bit lanes (two per register) premultiplied: each colour lane times its alpha / 255,
+// the alpha lanes times 255 / 255.
+[[gnu::always_inline]] inline __m128i premultiplied_lanes(__m128i p) {
     const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, 0xFF), 0xFF);
-    const __m128i factor = _mm_or_si128(_mm_andnot_si128(alpha_lanes, alpha), _mm_and_si128(alpha_lanes, _mm_set1_epi16(255)));
+    const __m128i factor = _mm_max_epi16(alpha, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
     return div255_16(_mm_mullo_epi16(p, factor));
+}
+
+// The bilinear mix of two texel pairs (the top and the bottom row, each in the low 64 bits).
+[[gnu::always_inline]] inline std::uint32_t bilinear_pairs(__m128i top_pair, __m128i bottom_pair, std::uint32_t wx,
+                                                           std::uint32_t wy) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = mix_halves(premultiplied_lanes(_mm_unpacklo_epi8(top_pair, zero)), wx);
+    const __m128i bottom = mix_halves(premultiplied_lanes(_mm_unpacklo_epi8(bottom_pair, zero)), wx);
+    const __m128i both = mix_halves(_mm_unpacklo_epi64(top, bottom), wy);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(both, both)));
+}
+
+[[gnu::always_inline]] inline __m128i pair_of(std::uint32_t a, std::uint32_t b) {
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
+}
+
+[[gnu::always_inline]] inline __m128i pair_at(const std::uint32_t* at) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+}
+
+// Flat areas (one texel four times, the mix's own result) and transparent ones are common.
+[[gnu::always_inline]] inline std::uint32_t bilinear(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01,
+                                                     std::uint32_t p11, std::uint32_t wx, std::uint32_t wy) {
+    if (p00 == p10 && p00 == p01 && p00 == p11) return premultiply(p00);
+    if (((p00 | p10 | p01 | p11) >> 24) == 0) return 0;
+    return bilinear_pairs(pair_of(p00, p10), pair_of(p01, p11), wx, wy);
 }
 
 // The bilinear mix of the texels at x and x + 1 of rows r0 and r1 (both inside the texture).
 [[gnu::always_inline]] inline std::uint32_t bilinear_run(const std::uint32_t* r0, const std::uint32_t* r1, int x,
                                                          std::uint32_t wx, std::uint32_t wy) {
     const std::uint32_t p = r0[x];
-    if (p == r0[x + 1] && p == r1[x] && p == r1[x + 1]) return premultiply(p);  // a flat area
+    if (p == r0[x + 1] && p == r1[x] && p == r1[x + 1]) return premultiply(p);
     if (((p | r0[x + 1] | r1[x] | r1[x + 1]) >> 24) == 0) return 0;
-    const __m128i top = mix_halves(premultiplied_run(r0 + x), wx);
-    if (wy == 0) return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(top, top)));
-    const __m128i bottom = mix_halves(premultiplied_run(r1 + x), wx);
-    const __m128i both = mix_halves(_mm_unpacklo_epi64(top, bottom), wy);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(both, both)));
-}
-
-[[gnu::always_inline]] inline std::uint32_t bilinear(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01,
-                                                     std::uint32_t p11, std::uint32_t wx, std::uint32_t wy) {
-    const std::uint32_t top[2] = {p00, p10}, bottom[2] = {p01, p11};
-    return bilinear_run(top, bottom, 0, wx, wy);
+    return bilinear_pairs(pair_at(r0 + x), pair_at(r1 + x), wx, wy);
 }
 #else
 inline std::uint32_t bilinear(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11,
@@ -187,32 +201,35 @@ void put_span(std::uint32_t* dst, const std::uint32_t* src, int n, bool premulti
     int k = 0;
 #if defined(__SSE2__)
     if constexpr (B == Raster::Blend::normal) {
+        // Four pixels at a time: a transparent four leaves dst, an opaque untinted four is copied,
+        // the rest are mixed (premultiplying an opaque texel, or mixing onto dst under an opaque
+        // or a transparent one, gives the same as those shortcuts).
         const __m128i zero = _mm_setzero_si128();
-        const __m128i alpha_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
         const __m128i full = _mm_set1_epi16(255);
+        const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
         const auto t16 = [](std::uint32_t v) { return static_cast<short>(v); };
         const __m128i tint_lanes = _mm_set_epi16(t16(tint.a), t16(tint.r), t16(tint.g), t16(tint.b), t16(tint.a),
                                                  t16(tint.r), t16(tint.g), t16(tint.b));
         const bool plain = tint.identity();
-        for (; k + 2 <= n; k += 2) {
-            const std::uint32_t a0 = src[k] >> 24, a1 = src[k + 1] >> 24;
-            if ((a0 | a1) == 0) continue;
-            if (plain && (a0 & a1) == 255) {
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + k),
-                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + k)));
-                continue;
-            }
-            __m128i px = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + k)), zero);
-            if (!premultiplied && (a0 & a1) != 255) {
-                const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF);
-                px = div255_16(_mm_mullo_epi16(px, _mm_or_si128(_mm_andnot_si128(alpha_lanes, alpha),
-                                                                _mm_and_si128(alpha_lanes, full))));
-            }
+        const auto over = [&](__m128i px, __m128i below) {
+            if (!premultiplied) px = premultiplied_lanes(px);
             if (!plain) px = div255_16(_mm_mullo_epi16(px, tint_lanes));
             const __m128i inverse = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, 0xFF), 0xFF));
-            const __m128i below = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + k)), zero);
-            const __m128i out = _mm_add_epi16(px, div255_16(_mm_mullo_epi16(below, inverse)));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + k), _mm_packus_epi16(out, out));
+            return _mm_add_epi16(px, div255_16(_mm_mullo_epi16(below, inverse)));
+        };
+        for (; k + 4 <= n; k += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+            const __m128i alpha = _mm_and_si128(four, alpha_bits);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+            __m128i* to = reinterpret_cast<__m128i*>(dst + k);
+            if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alpha_bits)) == 0xFFFF) {
+                _mm_storeu_si128(to, four);
+                continue;
+            }
+            const __m128i below = _mm_loadu_si128(to);
+            const __m128i lo = over(_mm_unpacklo_epi8(four, zero), _mm_unpacklo_epi8(below, zero));
+            const __m128i hi = over(_mm_unpackhi_epi8(four, zero), _mm_unpackhi_epi8(below, zero));
+            _mm_storeu_si128(to, _mm_packus_epi16(lo, hi));
         }
     }
 #endif
@@ -222,6 +239,21 @@ void put_span(std::uint32_t* dst, const std::uint32_t* src, int n, bool premulti
     }
 }
 
+// Samples are made in chunks of this many pixels on the stack, then put as one span.
+constexpr int chunk = 64;
+
+// Where the premultiplied samples of a filtered draw go: onto the target, and into the kept
+// entry being recorded when there is one.
+struct Sink {
+    Raster_sample_cache::Entry* record = nullptr;
+    bool sampled = false;  // the draw took a sampling path (its entry is then complete)
+
+    template <Raster::Blend B>
+    void put(std::uint32_t* row, int y, int x, const std::uint32_t* samples, int n, const Tint& tint) {
+        put_span<B>(row + x, samples, n, true, tint);
+        if (record) record->add(y, x, samples, n);
+    }
+};
 
 template <bool Smooth>
 [[gnu::always_inline]] inline std::uint32_t sample(const Source& s, std::int64_t fx, std::int64_t fy) {
@@ -239,6 +271,29 @@ template <bool Smooth>
         const std::uint32_t* r1 = s.px + yb * s.pitch;
         return bilinear(r0[xa], r0[xb], r1[xa], r1[xb], wx, ya == yb ? 0 : wy);
     }
+}
+
+inline std::int64_t floor_div(std::int64_t a, std::int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Narrows [first, last) to the steps q of an affine walk f0 + q * d that stay in [lo, hi).
+void walk_range(std::int64_t f0, std::int64_t d, std::int64_t lo, std::int64_t hi, int& first, int& last) {
+    std::int64_t a = 0, b = 0;
+    if (d == 0) {
+        if (f0 >= lo && f0 < hi) return;
+        last = first;
+        return;
+    }
+    if (d > 0) {
+        a = -floor_div(f0 - lo, d);      // ceil((lo - f0) / d)
+        b = -floor_div(f0 - hi, d);      // ceil((hi - f0) / d)
+    } else {
+        a = floor_div(f0 - hi, -d) + 1;
+        b = floor_div(f0 - lo, -d) + 1;
+    }
+    first = static_cast<int>(std::clamp<std::int64_t>(a, first, last));
+    last = static_cast<int>(std::clamp<std::int64_t>(b, first, last));
 }
 
 // The first pixel whose centre is at or right of (below) `edge`: a span [a, b) covers the pixels
@@ -331,7 +386,9 @@ Tap tap_of(std::int64_t f, int lo, int hi) {
 }
 
 template <Raster::Blend B, bool Smooth>
-void blit(const Target& t, const Source& s, const Rect_draw& r, const Tint& tint, int i0, int i1, int j0, int j1) {
+void blit(const Target& t, const Source& s, const Rect_draw& r, const Tint& tint, int i0, int i1, int j0, int j1,
+          Sink& sink) {
+    sink.sampled = true;
     const double kx = (r.tur - r.tul) / (r.xr - r.xl), ky = (r.tvb - r.tvt) / (r.yb - r.yt);
     thread_local std::vector<Tap> columns;
     columns.resize(static_cast<std::size_t>(i1 - i0));
@@ -341,24 +398,27 @@ void blit(const Target& t, const Source& s, const Rect_draw& r, const Tint& tint
         c = tap_of<Smooth>(fx, s.x0, s.x1);
         fx += dfx;
     }
-    thread_local std::vector<std::uint32_t> samples;
-    samples.resize(columns.size());
+    const int n = i1 - i0;
+    std::uint32_t samples[chunk];
     for (int j = j0; j < j1; ++j) {
         const Tap row_tap = tap_of<Smooth>(to_fixed(r.tvt + (j + 0.5 - r.yt) * ky - 0.5), s.y0, s.y1);
         const std::uint32_t* r0 = s.px + row_tap.a * s.pitch;
         const std::uint32_t* r1 = s.px + row_tap.b * s.pitch;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const Tap& c = columns[i];
-            samples[i] = Smooth && c.b == c.a + 1 && row_tap.b == row_tap.a + 1
-                             ? bilinear_run(r0, r1, c.a, c.w, row_tap.w)
-                             : bilinear(r0[c.a], r0[c.b], r1[c.a], r1[c.b], c.w, row_tap.w);
+        std::uint32_t* out = t.row(j);
+        for (int c0 = 0; c0 < n; c0 += chunk) {
+            const int m = std::min(chunk, n - c0);
+            const Tap* cols = columns.data() + c0;
+            for (int i = 0; i < m; ++i) {
+                const Tap& c = cols[i];
+                samples[i] = bilinear(r0[c.a], r0[c.b], r1[c.a], r1[c.b], c.w, row_tap.w);
+            }
+            sink.put<B>(out, j, i0 + c0, samples, m, tint);
         }
-        put_span<B>(t.row(j) + i0, samples.data(), i1 - i0, true, tint);
     }
 }
 
 template <Raster::Blend B>
-void rect(const Target& t, const Source* s, Rect_draw r, const Tint& tint, bool smooth) {
+void rect(const Target& t, const Source* s, Rect_draw r, const Tint& tint, bool smooth, Sink& sink) {
     if (r.xr < r.xl) {
         std::swap(r.xl, r.xr);
         std::swap(r.tul, r.tur);
@@ -378,9 +438,9 @@ void rect(const Target& t, const Source* s, Rect_draw r, const Tint& tint, bool 
     if (std::fabs(std::fabs(kx) - 1) < 1e-3 && std::fabs(std::fabs(ky) - 1) < 1e-3) {
         copy<B>(t, *s, r, tint, kx < 0, ky < 0);
     } else if (smooth) {
-        blit<B, true>(t, *s, r, tint, i0, i1, j0, j1);
+        blit<B, true>(t, *s, r, tint, i0, i1, j0, j1, sink);
     } else {
-        blit<B, false>(t, *s, r, tint, i0, i1, j0, j1);
+        blit<B, false>(t, *s, r, tint, i0, i1, j0, j1, sink);
     }
 }
 
@@ -404,7 +464,7 @@ bool crossing(Corner a, Corner b, double yc, double& x) {
 }
 
 template <Raster::Blend B, bool Smooth>
-void triangle(const Target& t, const Source* s, const Corner (&p)[3]) {
+void triangle(const Target& t, const Source* s, const Corner (&p)[3], Sink& sink) {
     const double d = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
     if (!(std::fabs(d) > 1e-9)) return;
     // The per-pixel change of a value given at the three corners.
@@ -426,7 +486,7 @@ void triangle(const Target& t, const Source* s, const Corner (&p)[3]) {
         for (int c = 0; c < 4; ++c) gradient(channels[c], dc_x[c], dc_y[c]);
     const auto channel = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
     const Tint flat = tint_of(channel(p[0].r), channel(p[0].g), channel(p[0].b), channel(p[0].a));
-    const bool plain = flat.identity();
+    if (one_colour && s) sink.sampled = true;
 
     const double ymin = std::min({p[0].y, p[1].y, p[2].y}), ymax = std::max({p[0].y, p[1].y, p[2].y});
     const int j0 = std::max(0, first_centre(ymin)), j1 = std::min(t.h, first_centre(ymax));
@@ -457,26 +517,27 @@ void triangle(const Target& t, const Source* s, const Corner (&p)[3]) {
             dfy = to_fixed(dv_x);
         }
         if (one_colour) {
-            // A span whose samples all keep their four texels inside the box needs no clamping
-            // (affine: its two ends bound every sample).
-            const std::int64_t lx = fx + dfx * (i1 - 1 - i0), ly = fy + dfy * (i1 - 1 - i0);
-            const bool inside = Smooth && std::min(fx, lx) >> 16 >= s->x0 && (std::max(fx, lx) >> 16) + 1 <= s->x1 &&
-                                std::min(fy, ly) >> 16 >= s->y0 && (std::max(fy, ly) >> 16) + 1 <= s->y1;
-            if (inside) {
-                thread_local std::vector<std::uint32_t> samples;
-                samples.resize(static_cast<std::size_t>(i1 - i0));
-                for (int i = i0; i < i1; ++i, fx += dfx, fy += dfy) {
-                    const std::uint32_t* r0 = s->px + (fy >> 16) * s->pitch;
-                    samples[static_cast<std::size_t>(i - i0)] =
-                        bilinear_run(r0, r0 + s->pitch, static_cast<int>(fx >> 16),
-                                     static_cast<std::uint32_t>((fx >> 8) & 0xFF), static_cast<std::uint32_t>((fy >> 8) & 0xFF));
-                }
-                put_span<B>(row + i0, samples.data(), i1 - i0, true, flat);
-                continue;
+            // The pixels [in_first, in_last) of the span keep their four texels inside the box
+            // and need no clamping; the ones before and after are clamped.
+            int in_first = 0, in_last = Smooth ? i1 - i0 : 0;
+            if (Smooth) {
+                walk_range(fx, dfx, std::int64_t{s->x0} << 16, std::int64_t{s->x1} << 16, in_first, in_last);
+                walk_range(fy, dfy, std::int64_t{s->y0} << 16, std::int64_t{s->y1} << 16, in_first, in_last);
             }
-            for (int i = i0; i < i1; ++i, fx += dfx, fy += dfy) {
-                const std::uint32_t px = sample<Smooth>(*s, fx, fy);
-                if (px != 0) put<B>(row[i], plain ? px : modulate(px, flat));
+            std::uint32_t samples[chunk];
+            for (int i = i0; i < i1; i += chunk) {
+                const int m = std::min(chunk, i1 - i);
+                const int in0 = std::clamp(in_first - (i - i0), 0, m), in1 = std::clamp(in_last - (i - i0), in0, m);
+                int q = 0;
+                for (; q < in0; ++q, fx += dfx, fy += dfy) samples[q] = sample<Smooth>(*s, fx, fy);
+                for (; q < in1; ++q, fx += dfx, fy += dfy) {
+                    const std::uint32_t* r0 = s->px + (fy >> 16) * s->pitch;
+                    samples[q] = bilinear_run(r0, r0 + s->pitch, static_cast<int>(fx >> 16),
+                                              static_cast<std::uint32_t>((fx >> 8) & 0xFF),
+                                              static_cast<std::uint32_t>((fy >> 8) & 0xFF));
+                }
+                for (; q < m; ++q, fx += dfx, fy += dfy) samples[q] = sample<Smooth>(*s, fx, fy);
+                sink.put<B>(row, j, i, samples, m, flat);
             }
             continue;
         }
@@ -495,12 +556,39 @@ void triangle(const Target& t, const Source* s, const Corner (&p)[3]) {
     }
 }
 
-void draw_triangle(const Target& t, const Source* s, const Corner (&p)[3], bool smooth, Raster::Blend blend) {
+void draw_triangle(const Target& t, const Source* s, const Corner (&p)[3], bool smooth, Raster::Blend blend,
+                   Sink& sink) {
     if (blend == Raster::Blend::add) {
-        smooth ? triangle<Raster::Blend::add, true>(t, s, p) : triangle<Raster::Blend::add, false>(t, s, p);
+        smooth ? triangle<Raster::Blend::add, true>(t, s, p, sink) : triangle<Raster::Blend::add, false>(t, s, p, sink);
     } else {
-        smooth ? triangle<Raster::Blend::normal, true>(t, s, p) : triangle<Raster::Blend::normal, false>(t, s, p);
+        smooth ? triangle<Raster::Blend::normal, true>(t, s, p, sink)
+               : triangle<Raster::Blend::normal, false>(t, s, p, sink);
     }
+}
+
+// A kept draw put again with this draw's tint and blending.
+void replay(const Target& t, const Raster_sample_cache::Entry& e, const Tint& tint, Raster::Blend blend) {
+    for (const Raster_sample_cache::Span& sp : e.spans) {
+        const std::uint32_t* from = e.samples.data() + sp.at;
+        if (blend == Raster::Blend::add) put_span<Raster::Blend::add>(t.row(sp.y) + sp.x, from, sp.n, true, tint);
+        else put_span<Raster::Blend::normal>(t.row(sp.y) + sp.x, from, sp.n, true, tint);
+    }
+}
+
+Raster_sample_cache::Key key_of(const Raster::Pixels& texture, const Raster::Vertex* const* corners, int n,
+                                bool smoothing) {
+    Raster_sample_cache::Key k;
+    k.add(static_cast<std::uint32_t>(texture.id));
+    k.add(static_cast<std::uint32_t>(texture.id >> 32));
+    k.add(texture.version);
+    k.add(static_cast<std::uint32_t>(texture.width));
+    k.add(static_cast<std::uint32_t>(texture.height));
+    k.add((smoothing ? 1u : 0u) | static_cast<std::uint32_t>(n) << 1);
+    for (int i = 0; i < n; ++i) {
+        for (const float f : {corners[i]->x, corners[i]->y, corners[i]->u, corners[i]->v})
+            k.add(std::bit_cast<std::uint32_t>(f));
+    }
+    return k;
 }
 
 // The source with its sampling box set to the texels the given corners span.
@@ -524,10 +612,13 @@ bool same_colour(const Raster::Vertex& a, const Raster::Vertex& b) {
 
 constexpr double flat_px = 1e-3;   // target pixels
 constexpr double flat_uv = 1e-6;   // texture fractions
+constexpr std::size_t kept_areas = 4;  // the kept samples' budget, in target areas
 
 }  // namespace
 
-Raster::Raster(Pixels target) {
+Raster::Raster(Pixels target)
+    : cache_(static_cast<std::size_t>(std::max(0, target.width)) * static_cast<std::size_t>(std::max(0, target.height)) *
+             kept_areas) {
     if (!target.data || target.width <= 0 || target.height <= 0 || target.pitch < target.width) return;
     pixels_ = target.data;
     width_ = target.width;
@@ -536,6 +627,9 @@ Raster::Raster(Pixels target) {
 }
 
 void Raster::clear(std::uint32_t argb) {
+    cache_.next_frame();
+    uniform_ = true;
+    uniform_argb_ = argb;
     for (int y = 0; y < height_; ++y) std::fill(pixels_ + y * pitch_, pixels_ + y * pitch_ + width_, argb);
 }
 
@@ -553,6 +647,22 @@ void Raster::draw(const Pixels* texture, const Vertex* vertices, std::size_t ver
     }
     const auto n = static_cast<int>(std::min<std::size_t>(vertex_count, 1u << 30));
     auto valid = [&](int i) { return i >= 0 && i < n && finite(vertices[i]); };
+    // A filtered draw of a named texture in one colour: replayed when kept, else perhaps recorded.
+    Raster_sample_cache::Entry* entry = nullptr;
+    const auto kept = [&](const Vertex* const* corners, int count, Sink& sink) {
+        entry = nullptr;
+        if (!src || texture->id == 0) return false;
+        entry = &cache_.find(key_of(*texture, corners, count, smoothing));
+        if (entry->ready) {
+            replay(target, *entry, tint_of(*corners[0]), blend);
+            return true;
+        }
+        if (cache_.recording(*entry)) sink.record = entry;
+        return false;
+    };
+    const auto done = [&](const Sink& sink) {
+        if (sink.record && sink.sampled) cache_.finish(*entry);
+    };
 
     std::size_t k = 0;
     while (k + 3 <= index_count) {
@@ -564,33 +674,52 @@ void Raster::draw(const Pixels* texture, const Vertex* vertices, std::size_t ver
             const Vertex* q[4] = {&vertices[b], &vertices[b + 1], &vertices[b + 2], &vertices[b + 3]};
             k += 6;
             if (q[0]->a == 0 && q[1]->a == 0 && q[2]->a == 0 && q[3]->a == 0) continue;
-            const Source boxed_src = src ? boxed(*src, q, 4) : Source{};
-            const Source* s = src ? &boxed_src : nullptr;
             const bool one_colour = same_colour(*q[0], *q[1]) && same_colour(*q[0], *q[2]) && same_colour(*q[0], *q[3]);
             const bool upright = std::fabs(q[0]->y - q[1]->y) < flat_px && std::fabs(q[2]->y - q[3]->y) < flat_px &&
                                  std::fabs(q[0]->x - q[2]->x) < flat_px && std::fabs(q[1]->x - q[3]->x) < flat_px &&
                                  std::fabs(q[0]->v - q[1]->v) < flat_uv && std::fabs(q[2]->v - q[3]->v) < flat_uv &&
                                  std::fabs(q[0]->u - q[2]->u) < flat_uv && std::fabs(q[1]->u - q[3]->u) < flat_uv;
+            // An opaque plain box over the whole target (a stage's backdrop) leaves it all one
+            // colour: onto a target that is already all that colour it changes nothing.
+            const bool backdrop = one_colour && upright && !src && blend == Blend::normal && q[0]->a == 255 &&
+                                  first_centre(std::min(q[0]->x, q[1]->x)) <= 0 &&
+                                  first_centre(std::max(q[0]->x, q[1]->x)) >= width_ &&
+                                  first_centre(std::min(q[0]->y, q[2]->y)) <= 0 &&
+                                  first_centre(std::max(q[0]->y, q[2]->y)) >= height_;
+            if (backdrop && uniform_ && tint_of(*q[0]).colour() == uniform_argb_) continue;
+            uniform_ = backdrop;
+            if (backdrop) uniform_argb_ = tint_of(*q[0]).colour();
+            Sink sink;
+            if (one_colour && kept(q, 4, sink)) continue;
+            const Source boxed_src = src ? boxed(*src, q, 4) : Source{};
+            const Source* s = src ? &boxed_src : nullptr;
             if (one_colour && upright) {
                 const double w = s ? s->w : 0, h = s ? s->h : 0;
                 const Rect_draw r{q[0]->x, q[1]->x, q[0]->y, q[2]->y, q[0]->u * w, q[1]->u * w, q[0]->v * h, q[2]->v * h};
                 const Tint tint = tint_of(*q[0]);
-                if (blend == Blend::add) rect<Blend::add>(target, s, r, tint, smoothing);
-                else rect<Blend::normal>(target, s, r, tint, smoothing);
+                if (blend == Blend::add) rect<Blend::add>(target, s, r, tint, smoothing, sink);
+                else rect<Blend::normal>(target, s, r, tint, smoothing, sink);
+                done(sink);
                 continue;
             }
             const Corner c0 = corner_of(*q[0], s), c1 = corner_of(*q[1], s), c2 = corner_of(*q[2], s),
                          c3 = corner_of(*q[3], s);
-            draw_triangle(target, s, {c0, c1, c2}, smoothing, blend);
-            draw_triangle(target, s, {c1, c3, c2}, smoothing, blend);
+            draw_triangle(target, s, {c0, c1, c2}, smoothing, blend, sink);
+            draw_triangle(target, s, {c1, c3, c2}, smoothing, blend, sink);
+            done(sink);
             continue;
         }
         k += 3;
         if (!valid(ix[0]) || !valid(ix[1]) || !valid(ix[2])) continue;
+        uniform_ = false;
         const Vertex* tri[3] = {&vertices[ix[0]], &vertices[ix[1]], &vertices[ix[2]]};
+        Sink sink;
+        if (same_colour(*tri[0], *tri[1]) && same_colour(*tri[0], *tri[2]) && kept(tri, 3, sink)) continue;
         const Source boxed_src = src ? boxed(*src, tri, 3) : Source{};
         const Source* s = src ? &boxed_src : nullptr;
-        draw_triangle(target, s, {corner_of(*tri[0], s), corner_of(*tri[1], s), corner_of(*tri[2], s)}, smoothing, blend);
+        draw_triangle(target, s, {corner_of(*tri[0], s), corner_of(*tri[1], s), corner_of(*tri[2], s)}, smoothing, blend,
+                      sink);
+        done(sink);
     }
 }
 

@@ -15,8 +15,12 @@
 // alpha included); add adds src * src_a to the colour and keeps the destination's alpha.
 // Vertex colours and alpha multiply the texels. The target and textures are borrowed ARGB8888
 // buffers; one raster per target, used by one thread.
+// Scaled and turned draws of a texture that has an id are kept from frame to frame
+// (Raster_sample_cache.h): such a texture must change its version whenever its pixels change.
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/display/Raster_sample_cache.h"
 
 namespace kolvex::platform {
 
@@ -29,20 +33,23 @@ public:
     };
     enum class Blend { normal, add };
     // ARGB8888 pixels, row by row; a row is `pitch` pixels apart (at least `width`).
+    // `id` (0: none) and `version` name a texture's pixels for the kept samples.
     struct Pixels {
         std::uint32_t* data = nullptr;
         int width = 0, height = 0;
         std::ptrdiff_t pitch = 0;
+        std::uint64_t id = 0;
+        std::uint32_t version = 0;
     };
 
-    // `target` must stay alive while the raster draws; an empty one (or a pitch below its width)
-    // draws nothing.
+    // `target` must stay alive while the raster draws, and only the raster writes it between a
+    // clear and the draws after it; an empty one (or a pitch below its width) draws nothing.
     explicit Raster(Pixels target);
 
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // Every pixel set to `argb`.
+    // Every pixel set to `argb`; starts a frame of the kept samples.
     void clear(std::uint32_t argb);
 
     // Triangles (every three indices one; `texture` is only read; the quad pattern b, b+1, b+2, b+1, b+3, b+2 is drawn
@@ -51,10 +58,17 @@ public:
     void draw(const Pixels* texture, const Vertex* vertices, std::size_t vertex_count, const int* indices,
               std::size_t index_count, bool smoothing, Blend blend);
 
+    // Kept samples (tests and measurements).
+    const Raster_sample_cache& sample_cache() const { return cache_; }
+
 private:
+    Raster_sample_cache cache_;
     std::uint32_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0;
     std::ptrdiff_t pitch_ = 0;  // in pixels
+    // Every pixel is uniform_argb_ (since a clear, and only this raster writes the target).
+    bool uniform_ = false;
+    std::uint32_t uniform_argb_ = 0;
 };
 
 }  // namespace kolvex::platform

@@ -5,7 +5,7 @@
 namespace kolvex::platform {
 
 Raster::Pixels Raster_painter::pixels_of(TextureSource& target) {
-    return {target.pixels(), target.width(), target.height(), target.width()};
+    return {target.pixels(), target.width(), target.height(), target.width(), target.id(), target.version()};
 }
 
 void Raster_painter::draw_triangles(TextureSource* source, const std::vector<Vertex>& vertices,
