@@ -150,6 +150,11 @@ public:
     // Every entry the side P may log now as an action (summons, spells with each target, moves,
     // attacks, Jewel powers, awakening, blessings), in a fixed order; the turn end is not listed.
     std::vector<Value> legal_actions(int P);
+    // The same entries as plain numbers [code, side, a, b, c], in the same order: the headless
+    // drivers and the planner's check list them at every decision and turn only one into a log entry.
+    using Legal_entry = std::array<int, 5>;
+    std::vector<Legal_entry> legal_entries(int P);
+    static Value entry_value(const Legal_entry& e);
     struct Actions {
         bool attack = false;
         bool move = false;

@@ -16,11 +16,11 @@ void report(const char* what, long long id) {
 
 // ---- hand card values ----
 
-bool is_monster(const HandCard& c) { return c.type == "monster"; }
-bool is_spell(const HandCard& c) { return c.type == "spell"; }
+bool is_monster(const HandCardView& c) { return c.type == "monster"; }
+bool is_spell(const HandCardView& c) { return c.type == "spell"; }
 
 // Cost change of one listed cost code; `once_306` makes 306 count a single time per evaluation.
-int cost_code_change(int code, const HandCard& card, const HandContext& ctx, bool& seen_306) {
+int cost_code_change(int code, const HandCardView& card, const HandContext& ctx, bool& seen_306) {
     switch (code) {
         case 24: return is_monster(card) ? -1 : 0;
         case 146: return -1;
@@ -118,6 +118,12 @@ std::size_t text_length(const std::string& utf8) {
 }
 
 HandValues hand_card_values(const HandCard& card, const HandContext& ctx) {
+    return hand_card_values(HandCardView{card.type, card.cost_default, card.attack_default, card.health_default,
+                                         card.buffs, card.cost_change, card.skills},
+                            ctx);
+}
+
+HandValues hand_card_values(const HandCardView& card, const HandContext& ctx) {
     int cost = card.cost_default;
     int attack = card.attack_default;
     int health = card.health_default;
