@@ -139,6 +139,16 @@ std::vector<int> Battle::move_targets(int P, int cell) {
 }
 
 std::vector<Battle::Legal_entry> Battle::legal_entries(int P) {
+    if (legal_memo_on_ && legal_memo_side_ == P) return legal_memo_;
+    std::vector<Legal_entry> out = list_legal_entries(P);
+    if (legal_memo_on_) {
+        legal_memo_side_ = P;
+        legal_memo_ = out;
+    }
+    return out;
+}
+
+std::vector<Battle::Legal_entry> Battle::list_legal_entries(int P) {
     std::vector<Legal_entry> out;
     if (P != B_d::mover()) return out;
     const std::size_t i = static_cast<std::size_t>(P);

@@ -127,6 +127,7 @@ bool Battle::check_entry(const Value& e, std::string* why) {
 }
 
 void Battle::write(const Value& entry) {
+    legal_memo_on_ = false;  // the entry runs: what was listed no longer holds
     B_d::phase().push_back(entry);
     network_message();
 }
