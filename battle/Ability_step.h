@@ -18,7 +18,7 @@ struct Play_answer {
     // Every dispatcher call carries an answer: the default flags' storage is kept per thread and
     // handed from one answer to the next instead of being built and torn down each time.
     Play_answer() : select_array(take_default_flags()) {}
-    Play_answer(int check_code) : Play_answer() { check = check_code; }
+    explicit Play_answer(int check_code) : Play_answer() { check = check_code; }
     Play_answer(const Play_answer&) = default;
     Play_answer(Play_answer&&) = default;
     Play_answer& operator=(const Play_answer&) = default;

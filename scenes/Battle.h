@@ -331,14 +331,14 @@ private:
     void poll_worker(int request, int kind, int frames);
     std::vector<Legal_entry> list_legal_entries(int P);
     bool worker_ready_ = false;  // the worker was told this battle's tables
-    // While a policy answers and its answer is checked, the state stands still: the actions are
-    // listed once for both. Kept from ask_cpu until the answer is written.
-    bool legal_memo_on_ = false;
-    int legal_memo_side_ = -1;
-    std::vector<Legal_entry> legal_memo_;
     int worker_gem_ = -1;        // the CPU Jewel the worker was told
     // A request the worker leaves unanswered this long is answered by the rules' default.
     static constexpr int worker_patience_frames = 500;
+    // While a policy answers and its answer is checked, the state stands still: the actions are
+    // listed once for both. On from ask_cpu until the answer is written.
+    bool legal_memo_on_ = false;
+    int legal_memo_side_ = -1;
+    std::vector<Legal_entry> legal_memo_;
 
     // Battle_replay.cpp
     void attach_replay_touches();
