@@ -160,7 +160,9 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
     for (int s = 0; s < 2; ++s) {
         const std::size_t i = static_cast<std::size_t>(s);
         const Player_sprite* avatar = B_d::avatar(s);
-        const std::vector<int> avatar_skills = avatar ? avatar->skill : std::vector<int>{};
+        static const std::vector<int> no_skills;
+        // Nothing below changes the avatar's skills: they are read in place.
+        const std::vector<int>& avatar_skills = avatar ? avatar->skill : no_skills;
         // Redrawing a card changes none of the facts its cost reads: read them once per side.
         std::array<std::optional<card_rules::HandContext>, 2> context;
         for (const auto& card : B_d::hand_A[i]) {

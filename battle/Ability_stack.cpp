@@ -186,8 +186,15 @@ void Ability::run_entry(Value e) {
     const int num = e[0].get<int>();
     const int side = e[1].get<int>();
     const int step = e.size() > 4 && e[4].is_number_integer() ? e[4].get<int>() : 0;
-    Value A = std::move(e[3]);
-    wait(play_delay, [this, num, side, A = std::move(A), step] { play(num, side, false, A, step); });
+    // The call fires once: it hands its argument list over instead of copying it.
+    wait(play_delay, [this, num, side, A = std::move(e[3]), step]() mutable {
+        Ability_step s;
+        s.num = num;
+        s.P = side;
+        s.A = std::move(A);
+        s.step = step;
+        run(s);
+    });
 }
 
 void Ability::chara_move(double delay, int /*kind*/, int side, int place, bool next) {

@@ -13,13 +13,28 @@ struct Play_answer {
     static const Value& default_select_array();
 
     int check = 0;
-    Value select_array = default_select_array();
+    Value select_array;
+
+    // Every dispatcher call carries an answer: the default flags' storage is kept per thread and
+    // handed from one answer to the next instead of being built and torn down each time.
+    Play_answer() : select_array(take_default_flags()) {}
+    explicit Play_answer(int check_code) : Play_answer() { check = check_code; }
+    Play_answer(const Play_answer&) = default;
+    Play_answer(Play_answer&&) = default;
+    Play_answer& operator=(const Play_answer&) = default;
+    Play_answer& operator=(Play_answer&&) = default;
+    ~Play_answer() { give_back_flags(select_array); }
 
     // Back to the default, keeping the flags' storage when they already hold it.
     void reset() {
         check = 0;
         if (select_array != default_select_array()) select_array = default_select_array();
     }
+
+private:
+    static Value take_default_flags();
+    // Keeps `flags` for a later answer when they still are the default ones.
+    static void give_back_flags(Value& flags);
 };
 
 struct Ability_step {

@@ -37,6 +37,7 @@ card_rules::HandContext Card::hand_context() const {
     if (const auto& avatar = B_d::field_A[static_cast<std::size_t>(side)][3])
         ctx.own_avatar_life = avatar->health - avatar->damage;
     const Value& cards = S_d::card_data();
+    ctx.destroyed.reserve(B_d::destroyed_monster().size());
     for (const Destroyed_entry& d : B_d::destroyed_monster()) {
         int printed_health = 0;
         if (cards.is_array() && d.card_number >= 0 && static_cast<std::size_t>(d.card_number) < cards.size())

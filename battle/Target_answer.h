@@ -20,7 +20,7 @@ struct Target_answer {
     // [[4 flags], [4 flags], [lane flag]] as play's check answer and effect_select take it.
     Value select_array() const {
         Value v = Value::array();
-        for (const auto& side : mask) v.push_back(Value(std::vector<bool>(side.begin(), side.end())));
+        for (const auto& side : mask) v.push_back(Value::array({side[0], side[1], side[2], side[3]}));
         v.push_back(Value::array({lane}));
         return v;
     }

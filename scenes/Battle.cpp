@@ -234,6 +234,12 @@ void Battle::ai_select() {
 // engine's default targets.
 void Battle::ask_cpu(int request, int kind) {
     if (cpu_policy) {
+        struct Memo_scope {
+            bool& on;
+            ~Memo_scope() { on = false; }
+        } const scope{legal_memo_on_};
+        legal_memo_on_ = true;
+        legal_memo_side_ = -1;
         take_cpu_reply(request, cpu_policy(kind == 1 ? 0 : 1), kind);
         return;
     }

@@ -150,6 +150,11 @@ public:
     // Every entry the side P may log now as an action (summons, spells with each target, moves,
     // attacks, Jewel powers, awakening, blessings), in a fixed order; the turn end is not listed.
     std::vector<Value> legal_actions(int P);
+    // The same entries as plain numbers [code, side, a, b, c], in the same order: the headless
+    // drivers and the planner's check list them at every decision and turn only one into a log entry.
+    using Legal_entry = std::array<int, 5>;
+    std::vector<Legal_entry> legal_entries(int P);
+    static Value entry_value(const Legal_entry& e);
     struct Actions {
         bool attack = false;
         bool move = false;
@@ -324,10 +329,16 @@ private:
     void take_cpu_reply(int request, Value entry, int kind);
     void ask_cpu(int request, int kind);
     void poll_worker(int request, int kind, int frames);
+    std::vector<Legal_entry> list_legal_entries(int P);
     bool worker_ready_ = false;  // the worker was told this battle's tables
     int worker_gem_ = -1;        // the CPU Jewel the worker was told
     // A request the worker leaves unanswered this long is answered by the rules' default.
     static constexpr int worker_patience_frames = 500;
+    // While a policy answers and its answer is checked, the state stands still: the actions are
+    // listed once for both. On from ask_cpu until the answer is written.
+    bool legal_memo_on_ = false;
+    int legal_memo_side_ = -1;
+    std::vector<Legal_entry> legal_memo_;
 
     // Battle_replay.cpp
     void attach_replay_touches();

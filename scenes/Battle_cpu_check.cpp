@@ -8,7 +8,7 @@
 namespace kolvex {
 namespace {
 
-bool same(const Value& a, const Value& b, std::initializer_list<std::size_t> items) {
+bool same(const Value& a, const Battle::Legal_entry& b, std::initializer_list<std::size_t> items) {
     for (const std::size_t i : items)
         if (a[i] != b[i]) return false;
     return true;
@@ -46,7 +46,7 @@ bool Battle::cpu_answer_legal(const Value& e, int side, std::string* why) {
         if (why) *why = "not the planned side";
         return false;
     }
-    for (const Value& l : legal_actions(side)) {
+    for (const Legal_entry& l : legal_entries(side)) {
         if (l[0] != code) continue;
         switch (code) {
             case 1: case 3: case 4:

@@ -48,7 +48,8 @@ bool has_blessing(const Card& card) {
 
 bool is_spell(const Card& card) {
     const Value& row = Board_env::card_row(card.card_number);
-    return row.is_array() && row.size() > card_column::type && row[card_column::type] == "spell";
+    if (!row.is_array() || row.size() <= card_column::type || !row[card_column::type].is_string()) return false;
+    return row[card_column::type].get_ref<const std::string&>() == "spell";
 }
 
 int spell_ability(const Card& card) {
@@ -137,8 +138,18 @@ std::vector<int> Battle::move_targets(int P, int cell) {
     return out;
 }
 
-std::vector<Value> Battle::legal_actions(int P) {
-    std::vector<Value> out;
+std::vector<Battle::Legal_entry> Battle::legal_entries(int P) {
+    if (legal_memo_on_ && legal_memo_side_ == P) return legal_memo_;
+    std::vector<Legal_entry> out = list_legal_entries(P);
+    if (legal_memo_on_) {
+        legal_memo_side_ = P;
+        legal_memo_ = out;
+    }
+    return out;
+}
+
+std::vector<Battle::Legal_entry> Battle::list_legal_entries(int P) {
+    std::vector<Legal_entry> out;
     if (P != B_d::mover()) return out;
     const std::size_t i = static_cast<std::size_t>(P);
     const int mana = B_d::check_mana(P);
@@ -153,44 +164,52 @@ std::vector<Value> Battle::legal_actions(int P) {
             const int num = spell_ability(*card);
             if (num < 0) continue;
             const Play_answer r = ability->play(num, P, true);
-            if (r.check == 0) out.push_back(Value::array({7, P, id, 0, 0}));
+            if (r.check == 0) out.push_back({7, P, id, 0, 0});
             if (r.check == 1)
                 for (int s = 0; s < 2; ++s)
                     for (int p = 0; p < 4; ++p)
                         if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true)
-                            out.push_back(Value::array({7, P, id, s, p}));
+                            out.push_back({7, P, id, s, p});
             continue;
         }
         for (int c = 0; c < 3; ++c)
-            if (free_cell(P, c)) out.push_back(Value::array({1, P, id, 0, c}));
-        if (has_blessing(*card)) out.push_back(Value::array({11, P, id, 0, 3}));
+            if (free_cell(P, c)) out.push_back({1, P, id, 0, c});
+        if (has_blessing(*card)) out.push_back({11, P, id, 0, 3});
     }
     const int cost = B_d::gem_cost()[i];
     if (B_d::gem_available()[i] && cost <= mana) {
         const int power = jewel_power(P);
         if (power >= 0) {
             const Play_answer r = ability->play(power, P, true);
-            if (r.check == 0) out.push_back(Value::array({5, P, 0, -1, -1}));
+            if (r.check == 0) out.push_back({5, P, 0, -1, -1});
             if (r.check == 1)
                 for (int s = 0; s < 2; ++s)
                     for (int p = 0; p < 4; ++p)
                         if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true)
-                            out.push_back(Value::array({5, P, 3, s, p}));
+                            out.push_back({5, P, 3, s, p});
         }
     }
-    if (mana >= cost && B_d::soul_now()[i] >= 2 && B_d::gem_level()[i] == 0) out.push_back(Value::array({10, P, 3, P, 4}));
+    if (mana >= cost && B_d::soul_now()[i] >= 2 && B_d::gem_level()[i] == 0) out.push_back({10, P, 3, P, 4});
     const Unit_record* avatar = unit(P, 3);
     if (avatar && avatar->attack > 0 && !avatar->has_skill(skill::palsy))
-        for (const int t : attack_targets(P, 3)) out.push_back(Value::array({4, P, 3, 1 - P, t}));
+        for (const int t : attack_targets(P, 3)) out.push_back({4, P, 3, 1 - P, t});
     for (int c = 0; c < 3; ++c) {
         const Actions can = action_enable(P, c);
         if (can.attack)
-            for (const int t : attack_targets(P, c)) out.push_back(Value::array({4, P, c, 1 - P, t}));
+            for (const int t : attack_targets(P, c)) out.push_back({4, P, c, 1 - P, t});
         if (can.move)
-            for (const int t : move_targets(P, c)) out.push_back(Value::array({3, P, c, P, t}));
+            for (const int t : move_targets(P, c)) out.push_back({3, P, c, P, t});
     }
     return out;
 }
+
+std::vector<Value> Battle::legal_actions(int P) {
+    std::vector<Value> out;
+    for (const Legal_entry& e : legal_entries(P)) out.push_back(entry_value(e));
+    return out;
+}
+
+Value Battle::entry_value(const Legal_entry& e) { return Value::array({e[0], e[1], e[2], e[3], e[4]}); }
 
 Play_answer Battle::jewel_check(int P) {
     const int power = jewel_power(P);

@@ -127,6 +127,7 @@ bool Battle::check_entry(const Value& e, std::string* why) {
 }
 
 void Battle::write(const Value& entry) {
+    legal_memo_on_ = false;  // the entry runs: what was listed no longer holds
     B_d::phase().push_back(entry);
     network_message();
 }
@@ -153,14 +154,13 @@ void Battle::execute_message() {
     remove_selectable();
     if (touch) touch->close_effect_touch();
     if (tutorial) tutorial->hide_finger();
-    const Value e = phase[static_cast<std::size_t>(B_d::now_phase())];
+    Value run = phase[static_cast<std::size_t>(B_d::now_phase())];
     B_d::now_phase(B_d::now_phase() + 1);
 
     std::string why;
     const bool local = B_d::mover() == B_d::player() || S_d::replay();
     // The local player's own writers check their entries; everything else is checked here.
-    Value run = e;
-    if (!check_entry(e, &why)) {
+    if (const Value& e = run; !check_entry(e, &why)) {
         battle_log("action log entry " + e.dump() + " refused: " + why);
         ++refused_entries;
         const bool choice = e.is_array() && !e.empty() && e[0].is_number_integer() && (e[0] == 6 || e[0] == 9);
@@ -185,7 +185,7 @@ void Battle::execute_message() {
             default: break;
         }
     }
-    wait(delay, [this, run] { run_entry(run); });
+    wait(delay, [this, run = std::move(run)] { run_entry(run); });
 }
 
 void Battle::run_entry(const Value& e) {

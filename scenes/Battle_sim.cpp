@@ -123,11 +123,11 @@ public:
                 return Value::array({6, 0, 0, 0, offer[static_cast<std::size_t>(pick(static_cast<int>(offer.size())))]});
             return Value::array({6, 0, 0, -1, -1});
         }
-        std::vector<Value> legal = b_.legal_actions(side_);
+        const std::vector<Battle::Legal_entry> legal = b_.legal_entries(side_);
         // A turn end one time in (legal + 1), at least one in four.
         const int n = static_cast<int>(legal.size());
         if (n == 0 || pick(std::max(4, n + 1)) == 0) return Value::array({2, 0, 0, 0, 0});
-        return std::move(legal[static_cast<std::size_t>(pick(n))]);
+        return Battle::entry_value(legal[static_cast<std::size_t>(pick(n))]);
     }
 
 private:

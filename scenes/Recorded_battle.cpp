@@ -19,10 +19,10 @@ class Random_side {
 public:
     Random_side(Battle& b, int side, std::uint32_t seed) : b_(b), side_(side), rng_(seed) {}
     Value action() {
-        const std::vector<Value> legal = b_.legal_actions(side_);
+        const std::vector<Battle::Legal_entry> legal = b_.legal_entries(side_);
         const int n = static_cast<int>(legal.size());
         if (n == 0 || pick(std::max(4, n + 1)) == 0) return Value::array({2, 0, 0, 0, 0});
-        return legal[static_cast<std::size_t>(pick(n))];
+        return Battle::entry_value(legal[static_cast<std::size_t>(pick(n))]);
     }
     int pick(int n) { return n <= 1 ? 0 : static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
 

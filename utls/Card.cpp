@@ -308,17 +308,9 @@ void Card::change_status() {
 
 void Card::change_status(const card_rules::HandContext& context) {
     if (make_type_ != 1 || type == "skill") return;
-    // One scratch record per thread: assigning into it reuses its buffers (a settle redraws every
-    // hand card), and nothing the rules below call comes back here.
-    static thread_local card_rules::HandCard hc;
-    hc.type = type;
-    hc.cost_default = cost_default;
-    hc.attack_default = attack_default;
-    hc.health_default = health_default;
-    hc.buffs = buff_A;
-    hc.cost_change = cost_change;
-    hc.skills = skill;
-    const card_rules::HandValues v = card_rules::hand_card_values(hc, context);
+    // Read in place: a settle redraws every hand card.
+    const card_rules::HandValues v = card_rules::hand_card_values(
+        card_rules::HandCardView{type, cost_default, attack_default, health_default, buff_A, cost_change, skill}, context);
     cost = v.cost;
     attack = v.attack;
     health = v.health;

@@ -16,11 +16,11 @@ void report(const char* what, long long id) {
 
 // ---- hand card values ----
 
-bool is_monster(const HandCard& c) { return c.type == "monster"; }
-bool is_spell(const HandCard& c) { return c.type == "spell"; }
+bool is_monster(const HandCardView& c) { return c.type == "monster"; }
+bool is_spell(const HandCardView& c) { return c.type == "spell"; }
 
 // Cost change of one listed cost code; `once_306` makes 306 count a single time per evaluation.
-int cost_code_change(int code, const HandCard& card, const HandContext& ctx, bool& seen_306) {
+int cost_code_change(int code, const HandCardView& card, const HandContext& ctx, bool& seen_306) {
     switch (code) {
         case 24: return is_monster(card) ? -1 : 0;
         case 146: return -1;
@@ -53,10 +53,6 @@ const char* colour_of(int value, int printed, bool cheaper_is_green) {
     const bool above = value > printed;
     if (cheaper_is_green) return above ? "blue" : "green";
     return above ? "green" : "blue";
-}
-
-bool has_skill(const std::vector<int>& skills, int id) {
-    return std::find(skills.begin(), skills.end(), id) != skills.end();
 }
 
 // ---- effect text ----
@@ -118,6 +114,12 @@ std::size_t text_length(const std::string& utf8) {
 }
 
 HandValues hand_card_values(const HandCard& card, const HandContext& ctx) {
+    return hand_card_values(HandCardView{card.type, card.cost_default, card.attack_default, card.health_default,
+                                         card.buffs, card.cost_change, card.skills},
+                            ctx);
+}
+
+HandValues hand_card_values(const HandCardView& card, const HandContext& ctx) {
     int cost = card.cost_default;
     int attack = card.attack_default;
     int health = card.health_default;
@@ -137,25 +139,39 @@ HandValues hand_card_values(const HandCard& card, const HandContext& ctx) {
     bool seen_306 = false;
     for (int code : card.cost_change) cost += cost_code_change(code, card, ctx, seen_306);
 
-    const std::vector<int>& own = card.skills;
-    if (has_skill(own, 61)) cost -= ctx.own_hand_size;
-    if (has_skill(own, 366) && ctx.owners_turn) cost -= ctx.used_card_this_turn;
-    if (has_skill(own, 183) && ctx.own_avatar_life <= 10) cost -= 5;
-    if (has_skill(own, 357)) {
+    // The card's own cost skills, found in one pass over its list (each counts once).
+    bool has_61 = false, has_366 = false, has_183 = false, has_357 = false, has_479 = false, has_475 = false,
+         has_426 = false;
+    for (const int id : card.skills) {
+        switch (id) {
+            case 61: has_61 = true; break;
+            case 366: has_366 = true; break;
+            case 183: has_183 = true; break;
+            case 357: has_357 = true; break;
+            case 479: has_479 = true; break;
+            case 475: has_475 = true; break;
+            case 426: has_426 = true; break;
+            default: break;
+        }
+    }
+    if (has_61) cost -= ctx.own_hand_size;
+    if (has_366 && ctx.owners_turn) cost -= ctx.used_card_this_turn;
+    if (has_183 && ctx.own_avatar_life <= 10) cost -= 5;
+    if (has_357) {
         for (const DestroyedMonster& d : ctx.destroyed)
             if (d.owner == ctx.owner && !d.doll) cost -= 1;
     }
-    if (has_skill(own, 479)) {
+    if (has_479) {
         int non_dolls = 0;
         for (const DestroyedMonster& d : ctx.destroyed)
             if (!d.doll) ++non_dolls;
         health += non_dolls / 3;
     }
-    if (has_skill(own, 475)) {
+    if (has_475) {
         for (const DestroyedMonster& d : ctx.destroyed)
             if (d.owner == ctx.owner && d.doll && d.printed_health <= 2) cost -= 1;
     }
-    if (has_skill(own, 426)) cost -= 3 * ctx.own_occupied_cells;
+    if (has_426) cost -= 3 * ctx.own_occupied_cells;
 
     HandValues out;
     out.cost = std::max(cost, 0);

@@ -7,6 +7,7 @@
 //    after, split into two pages.
 // Bad table cells (missing rows, wrong kinds) read as empty texts and zeros, with a log line.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/value.h"
@@ -95,6 +96,18 @@ struct HandValues {
 };
 
 HandValues hand_card_values(const HandCard& card, const HandContext& ctx);
+
+// The same read off a card's own fields, for a caller that redraws every hand card at each settle.
+struct HandCardView {
+    std::string_view type;
+    int cost_default = 0;
+    int attack_default = 0;
+    int health_default = 0;
+    const Value& buffs;
+    const std::vector<int>& cost_change;
+    const std::vector<int>& skills;
+};
+HandValues hand_card_values(const HandCardView& card, const HandContext& ctx);
 
 // ---- effect text --------------------------------------------------------------------------------
 
