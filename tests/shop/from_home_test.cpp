@@ -57,6 +57,7 @@ TEST_F(Shop_from_home, BuysAPackAndASingleCardByTouches) {
     press("card_ryokai");
     EXPECT_TRUE(shop()->card_A.empty());
     EXPECT_EQ(S_d::load_data("money"), 30);
+    const std::vector<int> after_pack = counts();  // the pack may have brought the card bought next
 
     press("go_single");
     ASSERT_EQ(shop()->mode, "single");
@@ -76,7 +77,7 @@ TEST_F(Shop_from_home, BuysAPackAndASingleCardByTouches) {
     int owned_after = 0;
     for (const int c : after) owned_after += c;
     EXPECT_EQ(owned_after, owned_before + 9 + 1);
-    EXPECT_EQ(after[static_cast<std::size_t>(bought)], before[static_cast<std::size_t>(bought)] + 1);
+    EXPECT_EQ(after[static_cast<std::size_t>(bought)], after_pack[static_cast<std::size_t>(bought)] + 1);
     for (std::size_t id = 0; id < after.size(); ++id) EXPECT_LE(after[id], std::max(before[id], 2) + 9) << id;
 
     // Leaving for the deck tab keeps everything.
