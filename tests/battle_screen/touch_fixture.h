@@ -20,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "scenes/Battle.h"
 #include "scenes/Battle_sim.h"
+#include "support/find_named.h"
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
 #include "utls/Sfmt.h"
@@ -137,12 +138,7 @@ protected:
     static platform::Point place_centre(int side, int place) { return Tutorial_touches::place_centre(side, place); }
     // The object named `name` under `root`, depth first.
     static platform::DisplayObject* find(platform::DisplayObject* root, const std::string& name) {
-        if (!root) return nullptr;
-        if (root->name == name) return root;
-        if (auto* s = dynamic_cast<platform::Sprite*>(root))
-            for (const auto& c : s->children())
-                if (auto* hit = find(c.get(), name)) return hit;
-        return nullptr;
+        return test::find_named(root, name);
     }
     platform::DisplayObject* named(const std::string& name) { return find(B_d::total_sprite().get(), name); }
 

@@ -23,6 +23,7 @@
 #include "scenes/Online_duel.h"
 #include "support/Local_web_server.h"
 #include "support/backend_server.h"
+#include "support/find_named.h"
 #include "utls/New_button.h"
 #include "utls/New_window.h"
 #include "utls/Text_input.h"
@@ -106,12 +107,7 @@ protected:
     }
 
     static platform::DisplayObject* find(platform::DisplayObject* root, const std::string& name) {
-        if (!root) return nullptr;
-        if (root->name == name) return root;
-        if (auto* s = dynamic_cast<platform::Sprite*>(root))
-            for (const auto& c : s->children())
-                if (auto* hit = find(c.get(), name)) return hit;
-        return nullptr;
+        return test::find_named(root, name);
     }
 
     bool battle_shown() const {
