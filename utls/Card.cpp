@@ -201,8 +201,8 @@ void Card::draw_card(const Value& state) {
 
     const card_layout::FaceCard fc = card_layout::face_card_from_row(card_number, card_row(card_number));
     auto size_of = [s](const std::string& key) -> std::optional<card_layout::Size> {
-        if (!s || !s->has_texture(key)) return std::nullopt;
-        const auto t = s->texture(key);
+        const platform::TexturePtr t = s ? s->find_texture(key) : nullptr;
+        if (!t) return std::nullopt;
         return card_layout::Size{t->width(), t->height()};
     };
     const auto layers =
