@@ -181,7 +181,7 @@ void Card::face_turned(bool face_down) {
 }
 
 void Card::draw_card(const Value& state) {
-    if (!board_shown()) return;  // the face is pictures only
+    if (plain_ || !board_shown()) return;  // the face is pictures only
     const auto st = card_layout::parse_override(state);
     platform::AssetStore* s = Toolkit::store(kStore);
     const double dx = samune_2_ ? card_layout::kFaceWidth : 0;
