@@ -81,7 +81,7 @@ void Ability::run_static(int ability, int side, int cell) {
 }
 
 void Ability::status_check(bool end_of_turn, bool none_death) {
-    trace(Stack_event::Kind::settle, Value::array({end_of_turn, none_death}));
+    if (tracer) trace(Stack_event::Kind::settle, Value::array({end_of_turn, none_death}));
     B_d::change_mana();
     if (B_d::soul_delay())
         B_d::soul_delay(false);

@@ -186,8 +186,11 @@ void Ability::run_entry(Value e) {
     const int num = e[0].get<int>();
     const int side = e[1].get<int>();
     const int step = e.size() > 4 && e[4].is_number_integer() ? e[4].get<int>() : 0;
-    // The call fires once: it hands its argument list over instead of copying it.
-    wait(play_delay, [this, num, side, A = std::move(e[3]), step]() mutable {
+    // The call fires once: it hands its argument list over instead of copying it. It is wait()
+    // written out, so the step is wrapped once rather than twice.
+    Board_env::clock().delayed_call(play_delay, [this, alive = std::weak_ptr<bool>(alive_), num, side,
+                                                 A = std::move(e[3]), step]() mutable {
+        if (alive.expired()) return;
         Ability_step s;
         s.num = num;
         s.P = side;

@@ -9,6 +9,7 @@
 #include "battle/Field_sprite.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
+#include "battle/Table_facts.h"
 #include "core/S_d.h"
 #include "platform/clock/Juggler.h"
 #include "scenes/Battle.h"
@@ -39,6 +40,7 @@ bool free_cell(int side, int cell) {
 }
 
 bool has_blessing(const Card& card) {
+    if (const Table_facts::Card* facts = Table_facts::card(card.card_number)) return facts->blessing;
     const Value& row = Board_env::card_row(card.card_number);
     if (!row.is_array() || row.size() <= card_column::skills || !row[card_column::skills].is_array()) return false;
     for (const Value& s : row[card_column::skills])
@@ -47,12 +49,14 @@ bool has_blessing(const Card& card) {
 }
 
 bool is_spell(const Card& card) {
+    if (const Table_facts::Card* facts = Table_facts::card(card.card_number)) return facts->spell;
     const Value& row = Board_env::card_row(card.card_number);
     if (!row.is_array() || row.size() <= card_column::type || !row[card_column::type].is_string()) return false;
     return row[card_column::type].get_ref<const std::string&>() == "spell";
 }
 
 int spell_ability(const Card& card) {
+    if (const Table_facts::Card* facts = Table_facts::card(card.card_number)) return facts->first_ability;
     const Value& row = Board_env::card_row(card.card_number);
     if (!row.is_array() || row.size() <= card_column::skills || !row[card_column::skills].is_array() ||
         row[card_column::skills].empty() || !row[card_column::skills][0].is_number_integer())
