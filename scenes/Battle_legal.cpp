@@ -64,6 +64,14 @@ int spell_ability(const Card& card) {
     return Ability::skill_ability(row[card_column::skills][0].get<int>());
 }
 
+// Whether a check's target mask flags (s, p); a missing row or flag is not flagged.
+bool flagged(const Value& mask, int s, int p) {
+    const auto is = static_cast<std::size_t>(s), ip = static_cast<std::size_t>(p);
+    if (!mask.is_array() || is >= mask.size() || !mask[is].is_array() || ip >= mask[is].size()) return false;
+    const Value& flag = mask[is][ip];
+    return flag.is_boolean() && flag.get<bool>();
+}
+
 int jewel_power(int P) {
     const Value& row = Board_env::gem_row(B_d::gem()[static_cast<std::size_t>(P)]);
     const std::size_t level = static_cast<std::size_t>(std::max(0, B_d::gem_level()[static_cast<std::size_t>(P)]));
@@ -172,7 +180,7 @@ std::vector<Battle::Legal_entry> Battle::list_legal_entries(int P) {
             if (r.check == 1)
                 for (int s = 0; s < 2; ++s)
                     for (int p = 0; p < 4; ++p)
-                        if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true)
+                        if (flagged(r.select_array, s, p))
                             out.push_back({7, P, id, s, p});
             continue;
         }
@@ -189,7 +197,7 @@ std::vector<Battle::Legal_entry> Battle::list_legal_entries(int P) {
             if (r.check == 1)
                 for (int s = 0; s < 2; ++s)
                     for (int p = 0; p < 4; ++p)
-                        if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true)
+                        if (flagged(r.select_array, s, p))
                             out.push_back({5, P, 3, s, p});
         }
     }
@@ -407,7 +415,7 @@ void Battle::hand_selectable() {
     if (num >= 0 && r.check == 1) {
         for (int s = 0; s < 2; ++s)
             for (int p = 0; p < 4; ++p)
-                if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true && allow.at(s, p)) {
+                if (flagged(r.select_array, s, p) && allow.at(s, p)) {
                     e_A.place[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] = true;
                     light(s, p, colour::both, slow);
                 }
