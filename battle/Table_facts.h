@@ -27,6 +27,11 @@ public:
         int printed_health = 0;      // the health column as cell_int reads it
     };
     static const Card* card(int card_number);
+
+    // The same facts as whole lists indexed by skill id / card number, for a loop that reads many
+    // (valid until the next table replacement: hold no reference across code that may make one).
+    static const std::vector<int>& skill_timings();
+    static const std::vector<Card>& cards();
 };
 
 }  // namespace kolvex
