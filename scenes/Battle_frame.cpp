@@ -96,6 +96,9 @@ void Battle::each_frame() {
         return;
     }
 
+    // Both are for games against a person (each returns at once against the CPU): asked once here,
+    // as the loop runs every frame.
+    if (S_d::ai()) return;
     fidget();
     turn_timer();
 }
