@@ -129,9 +129,15 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
         for (int c = 0; c < 3; ++c) {
             Monster_sprite* m = B_d::monster(s, c);
             if (!m) continue;
-            const std::vector<int> skills = m->skill;
-            for (const int id : skills)
-                if (skill_timing(id) == static_timing_last) run_static(skill_ability(id), s, c);
+            // The statics may change the list they come from: they run over a copy, made only
+            // for a unit that has one.
+            const bool has_last = std::any_of(m->skill.begin(), m->skill.end(),
+                                              [](int id) { return skill_timing(id) == static_timing_last; });
+            if (has_last) {
+                const std::vector<int> skills = m->skill;
+                for (const int id : skills)
+                    if (skill_timing(id) == static_timing_last) run_static(skill_ability(id), s, c);
+            }
             if (Monster_sprite* still = B_d::monster(s, c); still && still->attack < 0) still->attack = 0;
         }
 
