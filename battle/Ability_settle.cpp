@@ -96,7 +96,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
         for (int p = 0; p < 4; ++p) {
             Field_sprite* unit = B_d::field_A[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)].get();
             if (!unit) continue;
-            Monster_sprite* monster = p < 3 ? B_d::monster(s, p) : nullptr;
+            Monster_sprite* monster = p < 3 ? unit->as_monster() : nullptr;
             if (monster) {
                 monster->before_attack = monster->attack;
                 monster->before_health = monster->life();
@@ -150,7 +150,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
         for (int p = 0; p < 4; ++p) {
             Field_sprite* unit = B_d::field_A[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)].get();
             if (!unit) continue;
-            if (Monster_sprite* m = p < 3 ? B_d::monster(s, p) : nullptr) {
+            if (Monster_sprite* m = p < 3 ? unit->as_monster() : nullptr) {
                 if (m->attack != m->before_attack || m->life() != m->before_health) changed = true;
                 if ((m->life() <= 0 || m->dead) && deaths_count) death_array.push_back(m->total_field_number);
                 if (end_of_turn) {
