@@ -52,10 +52,21 @@ int S_d::enemy_level() { return fields().enemy_level; }
 void S_d::enemy_level(int value) { fields().enemy_level = value; }
 bool S_d::loading_short_cut() { return fields().loading_short_cut; }
 void S_d::loading_short_cut(bool value) { fields().loading_short_cut = value; }
+namespace {
+thread_local std::uint64_t tables_replaced = 1;
+}  // namespace
+
 const Value& S_d::card_data() { return fields().card_data; }
-void S_d::card_data(Value value) { fields().card_data = std::move(value); }
+void S_d::card_data(Value value) {
+    fields().card_data = std::move(value);
+    ++tables_replaced;
+}
 const Value& S_d::skill_data() { return fields().skill_data; }
-void S_d::skill_data(Value value) { fields().skill_data = std::move(value); }
+void S_d::skill_data(Value value) {
+    fields().skill_data = std::move(value);
+    ++tables_replaced;
+}
+std::uint64_t S_d::tables_version() { return tables_replaced; }
 const Value& S_d::tutorial_data() { return fields().tutorial_data; }
 void S_d::tutorial_data(Value value) { fields().tutorial_data = std::move(value); }
 const Value& S_d::gem_data() { return fields().gem_data; }
