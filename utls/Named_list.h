@@ -1,10 +1,11 @@
 #pragma once
 // Named_list: a registry of named children (shared pointers to objects with a public `name`) in
 // registration order, with a lookup by name that answers exactly as walking the list and taking
-// the first entry of that name would. The index is kept in step by every change the list allows
-// (push_back, clear, assignment); an entry's name is read when it is pushed, so a child keeps the
-// name it was registered under (a renamed child is found by its new name only after it is
-// registered again). A hit whose entry has been renamed since is noticed and answered by the walk.
+// the first entry of that name would. A short list is walked; a long one (the board's pictures)
+// is indexed at its first lookup and the index follows every change the list allows (push_back,
+// clear, assignment). An entry's name is read when it enters the index, so a child keeps the name
+// it was registered under (a renamed child is found by its new name only after it is registered
+// again); a hit whose entry has been renamed since is noticed and answered by the walk.
 // Main thread only, like the display objects it holds.
 #include <cassert>
 #include <cstddef>
@@ -30,13 +31,11 @@ public:
         return *this;
     }
 
-    void push_back(Ptr item) {
-        if (item) first_.try_emplace(item->name, items_.size());
-        items_.push_back(std::move(item));
-    }
+    void push_back(Ptr item) { items_.push_back(std::move(item)); }
     void clear() {
         items_.clear();
         first_.clear();
+        indexed_ = 0;
     }
 
     const_iterator begin() const { return items_.begin(); }
@@ -49,6 +48,9 @@ public:
 
     // The first entry named `name`, or null.
     Ptr find(std::string_view name) const {
+        if (items_.size() <= walk_limit) return walk(name);
+        for (; indexed_ < items_.size(); ++indexed_)
+            if (const Ptr& item = items_[indexed_]) first_.try_emplace(item->name, indexed_);
         const auto it = first_.find(name);
         if (it == first_.end()) {
             assert(walk(name) == nullptr);
@@ -75,8 +77,13 @@ private:
         return nullptr;
     }
 
+    // Up to this many entries a walk is cheaper than keeping an index (a card's few pictures).
+    static constexpr std::size_t walk_limit = 8;
+
     std::vector<Ptr> items_;
-    std::unordered_map<std::string, std::size_t, Name_hash, std::equal_to<>> first_;  // name -> first index
+    // Name -> first index, over the entries [0, indexed_).
+    mutable std::unordered_map<std::string, std::size_t, Name_hash, std::equal_to<>> first_;
+    mutable std::size_t indexed_ = 0;
 };
 
 }  // namespace kolvex

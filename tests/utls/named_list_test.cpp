@@ -36,18 +36,19 @@ void expect_as_walk(const Named_list<Image>& list, const std::vector<std::shared
 }
 
 TEST(NamedList, ClearedAndRefilledWithTheSameCountAnswersForTheNewEntries) {
-    // A ranking page: the same number of crowns, other names, after a clear.
+    // A ranking page: as many crowns and words as before (more than a walk is kept for), other
+    // names, after a clear.
     Named_list<Image> list;
     std::vector<std::shared_ptr<Image>> mirror;
-    for (const char* n : {"crown_1", "crown_2", "crown_3"}) {
-        mirror.push_back(image(n));
+    for (int i = 0; i < 12; ++i) {
+        mirror.push_back(image(names[static_cast<std::size_t>(i) % 3]));
         list.push_back(mirror.back());
     }
     expect_as_walk(list, mirror);
     list.clear();
     mirror.clear();
-    for (const char* n : {"crown_3", "crown_3", "arrow"}) {
-        mirror.push_back(image(n));
+    for (int i = 0; i < 12; ++i) {
+        mirror.push_back(image(i < 2 ? "crown_3" : "arrow"));
         list.push_back(mirror.back());
     }
     expect_as_walk(list, mirror);
@@ -70,9 +71,11 @@ TEST(NamedList, NullEntriesAndEmptyNamesAndAssignment) {
 
 TEST(NamedList, AHitRenamedAfterRegistrationIsAnsweredByTheWalk) {
     Named_list<Image> list;
+    for (int i = 0; i < 10; ++i) list.push_back(image("arrow"));
     auto first = image("voice_0"), second = image("voice_0");
     list.push_back(first);
     list.push_back(second);
+    EXPECT_EQ(list.find("voice_0"), first);  // indexed now
     first->name = "voice_9";
     EXPECT_EQ(list.find("voice_0"), second);
 }
