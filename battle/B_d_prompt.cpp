@@ -43,28 +43,13 @@ std::shared_ptr<platform::Image> image(const std::string& name) {
     return r ? r->s_image(name) : nullptr;
 }
 
-// The first image of each of `names` in the board's list (null where there is none): what image()
-// gives for each name, found in one pass over the list instead of one pass per name.
+// The first image of each of `names` in the board's list (null where there is none), as image()
+// gives it for each name.
 std::vector<std::shared_ptr<platform::Image>> images(const std::vector<std::string>& names) {
     std::vector<std::shared_ptr<platform::Image>> found(names.size());
     const auto r = B_d::total_sprite();
     if (!r) return found;
-    std::size_t shortest = std::string::npos, longest = 0;
-    for (const std::string& n : names) {
-        shortest = std::min(shortest, n.size());
-        longest = std::max(longest, n.size());
-    }
-    std::size_t left = names.size();
-    for (const auto& item : r->image_A) {
-        if (!item || item->name.size() < shortest || item->name.size() > longest) continue;
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (!found[i] && item->name == names[i]) {
-                found[i] = item;
-                --left;
-                break;  // names are distinct
-            }
-        if (left == 0) break;
-    }
+    for (std::size_t i = 0; i < names.size(); ++i) found[i] = r->s_image(names[i]);
     return found;
 }
 

@@ -39,7 +39,7 @@ std::shared_ptr<platform::MeshBatch> New_Sprite::s_mesh(std::string_view name) c
     return first_named(mesh_A, name);
 }
 std::shared_ptr<New_window> New_Sprite::s_window(std::string_view name) const { return first_named(window_A, name); }
-std::shared_ptr<platform::Image> New_Sprite::s_image(std::string_view name) const { return first_named(image_A, name); }
+std::shared_ptr<platform::Image> New_Sprite::s_image(std::string_view name) const { return image_A.find(name); }
 std::shared_ptr<platform::Quad> New_Sprite::s_quad(std::string_view name) const { return first_named(quad_A, name); }
 std::shared_ptr<Right_number> New_Sprite::s_right_number(std::string_view name) const {
     return first_named(right_number_A, name);

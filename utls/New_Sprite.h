@@ -13,6 +13,7 @@
 #include "platform/display/MeshBatch.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
+#include "utls/Named_list.h"
 
 namespace kolvex {
 
@@ -37,7 +38,8 @@ public:
     std::vector<std::shared_ptr<New_button>> button_A;
     std::vector<std::shared_ptr<platform::MeshBatch>> mesh_A;
     std::vector<std::shared_ptr<New_window>> window_A;
-    std::vector<std::shared_ptr<platform::Image>> image_A;
+    // Pictures are looked up by name many times a frame on the board: indexed (same answers).
+    Named_list<platform::Image> image_A;
     std::vector<std::shared_ptr<platform::Quad>> quad_A;
     std::vector<std::shared_ptr<Right_number>> right_number_A;
 

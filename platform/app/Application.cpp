@@ -344,10 +344,13 @@ bool Application::screenshot(const std::string& png_path) {
     return ok;
 }
 
-std::vector<std::uint32_t> Application::capture() {
-    std::vector<std::uint32_t> pixels;
+const std::vector<std::uint32_t>& Application::capture() {
+    std::vector<std::uint32_t>& pixels = captured_;
     SDL_Surface* s = render_offscreen();
-    if (!s) return pixels;
+    if (!s) {
+        pixels.clear();
+        return pixels;
+    }
     pixels.resize(static_cast<std::size_t>(stage_w) * stage_h);
     SDL_LockSurface(s);
     for (int y = 0; y < stage_h; ++y) {

@@ -104,8 +104,9 @@ public:
     // Draws the stage now into a 480 x 800 software surface and writes it as PNG. False (and a
     // log line) when it cannot be written.
     bool screenshot(const std::string& png_path);
-    // The same picture as ARGB8888 pixels, row by row (480 x 800).
-    std::vector<std::uint32_t> capture();
+    // The same picture as ARGB8888 pixels, row by row (480 x 800; empty when it cannot be drawn).
+    // The buffer is kept and filled again by the next call: copy it to keep a frame.
+    const std::vector<std::uint32_t>& capture();
 
 private:
     void frame();
@@ -126,6 +127,7 @@ private:
     // The headless raster's surface and painter, made at the first screenshot and kept.
     SDL_Surface* offscreen_ = nullptr;
     std::unique_ptr<Painter> offscreen_painter_;
+    std::vector<std::uint32_t> captured_;  // capture()'s pixels, kept from call to call
     Rect viewport_;
     FitRule fit_;
     int screen_w_, screen_h_;

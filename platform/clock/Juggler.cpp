@@ -30,9 +30,10 @@ Tween& Juggler::make_tween(const void* target, std::weak_ptr<void> life, bool ha
     t->target_life_ = std::move(life);
     t->has_life_ = has_life;
     t->duration_ = to_micros(seconds);
-    t->ease_ = Transitions::get(transition);
+    t->set_ease(Transitions::get(transition));
     t->created_ = current_time();
     t->owner_ = this;
+    tween_targets_ |= target_bit(target);
     tweens_.push_back(std::move(t));
     schedule(*tweens_.back());
     return *tweens_.back();
@@ -56,6 +57,7 @@ Juggler::Id Juggler::make_call(const void* target, std::weak_ptr<void> life, boo
     c->has_life = has_life;
     c->due = current_time() + to_micros(seconds);
     c->fn = std::move(fn);
+    call_targets_ |= target_bit(target);
     push_due({c->due, c->seq, 0, false});
     calls_.push_back(std::move(c));
     return calls_.back()->id;
@@ -92,15 +94,20 @@ void Juggler::remove(Id id) {
         if (c->id == id) c->cancelled = dirty_ = true;
 }
 
+std::uint64_t Juggler::target_bit(const void* target) {
+    const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target)) * 0x9E3779B97F4A7C15ull;
+    return std::uint64_t{1} << (v >> 58);
+}
+
 void Juggler::remove_tweens(const void* target) {
-    if (!target) return;
+    if (!target || !(tween_targets_ & target_bit(target))) return;
     for (auto& t : tweens_)
         if (t->target_ == target) t->cancelled_ = dirty_ = true;
 }
 void Juggler::remove_tweens(const DisplayObject* target) { remove_tweens(static_cast<const void*>(target)); }
 
 void Juggler::remove_delayed_calls(const void* target) {
-    if (!target) return;
+    if (!target || !(call_targets_ & target_bit(target))) return;
     for (auto& c : calls_)
         if (c->target == target) c->cancelled = dirty_ = true;
 }
@@ -115,6 +122,7 @@ void Juggler::remove_by_target(const void* target) {
 void Juggler::remove_by_target(const DisplayObject* target) { remove_by_target(static_cast<const void*>(target)); }
 
 bool Juggler::has_tweens(const void* target) const {
+    if (!(tween_targets_ & target_bit(target))) return false;
     for (const auto& t : tweens_)
         if (t->target_ == target && !t->cancelled_ && t->state_ != Tween::State::done &&
             !(t->has_life_ && t->target_life_.expired()))
@@ -214,9 +222,17 @@ void Juggler::compact_due() {
 void Juggler::erase_dead() {
     if (!dirty_) return;
     dirty_ = false;
-    std::erase_if(calls_, [](const std::unique_ptr<Call>& c) { return c->cancelled || (c->has_life && c->life.expired()); });
-    std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) {
-        return t->cancelled_ || t->state_ == Tween::State::done || (t->has_life_ && t->target_life_.expired());
+    // The target bits are gathered again from what stays.
+    call_targets_ = tween_targets_ = 0;
+    std::erase_if(calls_, [this](const std::unique_ptr<Call>& c) {
+        const bool dead = c->cancelled || (c->has_life && c->life.expired());
+        if (!dead) call_targets_ |= target_bit(c->target);
+        return dead;
+    });
+    std::erase_if(tweens_, [this](const std::unique_ptr<Tween>& t) {
+        const bool dead = t->cancelled_ || t->state_ == Tween::State::done || (t->has_life_ && t->target_life_.expired());
+        if (!dead) tween_targets_ |= target_bit(t->target_);
+        return dead;
     });
 }
 

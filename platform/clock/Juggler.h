@@ -141,6 +141,11 @@ private:
 
     std::vector<std::unique_ptr<Tween>> tweens_;  // registration order (ascending seq)
     std::vector<std::unique_ptr<Call>> calls_;    // registration order (ascending seq)
+    // One bit per target (hashed) of every tween / call in the lists: most removals by target
+    // (a unit's icons, a card's glow) name one with nothing on the clock and end here.
+    static std::uint64_t target_bit(const void* target);
+    std::uint64_t tween_targets_ = 0;
+    std::uint64_t call_targets_ = 0;
     std::vector<Due> due_;
     std::vector<std::shared_ptr<Animatable>> animatables_;
     std::vector<std::shared_ptr<Animatable>> stepping_;  // this frame's animatables (kept alive)

@@ -68,7 +68,8 @@ struct Registry {
     std::map<std::string, Fn, std::less<>> curves;
     std::set<std::string, std::less<>> reported;
     Registry() {
-        auto add = [this](const char* n, Fn f) { curves[n] = std::move(f); };
+        // Plain functions, so a tween can call its curve without the wrapper (Tween::set_ease).
+        auto add = [this](const char* n, double (*f)(double)) { curves[n] = Fn(f); };
         add("linear", [](double t) { return t; });
         add("easeIn", ease_in);
         add("easeOut", ease_out);

@@ -58,13 +58,19 @@ Tween& Tween::repeat_delay(double seconds) {
 }
 
 Tween& Tween::transition(std::string_view name) {
-    ease_ = Transitions::get(name);
+    set_ease(Transitions::get(name));
     return *this;
 }
 
 Tween& Tween::transition(Transitions::Fn fn) {
-    if (fn) ease_ = std::move(fn);
+    if (fn) set_ease(std::move(fn));
     return *this;
+}
+
+void Tween::set_ease(Transitions::Fn fn) {
+    ease_ = std::move(fn);
+    auto* plain = ease_.target<double (*)(double)>();
+    plain_ease_ = plain ? *plain : nullptr;
 }
 
 Tween& Tween::on_start(Callback fn) {
@@ -91,7 +97,8 @@ void Tween::begin() {
 }
 
 void Tween::set_progress(double ratio, bool reversed) {
-    const double k = reversed ? ease_(1.0 - ratio) : ease_(ratio);
+    const double at = reversed ? 1.0 - ratio : ratio;
+    const double k = plain_ease_ ? plain_ease_(at) : ease_(at);
     for (Property& p : props_) {
         const double v = p.start + (p.end - p.start) * k;
         if (p.field) {

@@ -58,6 +58,7 @@ private:
     void begin();                       // reads the start values
     void apply(std::int64_t at_micros);  // sets the values for a clock time inside the run
     void set_progress(double ratio, bool reversed);
+    void set_ease(Transitions::Fn fn);
     std::int64_t next_event() const;    // clock time of the next start, cycle end or completion
 
     Juggler* owner_ = nullptr;          // the clock that made it (and owns it)
@@ -69,6 +70,7 @@ private:
     bool has_life_ = false;
     std::vector<Property> props_;
     Transitions::Fn ease_;
+    double (*plain_ease_)(double) = nullptr;  // ease_'s function when it holds a plain one
     std::int64_t created_ = 0;          // clock time the tween was made
     std::int64_t delay_ = 0;
     std::int64_t duration_ = 0;
