@@ -9,6 +9,7 @@
 #include "battle/Ability_skills.h"
 #include "battle/B_d.h"
 #include "battle/Effect.h"
+#include "battle/Table_facts.h"
 #include "battle/battle_log.h"
 #include "core/S_d.h"
 #include "utls/card_rules.h"
@@ -97,6 +98,16 @@ thread_local Spare_flags spare_flags;
 constexpr std::size_t spare_flags_kept = 16;
 }  // namespace
 
+bool Play_answer::holds_default_flags(const Value& flags) {
+    if (!flags.is_array() || flags.size() != 2) return false;
+    for (const Value& row : flags) {
+        if (!row.is_array() || row.size() != 4) return false;
+        for (const Value& flag : row)
+            if (!flag.is_boolean() || flag.get<bool>()) return false;
+    }
+    return true;
+}
+
 Value Play_answer::take_default_flags() {
     if (spare_flags_gone || spare_flags.list.empty()) return default_select_array();
     Value flags = std::move(spare_flags.list.back());
@@ -106,7 +117,7 @@ Value Play_answer::take_default_flags() {
 
 void Play_answer::give_back_flags(Value& flags) {
     if (spare_flags_gone || !flags.is_array()) return;
-    if (spare_flags.list.size() < spare_flags_kept && flags == default_select_array())
+    if (spare_flags.list.size() < spare_flags_kept && holds_default_flags(flags))
         spare_flags.list.push_back(std::move(flags));
 }
 
@@ -165,12 +176,8 @@ bool Ability::dry_run(const Value& e) {
     return B_d::need_wait();
 }
 
-int Ability::skill_timing(int skill_id) {
-    const Value& skills = S_d::skill_data();
-    if (!skills.is_array() || skill_id < 0 || static_cast<std::size_t>(skill_id) >= skills.size()) return 0;
-    return card_rules::cell_int(skills[static_cast<std::size_t>(skill_id)], skill_column::timing);
-}
+int Ability::skill_timing(int skill_id) { return Table_facts::skill_timing(skill_id); }
 
-int Ability::skill_ability(int skill_id) { return Flow_rows::ability(skill_id); }
+int Ability::skill_ability(int skill_id) { return Table_facts::skill_ability(skill_id); }
 
 }  // namespace kolvex

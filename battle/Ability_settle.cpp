@@ -12,6 +12,7 @@
 #include "battle/Board_rules.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
+#include "battle/Table_facts.h"
 #include "battle/battle_log.h"
 #include "core/S_d.h"
 #include "utls/Card.h"
@@ -81,7 +82,7 @@ void Ability::run_static(int ability, int side, int cell) {
 }
 
 void Ability::status_check(bool end_of_turn, bool none_death) {
-    trace(Stack_event::Kind::settle, Value::array({end_of_turn, none_death}));
+    if (tracer) trace(Stack_event::Kind::settle, Value::array({end_of_turn, none_death}));
     B_d::change_mana();
     if (B_d::soul_delay())
         B_d::soul_delay(false);
@@ -95,7 +96,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
         for (int p = 0; p < 4; ++p) {
             Field_sprite* unit = B_d::field_A[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)].get();
             if (!unit) continue;
-            Monster_sprite* monster = p < 3 ? B_d::monster(s, p) : nullptr;
+            Monster_sprite* monster = p < 3 ? unit->as_monster() : nullptr;
             if (monster) {
                 monster->before_attack = monster->attack;
                 monster->before_health = monster->life();
@@ -109,11 +110,15 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
 
     // Code-4 statics in ascending unit id, each unit's in the order of its skill list.
     std::vector<Noted_static> noted;
+    const std::vector<int>& timings = Table_facts::skill_timings();  // nothing runs in this scan
+    const auto timing_of = [&timings](int id) {
+        return id >= 0 && static_cast<std::size_t>(id) < timings.size() ? timings[static_cast<std::size_t>(id)] : 0;
+    };
     for (int s = 0; s < 2; ++s)
         for (int c = 0; c < 3; ++c)
             if (const Monster_sprite* m = B_d::monster(s, c))
                 for (const int id : m->skill)
-                    if (skill_timing(id) == static_timing_first)
+                    if (timing_of(id) == static_timing_first)
                         noted.push_back({m->total_field_number, skill_ability(id), s, c});
     std::stable_sort(noted.begin(), noted.end(),
                      [](const Noted_static& a, const Noted_static& b) { return a.unit_id < b.unit_id; });
@@ -124,9 +129,15 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
         for (int c = 0; c < 3; ++c) {
             Monster_sprite* m = B_d::monster(s, c);
             if (!m) continue;
-            const std::vector<int> skills = m->skill;
-            for (const int id : skills)
-                if (skill_timing(id) == static_timing_last) run_static(skill_ability(id), s, c);
+            // The statics may change the list they come from: they run over a copy, made only
+            // for a unit that has one.
+            const bool has_last = std::any_of(m->skill.begin(), m->skill.end(),
+                                              [](int id) { return skill_timing(id) == static_timing_last; });
+            if (has_last) {
+                const std::vector<int> skills = m->skill;
+                for (const int id : skills)
+                    if (skill_timing(id) == static_timing_last) run_static(skill_ability(id), s, c);
+            }
             if (Monster_sprite* still = B_d::monster(s, c); still && still->attack < 0) still->attack = 0;
         }
 
@@ -139,7 +150,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
         for (int p = 0; p < 4; ++p) {
             Field_sprite* unit = B_d::field_A[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)].get();
             if (!unit) continue;
-            if (Monster_sprite* m = p < 3 ? B_d::monster(s, p) : nullptr) {
+            if (Monster_sprite* m = p < 3 ? unit->as_monster() : nullptr) {
                 if (m->attack != m->before_attack || m->life() != m->before_health) changed = true;
                 if ((m->life() <= 0 || m->dead) && deaths_count) death_array.push_back(m->total_field_number);
                 if (end_of_turn) {

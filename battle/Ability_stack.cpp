@@ -1,5 +1,6 @@
 // The effect stack runner: next_play with its entry checks, the pushes and the trigger flush, the
 // scan order, the engine's waits and the unit wobble.
+#include <iterator>
 #include <numbers>
 
 #include "battle/Ability.h"
@@ -41,7 +42,16 @@ void ensure_size(Value& A, std::size_t n) {
 }  // namespace
 
 Value Ability::entry(int num, int side, const Value& A, int step) {
-    return Value::array({num, side, false, A, step});
+    // Built in place: the list form would copy every element once more.
+    Value e = Value::array();
+    Value::array_t& list = e.get_ref<Value::array_t&>();
+    list.reserve(5);
+    list.emplace_back(num);
+    list.emplace_back(side);
+    list.emplace_back(false);
+    list.emplace_back(A);
+    list.emplace_back(step);
+    return e;
 }
 
 void Ability::trace(Stack_event::Kind kind, const Value& e, int bound, int result) const {
@@ -64,6 +74,22 @@ void Ability::push_back(Value e) {
 
 void Ability::flush() {
     // Front of the stack afterwards: stock_0st, stock_1st, stock_2nd, then what waited before.
+    Value& stock = B_d::stock();
+    const bool arrays = stock_0st.is_array() && stock_1st.is_array() && stock_2nd.is_array();
+    if (!tracer && arrays && stock.is_array()) {
+        // The same stack as the pushes one by one below, moved in front in one insert.
+        if (stock_0st.empty() && stock_1st.empty() && stock_2nd.empty()) return;
+        Value::array_t& front = stock_0st.get_ref<Value::array_t&>();
+        for (Value* buffer : {&stock_1st, &stock_2nd}) {
+            Value::array_t& more = buffer->get_ref<Value::array_t&>();
+            front.insert(front.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+            more.clear();
+        }
+        Value::array_t& list = stock.get_ref<Value::array_t&>();
+        list.insert(list.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
+        front.clear();
+        return;
+    }
     for (Value* buffer : {&stock_2nd, &stock_1st, &stock_0st}) {
         for (auto it = buffer->rbegin(); it != buffer->rend(); ++it) push_front(std::move(*it));
         *buffer = Value::array();
@@ -186,8 +212,11 @@ void Ability::run_entry(Value e) {
     const int num = e[0].get<int>();
     const int side = e[1].get<int>();
     const int step = e.size() > 4 && e[4].is_number_integer() ? e[4].get<int>() : 0;
-    // The call fires once: it hands its argument list over instead of copying it.
-    wait(play_delay, [this, num, side, A = std::move(e[3]), step]() mutable {
+    // The call fires once: it hands its argument list over instead of copying it. It is wait()
+    // written out, so the step is wrapped once rather than twice.
+    Board_env::clock().delayed_call(play_delay, [this, alive = std::weak_ptr<bool>(alive_), num, side,
+                                                 A = std::move(e[3]), step]() mutable {
+        if (alive.expired()) return;
         Ability_step s;
         s.num = num;
         s.P = side;

@@ -28,8 +28,11 @@ struct Play_answer {
     // Back to the default, keeping the flags' storage when they already hold it.
     void reset() {
         check = 0;
-        if (select_array != default_select_array()) select_array = default_select_array();
+        if (!holds_default_flags(select_array)) select_array = default_select_array();
     }
+
+    // Whether `flags` equals default_select_array(), read without the general comparison.
+    static bool holds_default_flags(const Value& flags);
 
 private:
     static Value take_default_flags();

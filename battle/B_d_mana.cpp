@@ -27,6 +27,14 @@ std::shared_ptr<platform::Image> image(const std::string& name) {
 
 void redraw_side_mana(int s) {
     const std::size_t i = static_cast<std::size_t>(s);
+    if (!B_d::total_sprite()) {
+        // No board: nothing to animate, only the values the next redraw starts from.
+        B_d::mana_max_before[i] = B_d::mana_max()[i];
+        B_d::mana_static_before_1[i] = B_d::static_mana()[i];
+        B_d::mana_now_before[i] = B_d::mana_now()[i];
+        B_d::mana_static_before_2[i] = B_d::static_mana()[i];
+        return;
+    }
     const board_plans::Mana_redraw plan = board_plans::plan_mana(
         B_d::mana_max_before[i], B_d::mana_static_before_1[i], B_d::mana_now_before[i], B_d::mana_static_before_2[i],
         B_d::mana_max()[i], B_d::mana_now()[i], B_d::static_mana()[i]);
@@ -82,6 +90,10 @@ void B_d::change_soul() {
         const std::size_t i = static_cast<std::size_t>(s);
         const int before = soul_before[i];
         const int now = std::clamp(soul_now()[i], 0, board_layout::soul_slots);
+        if (!total_sprite()) {
+            soul_before[i] = now;
+            continue;
+        }
         const std::string side = std::to_string(s);
         for (int k = before + 1; k <= now; ++k) {
             auto icon = image("soul_" + side + "_" + std::to_string(k));

@@ -1,4 +1,5 @@
 #include "battle/Board_env.h"
+#include "battle/Table_facts.h"
 
 #include "battle/battle_log.h"
 #include "core/G_d.h"
@@ -28,11 +29,7 @@ const Value& Board_env::card_row(int card_number) { return row_of(S_d::card_data
 const Value& Board_env::gem_row(int gem) { return row_of(S_d::gem_data(), gem, "Jewel"); }
 const Value& Board_env::face_row(int face) { return row_of(S_d::face_data(), face, "face"); }
 
-int Board_env::skill_timing(int skill_id) {
-    const Value& skills = S_d::skill_data();
-    if (!skills.is_array() || skill_id < 0 || static_cast<std::size_t>(skill_id) >= skills.size()) return 0;
-    return card_rules::cell_int(skills[static_cast<std::size_t>(skill_id)], skill_column::timing);
-}
+int Board_env::skill_timing(int skill_id) { return Table_facts::skill_timing(skill_id); }
 
 bool Board_env::english() { return S_d::english(); }
 bool Board_env::replay() { return S_d::replay(); }

@@ -3,6 +3,7 @@
 #include "battle/B_d.h"
 #include "battle/Field_sprite.h"
 #include "battle/Flow_motion.h"
+#include "battle/Table_facts.h"
 #include "core/S_d.h"
 #include "utls/Card.h"
 
@@ -36,13 +37,12 @@ card_rules::HandContext Card::hand_context() const {
     ctx.used_card_this_turn = static_cast<int>(B_d::used_card_this_turn().size());
     if (const auto& avatar = B_d::field_A[static_cast<std::size_t>(side)][3])
         ctx.own_avatar_life = avatar->health - avatar->damage;
-    const Value& cards = S_d::card_data();
     ctx.destroyed.reserve(B_d::destroyed_monster().size());
+    const std::vector<Table_facts::Card>& rows = Table_facts::cards();
     for (const Destroyed_entry& d : B_d::destroyed_monster()) {
-        int printed_health = 0;
-        if (cards.is_array() && d.card_number >= 0 && static_cast<std::size_t>(d.card_number) < cards.size())
-            printed_health = card_rules::cell_int(cards[static_cast<std::size_t>(d.card_number)], card_column::health);
-        ctx.destroyed.push_back({d.card_number, d.side, d.doll, printed_health});
+        const bool known = d.card_number >= 0 && static_cast<std::size_t>(d.card_number) < rows.size();
+        ctx.destroyed.push_back(
+            {d.card_number, d.side, d.doll, known ? rows[static_cast<std::size_t>(d.card_number)].printed_health : 0});
     }
     return ctx;
 }

@@ -37,7 +37,22 @@ std::shared_ptr<platform::FrameClip> Effect::make(const std::string& name, doubl
     if (platform::AssetStore* store = Board_env::effects()) frames = store->textures(plan.frames);
     if (frames.empty()) battle_log("effect clip \"" + plan.frames + "\" has no frames");
 
-    auto clip = std::make_shared<platform::FrameClip>(frames, platform::frames_per_second);
+    const effect_clips::Chain chain =
+        effect_clips::chain_rule(plan.name, ability, B_d::same_time_effect(), B_d::stock());
+    if (chain != effect_clips::Chain::none) B_d::same_time_effect(true);
+    if (chain == effect_clips::Chain::quick) {
+        B_d::buff_quick(true);
+        Board_env::clock().delayed_call(this, quick_resume_seconds, [this] { resume(); });
+    }
+    // A clip without frames (missing art, or a battle without pictures) shows nothing and would
+    // leave as it is played: only its part in the chain is left, so a missing picture never
+    // stalls the chain.
+    if (frames.empty()) {
+        if (chain == effect_clips::Chain::at_last_frame) resume();
+        return nullptr;
+    }
+
+    auto clip = std::make_shared<platform::FrameClip>(std::move(frames), platform::frames_per_second);
     clip->loop = false;
     clip->touchable = false;
     if (!plan.sound.empty() && clip->num_frames() > effect_clips::sound_frame)
@@ -48,14 +63,6 @@ std::shared_ptr<platform::FrameClip> Effect::make(const std::string& name, doubl
     clip->scale_x *= size;
     clip->scale_y *= size;
     clip->set_position(x, y);
-
-    const effect_clips::Chain chain =
-        effect_clips::chain_rule(plan.name, ability, B_d::same_time_effect(), B_d::stock());
-    if (chain != effect_clips::Chain::none) B_d::same_time_effect(true);
-    if (chain == effect_clips::Chain::quick) {
-        B_d::buff_quick(true);
-        Board_env::clock().delayed_call(this, quick_resume_seconds, [this] { resume(); });
-    }
 
     // At its last frame the clip leaves; the carrier then resumes the stack. The clip is disposed
     // with the layer when the board goes first, and its action then never runs.
@@ -71,8 +78,6 @@ std::shared_ptr<platform::FrameClip> Effect::make(const std::string& name, doubl
         if (carries && !layer_life.expired()) resume();
     };
     clip->add_frame_action(last, leave);
-    // A clip without frames (missing art) shows nothing: it still leaves and still resumes, so a
-    // missing picture never stalls the chain.
     clip->on_complete(leave);
 
     add_child(clip);

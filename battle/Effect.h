@@ -29,7 +29,8 @@ public:
 
     // Plays clip `name` centred on (x, y) at `size` times its scale; `ability` makes it a chained
     // clip; `hue` turns its colours by hue x 180 degrees. Returns the clip (already playing, and
-    // possibly already gone for a one-frame clip).
+    // possibly already gone for a one-frame clip), or null when it has no frames to show (its part
+    // in the chain is taken at once).
     std::shared_ptr<platform::FrameClip> make(const std::string& name, double x, double y, double size = 2,
                                               bool ability = false, double hue = 0);
     // The same after `time` seconds on the animation clock.

@@ -2,6 +2,7 @@
 
 #include "battle/Board_env.h"
 #include "battle/Damage_number.h"
+#include "battle/Flow_motion.h"
 #include "battle/board_images.h"
 #include "platform/clock/Juggler.h"
 #include "utls/Center_number.h"
@@ -48,6 +49,7 @@ bool icons_in_place(const std::vector<int>& icons, const platform::Sprite& layer
 }  // namespace
 
 Field_sprite::Field_sprite() {
+    if (Flow_motion::still()) return;  // nothing is shown: the values are the whole unit
     main_ = layer("main");
     back_ = layer("back");
     effect_ = layer("effect");
@@ -96,6 +98,7 @@ Field_sprite::Field_sprite() {
 Field_sprite::~Field_sprite() = default;
 
 void Field_sprite::change_status(double delay) {
+    if (!shown() && !redraws_unshown()) return;
     if (delay != 0) {
         Board_env::clock().delayed_call(this, delay, [this] { change_status(0); });
         return;
@@ -104,6 +107,7 @@ void Field_sprite::change_status(double delay) {
 }
 
 void Field_sprite::place_icons(const std::vector<int>& icons) {
+    if (!effect_) return;
     if (icons_in_place(icons, *effect_, status_)) return;  // the same icons already stand in their slots
     effect_->remove_children();
     for (const auto& icon : status_) icon->effect = false;
@@ -120,14 +124,16 @@ void Field_sprite::place_icons(const std::vector<int>& icons) {
 }
 
 std::vector<int> Field_sprite::shown_icons() const {
-    std::vector<int> shown;
+    std::vector<int> numbers;
+    if (!effect_) return numbers;
     for (const auto& child : effect_->children())
         for (std::size_t i = 0; i < status_.size(); ++i)
-            if (status_[i] == child) shown.push_back(static_cast<int>(i) + 1);
-    return shown;
+            if (status_[i] == child) numbers.push_back(static_cast<int>(i) + 1);
+    return numbers;
 }
 
 void Field_sprite::add_shield() {
+    if (!shield_) return;
     auto& clock = Board_env::clock();
     clock.remove_tweens(shield_.get());
     shield_->alpha = 1;

@@ -10,6 +10,11 @@
 // damage pop-up). The ten icons "status_1".."status_10" are made once and registered; the redraw
 // puts the shown ones into "effect" and sets their shown mark (Image::effect), which the battle
 // screen uses to pulse them while the player chooses.
+//
+// A unit made while a battle runs without a board (Flow_motion::still) builds none of these
+// pictures: it is its values only, its pointers to them stay null (attack_text, health_text and
+// damage_text included), status_icons() is empty and shown() is false. change_status then redraws
+// only what a kind keeps for the rules (the avatar's drawn life, which the settle compares).
 #include <memory>
 #include <vector>
 
@@ -35,6 +40,8 @@ public:
     // Redraws the status icons and numbers; with a delay the same call runs that many seconds
     // later on the animation clock and nothing happens now.
     void change_status(double delay = 0);
+    // Whether the unit's pictures were built (false in a battle without a board).
+    bool shown() const { return main_ != nullptr; }
     // The shield pops at half size and fades while growing (a hit on armour).
     void add_shield();
 
@@ -50,6 +57,8 @@ public:
 
 protected:
     virtual void redraw() = 0;
+    // Whether redraw() keeps values the rules read even when nothing is shown.
+    virtual bool redraws_unshown() const { return false; }
     // Puts the given icons into the "effect" layer, slot by slot, marking them shown.
     void place_icons(const std::vector<int>& icons);
     std::shared_ptr<New_Sprite> main_, back_, effect_, shield_layer_;

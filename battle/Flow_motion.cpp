@@ -13,10 +13,6 @@ namespace kolvex {
 
 namespace {
 using Object = std::shared_ptr<platform::DisplayObject>;
-
-void animate(platform::Tween& tween, const Object& o, double platform::DisplayObject::*field, double to) {
-    tween.animate([o, field] { return (*o).*field; }, [o, field](double v) { (*o).*field = v; }, to);
-}
 }  // namespace
 
 namespace {
@@ -31,13 +27,25 @@ Motion::Motion(Object object, double seconds, const char* transition) : object_(
     if (object_ && !still_) tween_ = &Board_env::clock().tween(object_.get(), seconds, transition);
 }
 
-void Motion::field(double platform::DisplayObject::*member, double v) {
+void Motion::field(Member member, double v) {
     if (tween_) {
-        animate(*tween_, object_, member, v);
+        if (!holds_object_) {
+            // The tween keeps its callbacks until the clock lets it go: this one holds the object.
+            holds_object_ = true;
+            tween_->on_start([object = object_] { (void)object; });
+        }
+        tween_->animate((*object_).*member, v);
     } else if (object_) {
-        replaced_.emplace_back(member, (*object_).*member);
+        remember(member, (*object_).*member);
         (*object_).*member = v;
     }
+}
+
+void Motion::remember(Member member, double was) {
+    if (replaced_count_ < replaced_capacity)
+        replaced_[replaced_count_++] = {member, was};
+    else
+        more_replaced_.emplace_back(member, was);
 }
 
 Motion& Motion::delay(double seconds) {
@@ -73,7 +81,7 @@ Motion& Motion::rotation(double v) {
 Motion& Motion::skew(double v) {
     field(&platform::DisplayObject::skew_y, v);
     if (!tween_) {
-        if (auto card = std::dynamic_pointer_cast<Card>(object_)) card->spin();
+        if (auto* card = dynamic_cast<Card*>(object_.get())) card->spin();
         return *this;
     }
     if (auto card = std::dynamic_pointer_cast<Card>(object_); card && !card_) {
@@ -94,9 +102,12 @@ Motion& Motion::repeat(int cycles, bool reverse) {
     if (tween_) {
         tween_->repeat_count(cycles).reverse(reverse);
     } else if (object_ && reverse && cycles % 2 == 0) {
-        // An even number of cycles there and back ends where it began.
-        for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it) (*object_).*(it->first) = it->second;
-        replaced_.clear();
+        // An even number of cycles there and back ends where it began: the values go back in the
+        // reverse order they were set, so a property set twice ends at its first value.
+        for (auto it = more_replaced_.rbegin(); it != more_replaced_.rend(); ++it) (*object_).*(it->first) = it->second;
+        for (std::size_t i = replaced_count_; i-- > 0;) (*object_).*(replaced_[i].first) = replaced_[i].second;
+        more_replaced_.clear();
+        replaced_count_ = 0;
     }
     return *this;
 }

@@ -5,6 +5,8 @@
 // never written after it is gone. None of them touches a rule value or continues the chain: the
 // rules engine paces itself with its own waits, so the animations can be cut or lengthened
 // without moving any rule step.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -43,13 +45,20 @@ public:
     Motion& then(std::function<void()> fn);
 
 private:
-    void field(double platform::DisplayObject::*member, double v);
+    using Member = double platform::DisplayObject::*;
+    void field(Member member, double v);
     void install_completion();
     std::shared_ptr<platform::DisplayObject> object_;
     platform::Tween* tween_ = nullptr;
+    bool holds_object_ = false;  // the tween keeps the object alive (from its first property)
     // Without a tween (see Flow_motion::Still) the values are set at once; these are the ones they
-    // replaced, for a motion that comes back to its start.
-    std::vector<std::pair<double platform::DisplayObject::*, double>> replaced_;
+    // replaced, for a motion that comes back to its start: the first few in place (a motion sets a
+    // handful), any further ones in `more_replaced_`.
+    void remember(Member member, double was);
+    static constexpr std::size_t replaced_capacity = 8;
+    std::array<std::pair<Member, double>, replaced_capacity> replaced_{};
+    std::size_t replaced_count_ = 0;
+    std::vector<std::pair<Member, double>> more_replaced_;
     std::shared_ptr<Card> card_;  // set once the skew is animated
     std::function<void()> done_;
 };

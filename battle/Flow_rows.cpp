@@ -1,20 +1,15 @@
 #include "battle/Flow_rows.h"
 
 #include "battle/Board_env.h"
+#include "battle/Table_facts.h"
 #include "core/S_d.h"
 #include "utls/card_rules.h"
 
 namespace kolvex {
 
-int Flow_rows::timing(int skill_id) { return Board_env::skill_timing(skill_id); }
+int Flow_rows::timing(int skill_id) { return Table_facts::skill_timing(skill_id); }
 
-int Flow_rows::ability(int skill_id) {
-    const Value& skills = S_d::skill_data();
-    if (!skills.is_array() || skill_id < 0 || static_cast<std::size_t>(skill_id) >= skills.size()) return -1;
-    const Value& row = skills[static_cast<std::size_t>(skill_id)];
-    if (!row.is_array() || row.size() <= skill_column::ability || !row[skill_column::ability].is_number()) return -1;
-    return card_rules::cell_int(row, skill_column::ability);
-}
+int Flow_rows::ability(int skill_id) { return Table_facts::skill_ability(skill_id); }
 
 int Flow_rows::card_int(int card_number, std::size_t column) {
     return card_rules::cell_int(Board_env::card_row(card_number), column);

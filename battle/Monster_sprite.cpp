@@ -29,19 +29,18 @@ std::string picture_name(int card_number) {
 Monster_sprite::Monster_sprite(int card_number, int owner) {
     player = owner;
     unit_rules::take_card(*this, *this, card_number, Board_env::card_row(card_number));
+    if (!shown()) return;  // a battle without a board: no pictures (see Field_sprite)
 
     auto plate = board_image("field_back");
     taunt_ = board_image("field_back_taunt");
     taunt_->name = "taunt";
-    taunt_->alpha = has_skill(unit_skill::taunt) ? 1 : 0;
     picture_ = board_image(picture_name(card_number));
     picture_->name = "monster";
     auto frame = board_image("field_waku", 0, 0, 0.75);
     doll_ = board_image("doll");
-    doll_->alpha = doll ? 1 : 0;
     spawn_ = board_image("spawn_soul", 0, 44, 0.8);
     spawn_->name = "spawn";
-    spawn_->alpha = spawn ? 1 : 0;
+    show_marks();
     for (const auto& image : {plate, taunt_, picture_, frame, doll_, spawn_}) {
         main_->add_child(image);
         image_A.push_back(image);
@@ -49,16 +48,26 @@ Monster_sprite::Monster_sprite(int card_number, int owner) {
     show_numbers_plain();
 }
 
-void Monster_sprite::show_card_picture() { picture_->set_texture(board_texture(picture_name(card_number))); }
+void Monster_sprite::show_card_picture() {
+    if (picture_) picture_->set_texture(board_texture(picture_name(card_number)));
+}
+
+void Monster_sprite::show_marks() {
+    if (!shown()) return;
+    taunt_->alpha = has_skill(unit_skill::taunt) ? 1 : 0;
+    doll_->alpha = doll ? 1 : 0;
+    spawn_->alpha = spawn ? 1 : 0;
+}
 
 void Monster_sprite::show_numbers_plain() {
+    if (!shown()) return;
     attack_text->set_number(attack, "white", false);
     health_text->set_number(health, "white", false);
 }
 
 void Monster_sprite::redraw() {
     // Icons and numbers are pictures only: a battle without a board has no one to show them to.
-    if (Flow_motion::still()) return;
+    if (!shown() || Flow_motion::still()) return;
     place_icons(unit_rules::monster_icons(*this, *this, B_d::mover()));
     attack_text->set_number(attack, unit_rules::attack_colour(*this), attack != attack_text->before_number);
     health_text->set_number(life(), unit_rules::life_colour(*this), life() != health_text->before_number);
@@ -72,8 +81,10 @@ void Monster_sprite::copy_monster(int side, int cell) {
     }
     unit_rules::copy_values(*this, *this, *from, *from);
     show_card_picture();
-    taunt_->alpha = has_skill(unit_skill::taunt) ? 1 : 0;
-    doll_->alpha = doll ? 1 : 0;
+    if (shown()) {
+        taunt_->alpha = has_skill(unit_skill::taunt) ? 1 : 0;
+        doll_->alpha = doll ? 1 : 0;
+    }
     show_numbers_plain();
 }
 
@@ -84,22 +95,24 @@ void Monster_sprite::change_monster(int new_card) {
     damage = 0;
     attack_count = move_count = turn_count = 0;
     show_card_picture();
-    taunt_->alpha = has_skill(unit_skill::taunt) ? 1 : 0;
-    doll_->alpha = doll ? 1 : 0;
-    spawn_->alpha = spawn ? 1 : 0;
+    show_marks();
     show_numbers_plain();
 }
 
 void Monster_sprite::tauntize() {
+    if (!shown()) return;
     taunt_->alpha = 0;
     Board_env::clock().tween(taunt_.get(), fade_seconds).animate(taunt_->alpha, 1);
 }
 
-void Monster_sprite::untauntize() { Board_env::clock().tween(taunt_.get(), fade_seconds).animate(taunt_->alpha, 0); }
+void Monster_sprite::untauntize() {
+    if (shown()) Board_env::clock().tween(taunt_.get(), fade_seconds).animate(taunt_->alpha, 0);
+}
 
 void Monster_sprite::dollize() {
     doll = true;
     spawn = false;
+    if (!shown()) return;
     auto& clock = Board_env::clock();
     doll_->alpha = 0;
     doll_->set_scale(2);
@@ -113,10 +126,12 @@ void Monster_sprite::dollize() {
 void Monster_sprite::change_control() { unit_rules::change_control(*this, *this); }
 
 void Monster_sprite::death() {
+    if (!shown()) return;  // the fade is the picture's
     Board_env::clock().tween(this, 0.1).animate(scale_x, 1.5).animate(scale_y, 1.5).animate(alpha, 0);
 }
 
 void Monster_sprite::vanish() {
+    if (!shown()) return;
     constexpr double pi = std::numbers::pi;
     const double turn = rotation == pi ? 0 : pi;
     Board_env::clock()

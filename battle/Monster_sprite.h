@@ -29,6 +29,8 @@ protected:
 
 private:
     void show_card_picture();
+    // The taunt plate, doll and spawn marks as the values say.
+    void show_marks();
     void show_numbers_plain();
     std::shared_ptr<platform::Image> taunt_, picture_, doll_, spawn_;
 };

@@ -24,14 +24,26 @@ Player_sprite::Player_sprite(int face, int life, int owner) : face_number(face) 
     health = life;
     before_health = life;
     player = owner;
+    if (shown()) build_faces();
 
+    redraw();
+    const std::size_t side = static_cast<std::size_t>(owner & 1);
+    before_health = B_d::player_life()[side];
+    before_attack = 0;
+    drawn_attack_ = 0;
+    if (!shown()) return;
+    health_text->set_number(this->life(), "white", true);
+    attack_text->set_number(attack, "white", true);
+}
+
+void Player_sprite::build_faces() {
     auto frame = board_image("icon_waku");
     frame->name = "back";
-    face_ = board_image(face_texture(face, 0), 0, 0, face_scale);
+    face_ = board_image(face_texture(face_number, 0), 0, 0, face_scale);
     face_->name = "face";
-    const Value& row = Board_env::face_row(face);
-    hurt_ = std::make_shared<platform::Image>(board_texture(face_texture(face, 2)));
-    hurt_->name = face_texture(face, 2);
+    const Value& row = Board_env::face_row(face_number);
+    hurt_ = std::make_shared<platform::Image>(board_texture(face_texture(face_number, 2)));
+    hurt_->name = face_texture(face_number, 2);
     // The face table's numbers move the hurt face from where the calm face stands: both are
     // centred on the avatar, so the offset is measured from the same corner for both.
     hurt_->set_center();
@@ -45,26 +57,18 @@ Player_sprite::Player_sprite(int face, int life, int owner) : face_number(face) 
     }
     attack_plate_->visible = false;
     attack_text->visible = false;
-
-    redraw();
-    const std::size_t side = static_cast<std::size_t>(owner & 1);
-    before_health = B_d::player_life()[side];
-    before_attack = 0;
-    drawn_attack_ = 0;
-    health_text->set_number(this->life(), "white", true);
-    attack_text->set_number(attack, "white", true);
 }
 
-bool Player_sprite::attack_shown() const { return attack_text->visible && attack_plate_->visible; }
+bool Player_sprite::attack_shown() const { return shown() && attack_text->visible && attack_plate_->visible; }
 
 void Player_sprite::redraw() {
     // Without a board only the values the settle compares against are brought up to date.
-    const bool shown = !Flow_motion::still();
-    if (shown) place_icons(unit_rules::avatar_icons(*this, [](int id) { return Board_env::skill_timing(id) == 2; }));
+    const bool drawn = shown() && !Flow_motion::still();
+    if (drawn) place_icons(unit_rules::avatar_icons(*this, [](int id) { return Board_env::skill_timing(id) == 2; }));
     // The attack last drawn is kept apart from before_attack, which keeps the attack an avatar
     // had before it struck.
     if (before_health == life() && drawn_attack_ == attack) return;
-    if (!shown) {
+    if (!drawn) {
         drawn_attack_ = attack;
         before_health = life();
         return;
@@ -80,6 +84,7 @@ void Player_sprite::redraw() {
 }
 
 void Player_sprite::damage_face() {
+    if (!shown()) return;
     auto& clock = Board_env::clock();
     clock.remove_tweens(hurt_.get());
     clock.tween(hurt_.get(), 0.01).animate(hurt_->alpha, 1);
@@ -87,6 +92,7 @@ void Player_sprite::damage_face() {
 }
 
 void Player_sprite::end_face(bool win) {
+    if (!shown()) return;  // the faces and the bounce are pictures only
     auto& clock = Board_env::clock();
     clock.remove_tweens(hurt_.get());
     hurt_->alpha = 1;

@@ -25,8 +25,11 @@ public:
 
 protected:
     void redraw() override;
+    // The settle compares life against before_health, which only the redraw brings up to date.
+    bool redraws_unshown() const override { return true; }
 
 private:
+    void build_faces();
     std::shared_ptr<platform::Image> face_, hurt_;
     int drawn_attack_ = 0;
 };

@@ -23,6 +23,7 @@
 #include "scenes/Battle.h"
 #include "scenes/Battle_sim.h"
 #include "utls/New_Sprite.h"
+#include "utls/Sfmt.h"
 #include "utls/Toolkit.h"
 
 namespace {
@@ -73,6 +74,9 @@ struct Device {
         B_d::now_lv(1);
         B_d::moto_deck({Battle_sim::starter_deck(), Battle_sim::cpu_deck(0, 1)});
         Battle_sim::set_up_cpu_side(0, 1);
+        // The start-up seeded the game's generator from the device; the simulator's seed makes the
+        // played battle the same from run to run.
+        S_d::random(std::make_shared<Sfmt>(seed));
         battle = std::make_unique<Battle>(true);
         app->stage().add_child(B_d::total_sprite());
         random = Battle_sim::random_policy(*battle, 0, static_cast<std::uint32_t>(seed));

@@ -98,6 +98,10 @@ public:
     static void card_data(Value value);
     static const Value& skill_data();
     static void skill_data(Value value);
+    // This thread's count of card and skill table replacements (1 before the first; every
+    // parse_tables or defer_tables counts as one): typed facts read off those two tables are read
+    // again when it moves.
+    static std::uint64_t tables_version();
     static const Value& tutorial_data();
     static void tutorial_data(Value value);
     static const Value& gem_data();

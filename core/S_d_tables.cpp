@@ -28,6 +28,9 @@ struct Tables {
     S_d::TableSource source;
     // The settings' values of the configuration rows, as they were when the tables were set up.
     std::array<std::string, kSettingsRows.size()> settings_rows;
+    // S_d::tables_version: moved by every set-up and by setting the card or skill table. Parsing a
+    // table at its first read does not move it: the set-up before already did.
+    std::uint64_t card_skill_version = 1;
 };
 
 Tables& tables() {
@@ -76,6 +79,7 @@ void set_table(std::size_t table, Value rows) {
     Tables& t = tables();
     t.unread &= ~(1u << table);
     t.rows[table] = std::move(rows);
+    if (table == id::card || table == id::skill) ++t.card_skill_version;
 }
 
 }  // namespace
@@ -85,6 +89,7 @@ void S_d::parse_tables() { defer_tables([](std::string_view name) { return embed
 void S_d::parse_tables(const TableSource& source) {
     Tables& t = tables();
     take_settings(t);
+    ++t.card_skill_version;
     t.unread = 0;
     t.source = nullptr;
     for (std::size_t k = 0; k < id::count; ++k) read_table(t, k, source(TableParser::layouts()[k].embedded));
@@ -93,9 +98,12 @@ void S_d::parse_tables(const TableSource& source) {
 void S_d::defer_tables(TableSource source) {
     Tables& t = tables();
     take_settings(t);
+    ++t.card_skill_version;
     t.source = std::move(source);
     t.unread = (1u << id::count) - 1;
 }
+
+std::uint64_t S_d::tables_version() { return tables().card_skill_version; }
 
 const Value& S_d::card_data() { return table(id::card); }
 void S_d::card_data(Value value) { set_table(id::card, std::move(value)); }

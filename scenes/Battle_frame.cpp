@@ -96,6 +96,8 @@ void Battle::each_frame() {
         return;
     }
 
+    // Against the CPU the opponent's hand never fidgets and no turn timer runs.
+    if (S_d::ai()) return;
     fidget();
     turn_timer();
 }

@@ -9,6 +9,7 @@
 #include "battle/Field_sprite.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
+#include "battle/Table_facts.h"
 #include "core/S_d.h"
 #include "platform/clock/Juggler.h"
 #include "scenes/Battle.h"
@@ -39,6 +40,7 @@ bool free_cell(int side, int cell) {
 }
 
 bool has_blessing(const Card& card) {
+    if (const Table_facts::Card* facts = Table_facts::card(card.card_number)) return facts->blessing;
     const Value& row = Board_env::card_row(card.card_number);
     if (!row.is_array() || row.size() <= card_column::skills || !row[card_column::skills].is_array()) return false;
     for (const Value& s : row[card_column::skills])
@@ -47,17 +49,27 @@ bool has_blessing(const Card& card) {
 }
 
 bool is_spell(const Card& card) {
+    if (const Table_facts::Card* facts = Table_facts::card(card.card_number)) return facts->spell;
     const Value& row = Board_env::card_row(card.card_number);
     if (!row.is_array() || row.size() <= card_column::type || !row[card_column::type].is_string()) return false;
     return row[card_column::type].get_ref<const std::string&>() == "spell";
 }
 
 int spell_ability(const Card& card) {
+    if (const Table_facts::Card* facts = Table_facts::card(card.card_number)) return facts->first_ability;
     const Value& row = Board_env::card_row(card.card_number);
     if (!row.is_array() || row.size() <= card_column::skills || !row[card_column::skills].is_array() ||
         row[card_column::skills].empty() || !row[card_column::skills][0].is_number_integer())
         return -1;
     return Ability::skill_ability(row[card_column::skills][0].get<int>());
+}
+
+// Whether a check's target mask flags (s, p); a missing row or flag is not flagged.
+bool flagged(const Value& mask, int s, int p) {
+    const auto is = static_cast<std::size_t>(s), ip = static_cast<std::size_t>(p);
+    if (!mask.is_array() || is >= mask.size() || !mask[is].is_array() || ip >= mask[is].size()) return false;
+    const Value& flag = mask[is][ip];
+    return flag.is_boolean() && flag.get<bool>();
 }
 
 int jewel_power(int P) {
@@ -168,7 +180,7 @@ std::vector<Battle::Legal_entry> Battle::list_legal_entries(int P) {
             if (r.check == 1)
                 for (int s = 0; s < 2; ++s)
                     for (int p = 0; p < 4; ++p)
-                        if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true)
+                        if (flagged(r.select_array, s, p))
                             out.push_back({7, P, id, s, p});
             continue;
         }
@@ -185,7 +197,7 @@ std::vector<Battle::Legal_entry> Battle::list_legal_entries(int P) {
             if (r.check == 1)
                 for (int s = 0; s < 2; ++s)
                     for (int p = 0; p < 4; ++p)
-                        if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true)
+                        if (flagged(r.select_array, s, p))
                             out.push_back({5, P, 3, s, p});
         }
     }
@@ -403,7 +415,7 @@ void Battle::hand_selectable() {
     if (num >= 0 && r.check == 1) {
         for (int s = 0; s < 2; ++s)
             for (int p = 0; p < 4; ++p)
-                if (r.select_array[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] == true && allow.at(s, p)) {
+                if (flagged(r.select_array, s, p) && allow.at(s, p)) {
                     e_A.place[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] = true;
                     light(s, p, colour::both, slow);
                 }

@@ -387,8 +387,15 @@ std::vector<int> Battle_sim::cpu_deck(int cpu, int level) {
 
 std::vector<int> Battle_sim::starter_deck() {
     ensure_tables();
-    const Value counts = Save_record::starter_counts(static_cast<int>(S_d::card_data().size()));
-    return ints_of(counts);
+    // The deck depends on the number of card rows alone; a run of battles builds it once.
+    thread_local int built_for = -1;
+    thread_local std::vector<int> deck;
+    const int card_count = static_cast<int>(S_d::card_data().size());
+    if (built_for != card_count) {
+        deck = ints_of(Save_record::starter_counts(card_count));
+        built_for = card_count;
+    }
+    return deck;
 }
 
 namespace {

@@ -22,7 +22,9 @@ void Big_number::draw(int value, const std::string& colour) {
     glyphs_.clear();
     xs_.clear();
     clear();
-    const auto layout = glyph_layout::big_number(not_negative(value, "Big_number"), colour);
+    const auto& layout = digit_strip::kept_layout(
+        [](long long v, const std::string& c, int) { return glyph_layout::big_number(v, c); },
+        not_negative(value, "Big_number"), colour, 0);
     glyphs_ = put(*this, "asset_manager_2", layout);
     for (const auto& g : layout) xs_.push_back(g.x);
 }

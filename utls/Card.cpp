@@ -71,13 +71,20 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
     : card_number(card_id), player(owner), make_type_(make_type) {
     load_row(card_id);
 
+    ura = std::make_shared<platform::Sprite>();
+    omote = std::make_shared<platform::Sprite>();
+    if (!board_shown()) {
+        // A battle without a board: the card is its values, and its two faces stay empty (they
+        // still tell which face a skew shows).
+        plain_ = true;
+        face_turned(face_down);
+        return;
+    }
     face_ = std::make_shared<platform::MeshBatch>();
     face_->batchable = true;
     face_->pivot_x = kHalfW;
     face_->pivot_y = kHalfH;
-    ura = std::make_shared<platform::Sprite>();
     ura->scale_x = -1;  // mirrored, so it reads the right way when the card is skewed half a turn
-    omote = std::make_shared<platform::Sprite>();
     draw_card(state);
 
     auto glow_image = picture("card_white");
@@ -145,12 +152,7 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
         }
     }
 
-    if (face_down) {
-        omote->alpha = 0;
-        skew_y = std::numbers::pi;
-    } else {
-        ura->alpha = 0;
-    }
+    face_turned(face_down);
 
     if (related) {
         const auto st = card_layout::parse_override(state);
@@ -169,8 +171,17 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
 
 Card::~Card() = default;
 
+void Card::face_turned(bool face_down) {
+    if (face_down) {
+        omote->alpha = 0;
+        skew_y = std::numbers::pi;
+    } else {
+        ura->alpha = 0;
+    }
+}
+
 void Card::draw_card(const Value& state) {
-    if (!board_shown()) return;  // the face is pictures only
+    if (plain_ || !board_shown()) return;  // the face is pictures only
     const auto st = card_layout::parse_override(state);
     platform::AssetStore* s = Toolkit::store(kStore);
     const double dx = samune_2_ ? card_layout::kFaceWidth : 0;
@@ -190,8 +201,8 @@ void Card::draw_card(const Value& state) {
 
     const card_layout::FaceCard fc = card_layout::face_card_from_row(card_number, card_row(card_number));
     auto size_of = [s](const std::string& key) -> std::optional<card_layout::Size> {
-        if (!s || !s->has_texture(key)) return std::nullopt;
-        const auto t = s->texture(key);
+        const platform::TexturePtr t = s ? s->find_texture(key) : nullptr;
+        if (!t) return std::nullopt;
         return card_layout::Size{t->width(), t->height()};
     };
     const auto layers =
@@ -287,7 +298,11 @@ void Card::change_card_with_effect(int card_id, bool opponents_card) {
         return;
     }
     auto light = flare();
-    if (!light) return;
+    if (!light) {
+        // No flare to show: the card still turns when the flare would have peaked.
+        clock.tween(this, 0.3).on_complete([this] { change_card_with_effect_2(); });
+        return;
+    }
     clock.remove_tweens(light.get());
     light->alpha = 0;
     light->set_scale(1);
@@ -315,9 +330,9 @@ void Card::change_status(const card_rules::HandContext& context) {
     attack = v.attack;
     health = v.health;
     if (cost_number && board_shown()) {
-        cost_number->set_number(cost, v.cost_color, true);
-        attack_number->set_number(attack, v.attack_color, true);
-        health_number->set_number(health, v.health_color, true);
+        cost_number->set_number(cost, std::string(v.cost_color), true);
+        attack_number->set_number(attack, std::string(v.attack_color), true);
+        health_number->set_number(health, std::string(v.health_color), true);
     }
 }
 
@@ -521,6 +536,12 @@ void Card::rainbow_step() {
 }
 
 void Card::add() {
+    if (plain_) {
+        // Nothing shows the fade: the card is where it settles at once.
+        set_scale(0.5);
+        alpha = 1;
+        return;
+    }
     platform::Juggler& clock = Toolkit::clock();
     set_scale(0.7);
     alpha = 0;

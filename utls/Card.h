@@ -8,6 +8,9 @@
 // The card also owns the looks the battle gives a hand card (glow, rings, rainbow, flare, flip),
 // the reveal in a pack, transformations in a hand and the related-card thumbnails.
 // Created and disposed by its users; main thread only. Its position is its centre.
+// A card made while a battle runs without a board (board_shown() false) builds no pictures, digit
+// strips or texts: its face() and strips are null, glow() and flare() give null, and omote and ura
+// are empty sprites whose opacity still follows the skew.
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,12 +113,14 @@ public:
 
 private:
     void load_row(int card_id);
+    void face_turned(bool face_down);
     void set_live_strips();
     std::shared_ptr<platform::Image> picture(const std::string& key) const;
     void stop_glow();
     void rainbow_step();
 
     int make_type_ = 0;
+    bool plain_ = false;  // made while no board shows cards: no pictures, strips or texts
     bool touch_ = false;
     bool samune_2_ = false;
     int now_color_ = 0;

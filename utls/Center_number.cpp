@@ -21,7 +21,7 @@ void Center_number::draw(int value, const std::string& colour) {
     before_number = value;
     number = value < 0 ? -value : value;
     tcolor = colour;
-    put(*this, atlas, glyph_layout::center_number(value, colour, number_aida));
+    put(*this, atlas, digit_strip::kept_layout(glyph_layout::center_number, value, colour, number_aida));
 }
 
 void Center_number::set_number(int value, const std::string& colour, bool do_pop, int /*page*/) {

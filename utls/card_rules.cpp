@@ -16,26 +16,29 @@ void report(const char* what, long long id) {
 
 // ---- hand card values ----
 
-bool is_monster(const HandCardView& c) { return c.type == "monster"; }
-bool is_spell(const HandCardView& c) { return c.type == "spell"; }
+// The card's kind, read once per evaluation rather than once per cost code.
+struct Kind {
+    bool monster;
+    bool spell;
+};
 
 // Cost change of one listed cost code; `once_306` makes 306 count a single time per evaluation.
-int cost_code_change(int code, const HandCardView& card, const HandContext& ctx, bool& seen_306) {
+int cost_code_change(int code, Kind kind, const HandContext& ctx, bool& seen_306) {
     switch (code) {
-        case 24: return is_monster(card) ? -1 : 0;
+        case 24: return kind.monster ? -1 : 0;
         case 146: return -1;
         case 25: return -ctx.units_on_board;
-        case 93: return is_monster(card) ? -1 : 0;
-        case 60: return is_monster(card) ? -2 : 0;
-        case 333: return is_monster(card) ? 4 : 0;
-        case 304: return is_monster(card) ? 2 : 0;
-        case 129: return is_spell(card) ? 4 : 0;
+        case 93: return kind.monster ? -1 : 0;
+        case 60: return kind.monster ? -2 : 0;
+        case 333: return kind.monster ? 4 : 0;
+        case 304: return kind.monster ? 2 : 0;
+        case 129: return kind.spell ? 4 : 0;
         case 485: return 4;
         case 306:
             if (seen_306) return 0;
             seen_306 = true;
             return -2;
-        case 298: return is_spell(card) ? -1 : 0;
+        case 298: return kind.spell ? -1 : 0;
         case 106:
         case 50: return 1;
         case 61: return -ctx.own_hand_size;
@@ -43,7 +46,7 @@ int cost_code_change(int code, const HandCardView& card, const HandContext& ctx,
         case 51: return -1;
         case 52: return -3;
         case 49: return -100;
-        case 396: return is_monster(card) ? 2 : 0;
+        case 396: return kind.monster ? 2 : 0;
         default: return 0;
     }
 }
@@ -137,7 +140,8 @@ HandValues hand_card_values(const HandCardView& card, const HandContext& ctx) {
     }
 
     bool seen_306 = false;
-    for (int code : card.cost_change) cost += cost_code_change(code, card, ctx, seen_306);
+    const Kind kind{card.type == "monster", card.type == "spell"};
+    for (int code : card.cost_change) cost += cost_code_change(code, kind, ctx, seen_306);
 
     // The card's own cost skills, found in one pass over its list (each counts once).
     bool has_61 = false, has_366 = false, has_183 = false, has_357 = false, has_479 = false, has_475 = false,

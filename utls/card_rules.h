@@ -90,9 +90,10 @@ struct HandValues {
     int cost = 0;
     int attack = 0;
     int health = 1;
-    std::string cost_color = "white";    // "green" cheaper, "blue" dearer
-    std::string attack_color = "white";  // "green" above printed, "blue" below
-    std::string health_color = "white";
+    // Static texts: a settle recomputes every hand card, most often with no board to show them.
+    std::string_view cost_color = "white";    // "green" cheaper, "blue" dearer
+    std::string_view attack_color = "white";  // "green" above printed, "blue" below
+    std::string_view health_color = "white";
 };
 
 HandValues hand_card_values(const HandCard& card, const HandContext& ctx);

@@ -1,5 +1,8 @@
 #include "utls/digit_strip.h"
 
+#include <functional>
+#include <map>
+
 #include "platform/Log.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
@@ -9,6 +12,33 @@ namespace kolvex::digit_strip {
 
 namespace {
 constexpr double kGlyphAlpha = 0.99;
+constexpr std::size_t kKeptLayouts = 4096;  // beyond this a layout is made afresh each time
+
+struct Layout_key {
+    Layout_fn make;
+    long long value;
+    int gap;
+    std::string colour;
+    bool operator<(const Layout_key& o) const {
+        if (make != o.make) return std::less<Layout_fn>()(make, o.make);
+        if (value != o.value) return value < o.value;
+        if (gap != o.gap) return gap < o.gap;
+        return colour < o.colour;
+    }
+};
+}  // namespace
+
+const std::vector<glyph_layout::Glyph>& kept_layout(Layout_fn make, long long value, const std::string& colour,
+                                                    int gap) {
+    thread_local std::map<Layout_key, std::vector<glyph_layout::Glyph>> kept;
+    thread_local std::vector<glyph_layout::Glyph> afresh;
+    Layout_key key{make, value, gap, colour};
+    if (const auto it = kept.find(key); it != kept.end()) return it->second;
+    if (kept.size() >= kKeptLayouts) {
+        afresh = make(value, colour, gap);
+        return afresh;
+    }
+    return kept.emplace(std::move(key), make(value, colour, gap)).first->second;
 }
 
 int not_negative(int value, const char* who) {

@@ -15,6 +15,11 @@ int not_negative(int value, const char* who);
 // Adds the glyphs from the named store; returns each glyph's texture in order (null when missing).
 std::vector<platform::TexturePtr> put(platform::MeshBatch& batch, const std::string& store,
                                       const std::vector<glyph_layout::Glyph>& glyphs);
+// The layout `make` gives for (value, colour, gap), kept per thread: the strips redraw the same few
+// values in the same few colours over and over. The reference holds until the next call.
+using Layout_fn = std::vector<glyph_layout::Glyph> (*)(long long value, const std::string& colour, int gap);
+const std::vector<glyph_layout::Glyph>& kept_layout(Layout_fn make, long long value, const std::string& colour,
+                                                    int gap);
 // Out to `peak` in 0.15 s, then from 0.15 s back to `rest` in 0.15 s, on the animation clock.
 void pop(platform::MeshBatch& strip, double peak, double rest);
 

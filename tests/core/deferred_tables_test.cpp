@@ -2,6 +2,7 @@
 // is reported when it is read.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <thread>
@@ -79,6 +80,25 @@ TEST_F(DeferredTables, ASetTableIsNeverParsedAndASecondSetUpReadsAgain) {
     S_d::defer_tables(tables.source());
     EXPECT_EQ(S_d::card_data()[0][0], "騎士");
     EXPECT_EQ(tables.asked["C_card_data"], 1);
+}
+
+// Facts cached off the card and skill tables are read again when the version moves: at every set-up
+// and every replacement of those two, not at the first read, which parses what the set-up named.
+TEST_F(DeferredTables, TheVersionMovesWithEachSetUpAndReplacementOnly) {
+    kolvex::platform::LogCapture log;
+    S_d::defer_tables(tables.source());
+    const std::uint64_t set_up = S_d::tables_version();
+    S_d::card_data();
+    S_d::skill_data();
+    EXPECT_EQ(S_d::tables_version(), set_up);
+    S_d::gem_data(Value::array());
+    EXPECT_EQ(S_d::tables_version(), set_up);
+    S_d::skill_data(Value::array());
+    EXPECT_EQ(S_d::tables_version(), set_up + 1);
+    S_d::defer_tables(tables.source());
+    EXPECT_EQ(S_d::tables_version(), set_up + 2);
+    S_d::parse_tables(tables.source());
+    EXPECT_EQ(S_d::tables_version(), set_up + 3);
 }
 
 TEST_F(DeferredTables, TheConfigurationHoldsTheSettingsOfTheSetUp) {
