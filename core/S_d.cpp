@@ -52,35 +52,6 @@ int S_d::enemy_level() { return fields().enemy_level; }
 void S_d::enemy_level(int value) { fields().enemy_level = value; }
 bool S_d::loading_short_cut() { return fields().loading_short_cut; }
 void S_d::loading_short_cut(bool value) { fields().loading_short_cut = value; }
-namespace {
-thread_local std::uint64_t tables_replaced = 1;
-}  // namespace
-
-const Value& S_d::card_data() { return fields().card_data; }
-void S_d::card_data(Value value) {
-    fields().card_data = std::move(value);
-    ++tables_replaced;
-}
-const Value& S_d::skill_data() { return fields().skill_data; }
-void S_d::skill_data(Value value) {
-    fields().skill_data = std::move(value);
-    ++tables_replaced;
-}
-std::uint64_t S_d::tables_version() { return tables_replaced; }
-const Value& S_d::tutorial_data() { return fields().tutorial_data; }
-void S_d::tutorial_data(Value value) { fields().tutorial_data = std::move(value); }
-const Value& S_d::gem_data() { return fields().gem_data; }
-void S_d::gem_data(Value value) { fields().gem_data = std::move(value); }
-const Value& S_d::face_data() { return fields().face_data; }
-void S_d::face_data(Value value) { fields().face_data = std::move(value); }
-const Value& S_d::crypt_data() { return fields().crypt_data; }
-void S_d::crypt_data(Value value) { fields().crypt_data = std::move(value); }
-const Value& S_d::battle_data() { return fields().battle_data; }
-void S_d::battle_data(Value value) { fields().battle_data = std::move(value); }
-const Value& S_d::cpu_data() { return fields().cpu_data; }
-void S_d::cpu_data(Value value) { fields().cpu_data = std::move(value); }
-const Value& S_d::yougosyu_data() { return fields().yougosyu_data; }
-void S_d::yougosyu_data(Value value) { fields().yougosyu_data = std::move(value); }
 const Value& S_d::card_data_sort() { return fields().card_data_sort; }
 void S_d::card_data_sort(Value value) { fields().card_data_sort = std::move(value); }
 const Value& S_d::card_data_number() { return fields().card_data_number; }

@@ -92,13 +92,15 @@ public:
     static bool loading_short_cut();
     static void loading_short_cut(bool value);
 
-    // Parsed tables (lists of rows; empty until parse_tables)
+    // Parsed tables (lists of rows; empty until parse_tables, after which each is parsed when it is
+    // first read; see parse_tables)
     static const Value& card_data();
     static void card_data(Value value);
     static const Value& skill_data();
     static void skill_data(Value value);
-    // This thread's count of card and skill table replacements (1 before the first): typed facts
-    // read off those two tables are read again when it moves.
+    // This thread's count of card and skill table replacements (1 before the first; every
+    // parse_tables or defer_tables counts as one): typed facts read off those two tables are read
+    // again when it moves.
     static std::uint64_t tables_version();
     static const Value& tutorial_data();
     static void tutorial_data(Value value);
@@ -201,12 +203,19 @@ public:
     static std::string config(int row);
 
     // --- Tables (S_d_tables.cpp) ---
-    // Parses the nine tables from the embedded texts in their fixed order (cards, skills, tutorial,
-    // Jewels, name filter, configuration, battle, CPU, glossary), fills configuration rows 7, 13,
-    // 15, 16 and 22 from the settings, and sorts the glossary. Called once by the program entry
-    // before the first scene. A missing table is logged and parses as no rows.
+    // Sets up the nine tables (cards, skills, tutorial, Jewels, name filter, configuration, battle,
+    // CPU, glossary) from the embedded texts: each is parsed when it is first read on this thread,
+    // and its problems are logged then; the configuration rows 7, 13, 15, 16 and 22 hold the
+    // settings as they were at this call, and the glossary is sorted. Called once by the program
+    // entry before the first scene; calling it again brings every table back to its embedded text.
+    // A missing table is logged and parses as no rows. A table set by its setter stays as set.
     static void parse_tables();
+    // The same from another source, which need not outlive the call: every table is parsed now, in
+    // the order above.
     static void parse_tables(const TableSource& source);
+    // parse_tables() from another source, which must answer as long as this thread may read a
+    // table it has not read yet (until the next parse_tables or defer_tables).
+    static void defer_tables(TableSource source);
 
     // --- Save record (S_d_save.cpp) ---
     // The local store of this device; opened in the user's data folder on first use unless a test

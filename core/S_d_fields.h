@@ -31,15 +31,6 @@ struct S_d::Fields {
     int enemy_num = 1;
     int enemy_level = 2;
     bool loading_short_cut = true;
-    Value card_data = Value::array();
-    Value skill_data = Value::array();
-    Value tutorial_data = Value::array();
-    Value gem_data = Value::array();
-    Value face_data = Value::array();
-    Value crypt_data = Value::array();
-    Value battle_data = Value::array();
-    Value cpu_data = Value::array();
-    Value yougosyu_data = Value::array();
     Value card_data_sort = Value::array();
     Value card_data_number = Value::array();
     std::shared_ptr<SoundManagerS> sound_managers{};

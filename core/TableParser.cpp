@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/NumberText.h"
 #include "platform/split.h"
@@ -142,101 +144,203 @@ bool read_int(std::string_view field, std::int32_t& out) {
 }
 
 // A "."-separated integer list; false when a piece is not a number (it still reads as to_int does).
-bool read_int_list(std::string_view field, Value& list) {
-    list = Value::array();
-    list.get_ref<Value::array_t&>().reserve(static_cast<std::size_t>(std::count(field.begin(), field.end(), '.')) + 1);
+bool read_int_list(std::string_view field, Value::array_t& list) {
+    list.reserve(static_cast<std::size_t>(std::count(field.begin(), field.end(), '.')) + 1);
     bool all = true;
     std::size_t start = 0;
     for (;;) {
         const std::size_t at = field.find('.', start);
         std::int32_t v = 0;
         all &= read_int(field.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start), v);
-        list.push_back(v);
+        list.emplace_back(v);
         if (at == std::string_view::npos) return all;
         start = at + 1;
     }
 }
 
+// Three lists of at most six Booleans from the first 18 "."-separated pieces ("1" exactly is true).
+Value read_grid(std::string_view field) {
+    constexpr std::size_t kPieces = 18, kPerList = 6;
+    const std::size_t pieces = std::min<std::size_t>(static_cast<std::size_t>(std::count(field.begin(), field.end(), '.')) + 1, kPieces);
+    Value::array_t lists[3];
+    for (std::size_t l = 0; l < 3; ++l)
+        if (pieces > l * kPerList) lists[l].reserve(std::min(kPerList, pieces - l * kPerList));
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < pieces; ++k) {
+        const std::size_t at = field.find('.', start);
+        lists[k / kPerList].emplace_back(field.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start) == "1");
+        start = at + 1;
+    }
+    Value::array_t grid;
+    grid.reserve(3);
+    for (Value::array_t& list : lists) grid.emplace_back(std::move(list));
+    return Value(std::move(grid));
+}
+
+// Pieces a line feed cuts the text into (an empty text is one empty line).
+std::size_t lines_in(std::string_view text) {
+    std::size_t lines = 1;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
+        ++lines;
+        ++p;
+    }
+    return lines;
+}
+
+// The separator's next place in [p, end), or end. Eight bytes at a time: a byte equal to the
+// separator becomes zero in word ^ pattern, and the lowest byte flagged by the zero-byte test is the
+// first such byte (higher flags may be false, never lower ones).
+const char* next_separator(const char* p, const char* end, char separator) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(separator);
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t x = word ^ pattern;
+        const std::uint64_t found = (x - kOnes) & ~x & kHighs;
+        if (found) return p + __builtin_ctzll(found) / 8;
+    }
+    while (p != end && *p != separator) ++p;
+    return p;
+}
+
+// platform::split_views for a table line, whose fields are mostly a few bytes long.
+void split_fields(std::string_view line, char separator, std::vector<std::string_view>& out) {
+    out.clear();
+    const char* start = line.data();
+    const char* const end = start + line.size();
+    for (;;) {
+        const char* const at = next_separator(start, end, separator);
+        out.emplace_back(start, static_cast<std::size_t>(at - start));
+        if (at == end) return;
+        start = at + 1;
+    }
+}
+
+enum class Cell : char { text, integer, list, grid, boolean };
+
+// What each column of a layout becomes, and the rank of its conversion among a row's problems:
+// integers first, then grids, then lists, each in the layout's order. Columns past the end of kind
+// are texts.
+struct Columns {
+    std::vector<Cell> kind;
+    std::vector<int> rank;
+
+    explicit Columns(const TableParser::Layout& layout) {
+        const std::size_t needed = static_cast<std::size_t>(std::max(layout.columns, highest_converted_column(layout) + 1));
+        kind.assign(needed, Cell::text);
+        rank.assign(needed, 0);
+        int next = 0;
+        // A later conversion of the same column replaces an earlier one, as the layout's lists read.
+        const std::pair<const std::vector<int>*, Cell> lists[] = {
+            {&layout.int_columns, Cell::integer}, {&layout.grid_columns, Cell::grid}, {&layout.list_columns, Cell::list}};
+        for (const auto& [cols, cell] : lists)
+            for (int c : *cols) {
+                kind[static_cast<std::size_t>(c)] = cell;
+                rank[static_cast<std::size_t>(c)] = next++;
+            }
+        if (layout.bool_column >= 0) kind[static_cast<std::size_t>(layout.bool_column)] = Cell::boolean;
+    }
+};
+
 }  // namespace
 
 Value TableParser::to_int_list(std::string_view field) {
-    Value list;
+    Value::array_t list;
     read_int_list(field, list);
-    return list;
+    return Value(std::move(list));
 }
 
-Value TableParser::to_grid(std::string_view field) {
-    Value grid = Value::array({Value::array(), Value::array(), Value::array()});
-    const auto pieces = platform::split_views(field, '.');
-    for (std::size_t k = 0; k < pieces.size() && k < 18; ++k) grid[k / 6].push_back(pieces[k] == "1");
-    return grid;
-}
+Value TableParser::to_grid(std::string_view field) { return read_grid(field); }
 
 Value TableParser::parse(const Layout& layout, std::string_view text, std::vector<Problem>* problems) {
     if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-    const std::string table = file_of(layout.embedded);
+    const Columns columns(layout);
+    const std::size_t needed = columns.kind.size();
+    std::string table;  // named with the first problem
     auto report = [&](int line, int column, std::string message) {
-        if (problems) problems->push_back(Problem{table, line, column, std::move(message)});
+        if (table.empty()) table = file_of(layout.embedded);
+        problems->push_back(Problem{table, line, column, std::move(message)});
     };
-    const int needed = std::max(layout.columns, highest_converted_column(layout) + 1);
-    // Columns a conversion replaces are never kept as texts.
-    std::vector<char> converted(static_cast<std::size_t>(needed), 0);
-    for (const auto* cols : {&layout.int_columns, &layout.list_columns, &layout.grid_columns})
-        for (int c : *cols) converted[static_cast<std::size_t>(c)] = 1;
-    if (layout.bool_column >= 0) converted[static_cast<std::size_t>(layout.bool_column)] = 1;
+    // A row's conversion problems, reported in rank order once the row is read.
+    std::vector<std::pair<int, Problem>> row_problems;
+    auto report_cell = [&](int line, int column, std::string message) {
+        if (problems)
+            row_problems.emplace_back(columns.rank[static_cast<std::size_t>(column)], Problem{{}, line, column, std::move(message)});
+    };
 
-    Value rows = Value::array();
-    const std::vector<std::string_view> lines = platform::split_views(text, '\n');
-    rows.get_ref<Value::array_t&>().reserve(lines.size());
+    const std::size_t line_count = lines_in(text);
+    Value::array_t rows;
+    rows.reserve(line_count);
     std::vector<std::string_view> fields;
-    for (std::size_t n = static_cast<std::size_t>(layout.header_lines); n < lines.size(); ++n) {
+    std::size_t start = 0;
+    for (std::size_t n = 0; n < line_count; ++n) {
+        const std::size_t end = n + 1 == line_count ? text.size() : text.find('\n', start);
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (n < static_cast<std::size_t>(layout.header_lines)) continue;
         const int line_no = static_cast<int>(n) + 1;
-        platform::split_views(lines[n], layout.separator, fields);
+        split_fields(line, layout.separator, fields);
         if (fields.front().empty()) continue;
+        std::size_t first = 0;
         if (layout.label) {
             std::int32_t label = 0;
-            if (!read_int(fields.front(), label) || fields.front().find_first_not_of(" \r\t") == std::string_view::npos)
+            if (problems && (!read_int(fields.front(), label) ||
+                             fields.front().find_first_not_of(" \r\t") == std::string_view::npos))
                 report(line_no, -1, "label \"" + std::string(fields.front()) + "\" is not a number");
-            fields.erase(fields.begin());
+            first = 1;
         }
-        if (layout.columns > 0 && static_cast<int>(fields.size()) != layout.columns)
+        const std::size_t count = fields.size() - first;
+        if (problems && layout.columns > 0 && static_cast<int>(count) != layout.columns)
             report(line_no, -1,
-                   "has " + std::to_string(fields.size()) + " columns, the table has " +
-                       std::to_string(layout.columns));
-        while (static_cast<int>(fields.size()) < needed) fields.emplace_back();
+                   "has " + std::to_string(count) + " columns, the table has " + std::to_string(layout.columns));
 
-        Value row = Value::array();
-        Value::array_t& cells = row.get_ref<Value::array_t&>();
-        cells.reserve(fields.size());
-        for (std::size_t c = 0; c < fields.size(); ++c) {
-            if (c < converted.size() && converted[c]) cells.emplace_back();
-            else cells.emplace_back(std::string(fields[c]));
+        Value::array_t cells;
+        const std::size_t width = std::max(count, needed);
+        cells.reserve(width);
+        for (std::size_t c = 0; c < width; ++c) {
+            const std::string_view f = c < count ? fields[first + c] : std::string_view();
+            const int column = static_cast<int>(c);
+            switch (c < needed ? columns.kind[c] : Cell::text) {
+            case Cell::text:
+                cells.emplace_back(f);
+                break;
+            case Cell::integer: {
+                std::int32_t v = 0;
+                if (!read_int(f, v)) report_cell(line_no, column, "\"" + std::string(f) + "\" is not a number");
+                cells.emplace_back(v);
+                break;
+            }
+            case Cell::grid:
+                if (std::count(f.begin(), f.end(), '.') >= 18) report_cell(line_no, column, "a grid holds at most 18 pieces");
+                cells.emplace_back(read_grid(f));
+                break;
+            case Cell::list: {
+                Value::array_t list;
+                if (!read_int_list(f, list)) report_cell(line_no, column, "\"" + std::string(f) + "\" is not a list of numbers");
+                if (column == layout.empty_when_zero_column && list.front() == 0) list = Value::array_t();
+                cells.emplace_back(std::move(list));
+                break;
+            }
+            case Cell::boolean: {
+                std::int32_t v = 0;
+                read_int(f, v);
+                cells.emplace_back(v == 1);
+                break;
+            }
+            }
         }
-        for (int c : layout.int_columns) {
-            const std::string_view f = fields[static_cast<std::size_t>(c)];
-            std::int32_t v = 0;
-            if (!read_int(f, v)) report(line_no, c, "\"" + std::string(f) + "\" is not a number");
-            row[c] = v;
+        rows.emplace_back(std::move(cells));
+        if (!row_problems.empty()) {
+            std::stable_sort(row_problems.begin(), row_problems.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (auto& [rank, p] : row_problems) report(p.line, p.column, std::move(p.message));
+            row_problems.clear();
         }
-        for (int c : layout.grid_columns) {
-            const std::string_view f = fields[static_cast<std::size_t>(c)];
-            if (std::count(f.begin(), f.end(), '.') >= 18) report(line_no, c, "a grid holds at most 18 pieces");
-            row[c] = to_grid(f);
-        }
-        for (int c : layout.list_columns) {
-            const std::string_view f = fields[static_cast<std::size_t>(c)];
-            if (!read_int_list(f, row[c])) report(line_no, c, "\"" + std::string(f) + "\" is not a list of numbers");
-            if (c == layout.empty_when_zero_column && row[c][0] == 0) row[c] = Value::array();
-        }
-        if (layout.bool_column >= 0) {
-            const std::string_view f = fields[static_cast<std::size_t>(layout.bool_column)];
-            std::int32_t v = 0;
-            read_int(f, v);
-            row[layout.bool_column] = v == 1;
-        }
-        rows.push_back(std::move(row));
     }
-    return rows;
+    return Value(std::move(rows));
 }
 
 std::vector<TableParser::Problem> TableParser::check(const Layout& layout, std::string_view text) {

@@ -4,7 +4,7 @@
 // lines, an author label in front of the rows of id tables). Each parsed table is a list of rows; a
 // row is a list of fields by column number, converted to integers, integer lists, Booleans or
 // Boolean grids by the table's Layout. A row's id is its position among the kept rows.
-// S_d::parse_tables() runs it over the nine parsed tables at start-up; kolvex-tool's `tables
+// S_d parses each of the nine parsed tables with it when the table is first read; kolvex-tool's `tables
 // --check` runs check() over every embedded table and fails the build on a problem.
 #include <string>
 #include <string_view>
