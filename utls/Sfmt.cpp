@@ -12,16 +12,20 @@ constexpr int kSl1 = 18;
 constexpr int kSr1 = 11;
 constexpr std::uint32_t kMask[4] = {0xdfffffefU, 0xddfecb7fU, 0xbffaffffU, 0xbffffff6U};
 
-// A double converted to a signed 32-bit integer: truncated toward zero, then reduced modulo 2^32.
-std::int32_t double_to_int32(double value) {
-    if (!std::isfinite(value)) return 0;
-    constexpr double kTwo32 = 4294967296.0;
-    double m = std::fmod(std::trunc(value), kTwo32);
-    if (m < 0) m += kTwo32;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m));
-}
-
 }  // namespace
+
+// The product and the sum are rounded to doubles, as the seeding always did; the result is then
+// truncated toward zero and reduced modulo 2^32. Both roundings give integers (a double of magnitude
+// 2^53 or more is one, and below that the product and sum are exact), so the truncation changes
+// nothing, and |q| <= 2^62 (the exact value is below it, so rounding cannot pass it): the cast to a 64-bit integer is exact, and its
+// low 32 bits are the reduction modulo 2^32 for either sign.
+std::int32_t Sfmt::seedStep(std::int32_t s, int i) {
+    const std::uint32_t u = static_cast<std::uint32_t>(s);
+    const std::int32_t v = static_cast<std::int32_t>(u ^ (u >> 30));
+    const double p = 1812433253.0 * static_cast<double>(v);
+    const double q = p + static_cast<double>(i);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(q)));
+}
 
 Sfmt::Sfmt(std::int32_t seed) { initMt(seed); }
 
@@ -29,11 +33,7 @@ void Sfmt::initMt(std::int32_t seed) {
     std::int32_t s = seed;
     x_[0] = static_cast<std::uint32_t>(s);
     for (int i = 0; i < kWords; ++i) {
-        const std::uint32_t u = static_cast<std::uint32_t>(s);
-        const std::int32_t v = static_cast<std::int32_t>(u ^ (u >> 30));
-        const double p = 1812433253.0 * static_cast<double>(v);
-        const double q = p + static_cast<double>(i);
-        s = double_to_int32(q);
+        s = seedStep(s, i);
         x_[i] = static_cast<std::uint32_t>(s);
     }
     periodCertification();

@@ -23,6 +23,9 @@ public:
     // A real in [0, 1) from two words. Nothing in the rules draws with it.
     double nextUnif();
 
+    // One seeding step: the word after s at index i (public for the tests of its rounding).
+    static std::int32_t seedStep(std::int32_t s, int i);
+
     // Words left before the next regeneration (for tests and diagnostics).
     int index() const { return index_; }
 

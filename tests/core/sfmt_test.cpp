@@ -1,8 +1,10 @@
 // The battle generator against a second implementation written from the generator's description
-// alone: 128-bit elements as unsigned __int128, the seeding's rounding done through a 64-bit integer.
+// alone: 128-bit elements as unsigned __int128, the seeding's rounding done as a floating remainder.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "utls/Sfmt.h"
@@ -10,6 +12,18 @@
 namespace {
 
 using u128 = unsigned __int128;
+
+// The seeding step written literally: the rounded product plus the index, truncated, reduced modulo
+// 2^32 by a floating remainder and brought back to [0, 2^32).
+std::int32_t reference_seed_step(std::int32_t s, int i) {
+    const std::uint32_t u = static_cast<std::uint32_t>(s);
+    const std::int32_t v = static_cast<std::int32_t>(u ^ (u >> 30));
+    const double p = 1812433253.0 * static_cast<double>(v);
+    const double q = p + static_cast<double>(i);
+    double m = std::fmod(std::trunc(q), 4294967296.0);
+    if (m < 0) m += 4294967296.0;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m));
+}
 
 class Reference {
 public:
@@ -28,11 +42,7 @@ public:
         } else {
             std::int32_t s = seed;
             for (int i = 0; i < 624; ++i) {
-                const std::uint32_t u = static_cast<std::uint32_t>(s);
-                const std::int32_t v = static_cast<std::int32_t>(u ^ (u >> 30));
-                const double q = 1812433253.0 * static_cast<double>(v) + static_cast<double>(i);
-                // |q| < 2^63: the cast truncates toward zero; the low 32 bits are the reduction.
-                s = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(q)));
+                s = reference_seed_step(s, i);
                 w[i] = static_cast<std::uint32_t>(s);
             }
         }
@@ -91,6 +101,34 @@ TEST(Sfmt, MatchesTheReferenceOverSeedsAndSeveralRegenerations) {
             const std::uint32_t want = ref.next();
             ASSERT_EQ(got, want) << "seed " << seed << " word " << i;
         }
+    }
+}
+
+// Words whose step crosses the places where the rounding or the reduction could go wrong: the
+// extremes of v, both signs, products just under and over 2^53 (where doubles stop being exact),
+// remainders next to 0 and 2^32, and every index of the loop.
+TEST(Sfmt, SeedStepMatchesTheFloatingRemainderOnEdgeWords) {
+    std::vector<std::int32_t> vs = {0, 1, -1, 2, -2, std::numeric_limits<std::int32_t>::max(),
+                                    std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::min() + 1};
+    const std::int64_t exact_limit = (std::int64_t{1} << 53) / 1812433253;  // last v with an exact product
+    for (std::int64_t d = -3; d <= 3; ++d) {
+        vs.push_back(static_cast<std::int32_t>(exact_limit + d));
+        vs.push_back(static_cast<std::int32_t>(-exact_limit - d));
+    }
+    // v whose exact product sits next to a multiple of 2^32: the remainder is near 0 or near 2^32.
+    for (std::int64_t k = 1; k < 4; ++k) vs.push_back(static_cast<std::int32_t>((k << 32) / 1812433253));
+    std::uint32_t lcg = 12345;
+    for (int n = 0; n < 4000; ++n) vs.push_back(static_cast<std::int32_t>(lcg = lcg * 1664525u + 1013904223u));
+    for (const std::int32_t v : vs) {
+        // The step reads s through u ^ (u >> 30); pick the s that yields this v (the map is invertible).
+        const std::uint32_t want_v = static_cast<std::uint32_t>(v);
+        const std::uint32_t s = want_v ^ (want_v >> 30);
+        ASSERT_EQ(static_cast<std::int32_t>(s ^ (s >> 30)), v);
+        for (const int i : {0, 1, 2, 311, 622, 623})
+            ASSERT_EQ(kolvex::Sfmt::seedStep(static_cast<std::int32_t>(s), i),
+                      reference_seed_step(static_cast<std::int32_t>(s), i))
+                << "v " << v << " index " << i;
     }
 }
 
