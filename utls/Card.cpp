@@ -93,6 +93,7 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
     glow_image->alpha = 0;
     add_child(glow_image);
     image_A.push_back(glow_image);
+    glow_ = glow_image;
     omote->add_child(face_);
 
     if (make_type_ == 1 && type != "skill") {
@@ -119,6 +120,7 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
     light->alpha = 0;
     add_child(light);
     image_A.push_back(light);
+    flare_ = light;
 
     if (type == "skill" && !face_down) {
         // A skill card keeps its own copy of its text, so several can show theirs at once.
