@@ -93,6 +93,7 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
     glow_image->alpha = 0;
     add_child(glow_image);
     image_A.push_back(glow_image);
+    glow_ = glow_image;
     omote->add_child(face_);
 
     if (make_type_ == 1 && type != "skill") {
@@ -119,6 +120,7 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
     light->alpha = 0;
     add_child(light);
     image_A.push_back(light);
+    flare_ = light;
 
     if (type == "skill" && !face_down) {
         // A skill card keeps its own copy of its text, so several can show theirs at once.
@@ -211,7 +213,7 @@ void Card::draw_card(const Value& state) {
     std::shared_ptr<platform::MeshBatch> art;
     // Large-card pictures go behind the glow and the faces (and in front of any panel backing).
     int back_index = num_children();
-    if (auto g = glow()) back_index = child_index(g.get());
+    if (const auto& g = glow()) back_index = child_index(g.get());
     for (const auto& l : layers) {
         const platform::TexturePtr t = s ? s->texture(l.key) : nullptr;
         if (!t) continue;
@@ -297,7 +299,7 @@ void Card::change_card_with_effect(int card_id, bool opponents_card) {
         clock.delayed_call(this, 0.3, [this] { change_card_with_effect_2(); });
         return;
     }
-    auto light = flare();
+    const auto& light = flare();
     if (!light) {
         // No flare to show: the card still turns when the flare would have peaked.
         clock.tween(this, 0.3).on_complete([this] { change_card_with_effect_2(); });
@@ -465,11 +467,11 @@ void Card::spin() {
 // ---- looks ----
 
 void Card::stop_glow() {
-    if (auto g = glow()) Toolkit::clock().remove_tweens(g.get());
+    if (const auto& g = glow()) Toolkit::clock().remove_tweens(g.get());
 }
 
 void Card::start(std::uint32_t colour, double seconds) {
-    auto g = glow();
+    const auto& g = glow();
     if (!g) return;
     stop_glow();
     g->alpha = 0.5;
@@ -500,19 +502,19 @@ void ring(platform::Image& g, platform::Color colour) {
 }  // namespace
 
 void Card::start_use() {
-    if (auto g = glow()) ring(*g, 0x00FFFF);
+    if (const auto& g = glow()) ring(*g, 0x00FFFF);
 }
 
 void Card::start_discard() {
-    if (auto g = glow()) ring(*g, 0xFFFF00);
+    if (const auto& g = glow()) ring(*g, 0xFFFF00);
 }
 
 void Card::start_selecting() {
-    if (auto g = glow()) ring(*g, 0x0000FF);
+    if (const auto& g = glow()) ring(*g, 0x0000FF);
 }
 
 void Card::end() {
-    auto g = glow();
+    const auto& g = glow();
     if (!g) return;
     stop_glow();
     g->alpha = 0;
@@ -524,7 +526,7 @@ void Card::start_rainbow() {
 }
 
 void Card::rainbow_step() {
-    auto g = glow();
+    const auto& g = glow();
     now_color_ += card_layout::kRainbowStep;
     if (g) g->color = card_layout::rainbow_colour(now_color_);
     if (now_color_ > card_layout::kRainbowEnd) {
@@ -545,7 +547,7 @@ void Card::add() {
     platform::Juggler& clock = Toolkit::clock();
     set_scale(0.7);
     alpha = 0;
-    if (auto light = flare()) {
+    if (const auto& light = flare()) {
         light->alpha = 1;
         clock.tween(light.get(), 0.5, platform::Transitions::ease_out).animate(light->alpha, 0);
     }

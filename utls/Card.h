@@ -98,9 +98,10 @@ public:
     const std::vector<std::shared_ptr<Card>>& related() const { return related_; }
     // The private text field of a "skill" card (null for other cards).
     const std::shared_ptr<platform::TextField>& own_text() const { return own_text_; }
-    // The glow "card_back_light" and the flare "card_light".
-    std::shared_ptr<platform::Image> glow() const { return s_image("card_back_light"); }
-    std::shared_ptr<platform::Image> flare() const { return s_image("card_light"); }
+    // The glow "card_back_light" and the flare "card_light" (null for a card made without pictures).
+    // Kept from the constructor: every highlight of a hand card asks for them.
+    const std::shared_ptr<platform::Image>& glow() const { return glow_; }
+    const std::shared_ptr<platform::Image>& flare() const { return flare_; }
 
     // The battle facts the hand-card rules read for this card (from the battle state).
     card_rules::HandContext hand_context() const;
@@ -127,6 +128,7 @@ private:
     platform::ListenerId spin_listener_ = 0;
     platform::ListenerId rainbow_listener_ = 0;
     std::shared_ptr<platform::MeshBatch> face_;
+    std::shared_ptr<platform::Image> glow_, flare_;
     std::vector<std::shared_ptr<platform::DisplayObject>> back_pictures_;  // large card: tint, frame, art
     std::shared_ptr<platform::TextField> own_text_;
     std::vector<std::shared_ptr<Card>> related_;
