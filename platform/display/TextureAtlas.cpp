@@ -114,14 +114,12 @@ std::shared_ptr<TextureAtlas> TextureAtlas::load(const std::string& xml_path, st
 
 void TextureAtlas::add_region(const std::string& name, Rect region, std::optional<Rect> frame) {
     regions_[name] = region;
-    TexturePtr texture = image_ ? std::make_shared<Texture>(image_, region, frame) : nullptr;
-    by_name_[name] = texture;
-    entries_[name] = std::move(texture);
+    entries_[name] = image_ ? std::make_shared<Texture>(image_, region, frame) : nullptr;
 }
 
 TexturePtr TextureAtlas::texture(std::string_view name) const {
-    auto it = by_name_.find(name);
-    return it == by_name_.end() ? nullptr : it->second;
+    auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : it->second;
 }
 
 std::vector<TexturePtr> TextureAtlas::textures(std::string_view prefix) const {

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/display/Texture.h"
@@ -45,13 +44,7 @@ public:
 private:
     std::shared_ptr<TextureSource> image_;
     std::string image_path_;
-    std::map<std::string, TexturePtr, std::less<>> entries_;  // ordered, for the prefix queries
-    // The same entries hashed: boards and cards ask for their pictures by name many times a frame.
-    struct Name_hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, TexturePtr, Name_hash, std::equal_to<>> by_name_;
+    std::map<std::string, TexturePtr, std::less<>> entries_;
     std::map<std::string, Rect, std::less<>> regions_;
 };
 
