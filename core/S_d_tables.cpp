@@ -18,7 +18,15 @@ enum : std::size_t { card, skill, tutorial, gem, face, crypt, battle, cpu, yougo
 }
 
 // Configuration rows whose value (column 1) is a setting of the installation.
-constexpr std::array<int, 5> kSettingsRows = {7, 13, 15, 16, 22};
+struct Settings_row {
+    int row;
+    std::string Settings::*value;
+};
+constexpr std::array<Settings_row, 5> kSettingsRows = {{{7, &Settings::crypt_key},
+                                                        {13, &Settings::crypt_marker},
+                                                        {15, &Settings::notification_id},
+                                                        {16, &Settings::store_page_android},
+                                                        {22, &Settings::store_page_other}}};
 
 struct Tables {
     Tables() { rows.fill(Value::array()); }
@@ -45,12 +53,14 @@ void fill_configuration(Value& rows, const Tables& t) {
                                " rows; padded to " + std::to_string(needed) + " so the settings rows exist");
         while (static_cast<int>(rows.size()) < needed) rows.push_back(Value::array({"", "", 0}));
     }
-    for (std::size_t k = 0; k < kSettingsRows.size(); ++k) rows[kSettingsRows[k]][1] = t.settings_rows[k];
+    for (std::size_t k = 0; k < kSettingsRows.size(); ++k) rows[kSettingsRows[k].row][1] = t.settings_rows[k];
 }
 
-void take_settings(Tables& t) {
+// A new set-up of every table: the settings rows as they are now, and a new tables_version.
+void start_set_up(Tables& t) {
+    ++t.card_skill_version;
     const Settings& s = Settings::current();
-    t.settings_rows = {s.crypt_key, s.crypt_marker, s.notification_id, s.store_page_android, s.store_page_other};
+    for (std::size_t k = 0; k < kSettingsRows.size(); ++k) t.settings_rows[k] = s.*kSettingsRows[k].value;
 }
 
 // Parses one table from its text; its problems are logged now, when it is first needed.
@@ -88,8 +98,7 @@ void S_d::parse_tables() { defer_tables([](std::string_view name) { return embed
 
 void S_d::parse_tables(const TableSource& source) {
     Tables& t = tables();
-    take_settings(t);
-    ++t.card_skill_version;
+    start_set_up(t);
     t.unread = 0;
     t.source = nullptr;
     for (std::size_t k = 0; k < id::count; ++k) read_table(t, k, source(TableParser::layouts()[k].embedded));
@@ -97,8 +106,7 @@ void S_d::parse_tables(const TableSource& source) {
 
 void S_d::defer_tables(TableSource source) {
     Tables& t = tables();
-    take_settings(t);
-    ++t.card_skill_version;
+    start_set_up(t);
     t.source = std::move(source);
     t.unread = (1u << id::count) - 1;
 }
