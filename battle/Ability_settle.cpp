@@ -12,6 +12,7 @@
 #include "battle/Board_rules.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
+#include "battle/Table_facts.h"
 #include "battle/battle_log.h"
 #include "core/S_d.h"
 #include "utls/Card.h"
@@ -109,11 +110,15 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
 
     // Code-4 statics in ascending unit id, each unit's in the order of its skill list.
     std::vector<Noted_static> noted;
+    const std::vector<int>& timings = Table_facts::skill_timings();  // nothing runs in this scan
+    const auto timing_of = [&timings](int id) {
+        return id >= 0 && static_cast<std::size_t>(id) < timings.size() ? timings[static_cast<std::size_t>(id)] : 0;
+    };
     for (int s = 0; s < 2; ++s)
         for (int c = 0; c < 3; ++c)
             if (const Monster_sprite* m = B_d::monster(s, c))
                 for (const int id : m->skill)
-                    if (skill_timing(id) == static_timing_first)
+                    if (timing_of(id) == static_timing_first)
                         noted.push_back({m->total_field_number, skill_ability(id), s, c});
     std::stable_sort(noted.begin(), noted.end(),
                      [](const Noted_static& a, const Noted_static& b) { return a.unit_id < b.unit_id; });

@@ -38,9 +38,11 @@ card_rules::HandContext Card::hand_context() const {
     if (const auto& avatar = B_d::field_A[static_cast<std::size_t>(side)][3])
         ctx.own_avatar_life = avatar->health - avatar->damage;
     ctx.destroyed.reserve(B_d::destroyed_monster().size());
+    const std::vector<Table_facts::Card>& rows = Table_facts::cards();
     for (const Destroyed_entry& d : B_d::destroyed_monster()) {
-        const Table_facts::Card* facts = Table_facts::card(d.card_number);
-        ctx.destroyed.push_back({d.card_number, d.side, d.doll, facts ? facts->printed_health : 0});
+        const bool known = d.card_number >= 0 && static_cast<std::size_t>(d.card_number) < rows.size();
+        ctx.destroyed.push_back(
+            {d.card_number, d.side, d.doll, known ? rows[static_cast<std::size_t>(d.card_number)].printed_health : 0});
     }
     return ctx;
 }

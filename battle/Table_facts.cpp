@@ -79,6 +79,8 @@ int Table_facts::skill_ability(int skill_id) {
     return f.ability[static_cast<std::size_t>(skill_id)];
 }
 
+const std::vector<int>& Table_facts::skill_timings() { return current().timing; }
+
 const std::vector<Table_facts::Card>& Table_facts::cards() { return current().cards; }
 
 const Table_facts::Card* Table_facts::card(int card_number) {

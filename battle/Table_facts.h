@@ -28,8 +28,9 @@ public:
     };
     static const Card* card(int card_number);
 
-    // The card facts as one list indexed by card number (valid until the next table replacement:
-    // hold no reference across code that may make one).
+    // The same facts as whole lists indexed by skill id / card number, for a loop that reads many
+    // (valid until the next table replacement: hold no reference across code that may make one).
+    static const std::vector<int>& skill_timings();
     static const std::vector<Card>& cards();
 };
 
