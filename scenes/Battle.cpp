@@ -168,14 +168,15 @@ Battle::~Battle() {
 }
 
 void Battle::wait(double seconds, std::function<void()> fn) {
+    if (seconds <= 0) {
+        // At once: the battle is here, unless it is being taken down.
+        if (*alive_) fn();
+        return;
+    }
     std::weak_ptr<bool> alive = alive_;
     auto guarded = [alive, fn = std::move(fn)] {
         if (auto a = alive.lock(); a && *a) fn();
     };
-    if (seconds <= 0) {
-        guarded();
-        return;
-    }
     Board_env::clock().delayed_call(seconds, std::move(guarded));
 }
 
@@ -321,7 +322,7 @@ void Battle::take_cpu_reply(int request, Value entry, int kind) {
     }
     // A turn end is logged in its one form, whoever wrote it.
     if (entry[0] == 2) entry = Value::array({2, 0, 0, 0, 0});
-    write(entry);
+    write(std::move(entry));
 }
 
 // ---- digest -------------------------------------------------------------------------------------

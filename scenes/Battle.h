@@ -122,6 +122,7 @@ public:
     void execute_message();
     // Appends one entry and hands it on: the writers' protocol.
     void write(const Value& entry);
+    void write(Value&& entry);
     // Whether an entry from outside the device may run now: a known code, sides 0 or 1, places in
     // range, the card in that side's hand and affordable. `why` names the first fault.
     static bool check_entry(const Value& entry, std::string* why = nullptr);
@@ -350,8 +351,14 @@ private:
     // runs next. A tap while anything else clears the input lock mid-chain does nothing.
     bool replay_waiting_ = false;
 
-    // Battle_log.cpp
-    void run_entry(const Value& e);
+    // Battle_log.cpp: an entry as its executor reads it, taken from the log once it is checked:
+    // its numbers (an end entry's side in n[1]) and, for a discard (code 8), its card list.
+    struct Entry_args {
+        std::array<int, 5> n{};
+        Value ids;
+    };
+    static Entry_args entry_args(const Value& checked);
+    void run_entry(const Entry_args& e);
     // Battle_choice.cpp: ends every highlight; lights the targets of a choice.
     void remove_selectable();
     void effect_selectable(int mode, const Value& mask);

@@ -1,6 +1,8 @@
 // Battle: what the side to move may do. The local player's touches are gated by these rules; the
 // headless drivers pick among the entries they list.
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "battle/Ability.h"
 #include "battle/Rules_names.h"
@@ -70,6 +72,32 @@ bool flagged(const Value& mask, int s, int p) {
     if (!mask.is_array() || is >= mask.size() || !mask[is].is_array() || ip >= mask[is].size()) return false;
     const Value& flag = mask[is][ip];
     return flag.is_boolean() && flag.get<bool>();
+}
+
+// What a dry run allows a spell or a Jewel power: its check (0 no target, 1 the flagged places, 2
+// not usable) and the flagged places as bits (side * 4 + place).
+struct Cast {
+    int check = 2;
+    unsigned places = 0;
+};
+
+Cast cast_of(const Play_answer& r) {
+    Cast cast{r.check, 0};
+    if (r.check == 1)
+        for (int s = 0; s < 2; ++s)
+            for (int p = 0; p < 4; ++p)
+                if (flagged(r.select_array, s, p)) cast.places |= 1U << (s * 4 + p);
+    return cast;
+}
+
+// The entries of one cast: `untargeted` for check 0, else one per flagged place in side-then-place
+// order, [code, P, a, side, place].
+void add_cast(std::vector<Battle::Legal_entry>& out, const Cast& cast, const Battle::Legal_entry& untargeted, int a) {
+    if (cast.check == 0) out.push_back(untargeted);
+    if (cast.check == 1)
+        for (int s = 0; s < 2; ++s)
+            for (int p = 0; p < 4; ++p)
+                if (cast.places & (1U << (s * 4 + p))) out.push_back({untargeted[0], untargeted[1], a, s, p});
 }
 
 int jewel_power(int P) {
@@ -169,19 +197,24 @@ std::vector<Battle::Legal_entry> Battle::list_legal_entries(int P) {
     for (const auto& c : B_d::hand_A[i])
         if (c) hand.push_back(c.get());
     std::sort(hand.begin(), hand.end(), [](const Card* a, const Card* b) { return a->total_card_number < b->total_card_number; });
+    // A dry run answers from the battle as it stands, which the listing does not change: spells of
+    // one ability number (copies of a card, mostly) are asked once.
+    std::array<std::pair<int, Cast>, 8> asked{};
+    std::size_t asked_count = 0;
+    auto spell_cast = [&](int num) {
+        for (std::size_t k = 0; k < asked_count; ++k)
+            if (asked[k].first == num) return asked[k].second;
+        const Cast cast = cast_of(ability->play(num, P, true));
+        if (asked_count < asked.size()) asked[asked_count++] = {num, cast};
+        return cast;
+    };
     for (const Card* card : hand) {
         if (card->cost > mana || card->soul > B_d::soul_now()[i]) continue;
         const int id = card->total_card_number;
         if (is_spell(*card)) {
             const int num = spell_ability(*card);
             if (num < 0) continue;
-            const Play_answer r = ability->play(num, P, true);
-            if (r.check == 0) out.push_back({7, P, id, 0, 0});
-            if (r.check == 1)
-                for (int s = 0; s < 2; ++s)
-                    for (int p = 0; p < 4; ++p)
-                        if (flagged(r.select_array, s, p))
-                            out.push_back({7, P, id, s, p});
+            add_cast(out, spell_cast(num), {7, P, id, 0, 0}, id);
             continue;
         }
         for (int c = 0; c < 3; ++c)
@@ -191,15 +224,7 @@ std::vector<Battle::Legal_entry> Battle::list_legal_entries(int P) {
     const int cost = B_d::gem_cost()[i];
     if (B_d::gem_available()[i] && cost <= mana) {
         const int power = jewel_power(P);
-        if (power >= 0) {
-            const Play_answer r = ability->play(power, P, true);
-            if (r.check == 0) out.push_back({5, P, 0, -1, -1});
-            if (r.check == 1)
-                for (int s = 0; s < 2; ++s)
-                    for (int p = 0; p < 4; ++p)
-                        if (flagged(r.select_array, s, p))
-                            out.push_back({5, P, 3, s, p});
-        }
+        if (power >= 0) add_cast(out, cast_of(ability->play(power, P, true)), {5, P, 0, -1, -1}, 3);
     }
     if (mana >= cost && B_d::soul_now()[i] >= 2 && B_d::gem_level()[i] == 0) out.push_back({10, P, 3, P, 4});
     const Unit_record* avatar = unit(P, 3);

@@ -1,4 +1,5 @@
 // Battle: the action log, its check of outside entries and the dispatcher.
+#include <array>
 #include <limits>
 #include <string>
 
@@ -126,9 +127,11 @@ bool Battle::check_entry(const Value& e, std::string* why) {
     }
 }
 
-void Battle::write(const Value& entry) {
+void Battle::write(const Value& entry) { write(Value(entry)); }
+
+void Battle::write(Value&& entry) {
     legal_memo_on_ = false;  // the entry runs: what was listed no longer holds
-    B_d::phase().push_back(entry);
+    B_d::phase().push_back(std::move(entry));
     network_message();
 }
 
@@ -154,22 +157,27 @@ void Battle::execute_message() {
     remove_selectable();
     if (touch) touch->close_effect_touch();
     if (tutorial) tutorial->hide_finger();
-    Value run = phase[static_cast<std::size_t>(B_d::now_phase())];
+    // The executors read only the entry's numbers (and a discard's card list): they are taken now,
+    // so the entry itself is not copied for the wait.
+    const Value& e = phase[static_cast<std::size_t>(B_d::now_phase())];
     B_d::now_phase(B_d::now_phase() + 1);
 
     std::string why;
     const bool local = B_d::mover() == B_d::player() || S_d::replay();
     // The local player's own writers check their entries; everything else is checked here.
-    if (const Value& e = run; !check_entry(e, &why)) {
+    Entry_args run;
+    if (check_entry(e, &why)) {
+        run = entry_args(e);
+    } else {
         battle_log("action log entry " + e.dump() + " refused: " + why);
         ++refused_entries;
         const bool choice = e.is_array() && !e.empty() && e[0].is_number_integer() && (e[0] == 6 || e[0] == 9);
         if (choice)
-            run = e[0] == 6 ? Value::array({6, 0, 0, -1, -1}) : Value::array({9, B_d::mover(), -1, 0, 0});
+            run.n = e[0] == 6 ? std::array<int, 5>{6, 0, 0, -1, -1} : std::array<int, 5>{9, B_d::mover(), -1, 0, 0};
         else
-            run = Value::array({2, 0, 0, 0, 0});
+            run.n = {2, 0, 0, 0, 0};
     }
-    const int code = run[0].get<int>();
+    const int code = run.n[0];
     if (S_d::ai() && code != 4) B_d::other_wait(true);
 
     double delay = 0;
@@ -188,9 +196,24 @@ void Battle::execute_message() {
     wait(delay, [this, run = std::move(run)] { run_entry(run); });
 }
 
-void Battle::run_entry(const Value& e) {
-    const int code = e[0].get<int>();
-    auto at = [&](std::size_t i) { return e[i].get<int>(); };
+Battle::Entry_args Battle::entry_args(const Value& checked) {
+    // check_entry has made sure of what is read here: whole 32-bit numbers throughout, except a
+    // discard's card list (and the two unchecked items after it) and an end entry's two items.
+    Entry_args args;
+    const int code = checked[0].get<int>();
+    args.n[0] = code;
+    args.n[1] = checked[1].get<int>();
+    if (code == 8) {
+        args.ids = checked[2];
+    } else if (code != 13 && code != 14) {
+        for (std::size_t i = 2; i < 5; ++i) args.n[i] = checked[i].get<int>();
+    }
+    return args;
+}
+
+void Battle::run_entry(const Entry_args& e) {
+    const int code = e.n[0];
+    auto at = [&](std::size_t i) { return e.n[i]; };
     switch (code) {
         case 1: set_field(at(1), at(2), at(4)); break;
         case 2: turn_end(); break;
@@ -199,7 +222,7 @@ void Battle::run_entry(const Value& e) {
         case 5: gem_power(at(1), at(2), at(3), at(4)); break;
         case 6: effect_selected(at(3), at(4)); break;
         case 7: use_spell(at(2), at(3), at(4)); break;
-        case 8: over_card(at(1), e[2]); break;
+        case 8: over_card(at(1), e.ids); break;
         case 9: card_selected(at(1), at(2)); break;
         case 10: gem_awaking(at(1)); break;
         case 11: blessing(at(1), at(2)); break;

@@ -290,17 +290,19 @@ Sim_result run(const Sim_setup& setup, const std::vector<int>& deck0, const std:
         battle.load_ready_2();
         int last_turn = 0;
         long long turn_frames = 0;
-        while (!battle.ended() && B_d::now_turn() < turn_limit) {
+        int turn = B_d::now_turn();
+        while (!battle.ended() && turn < turn_limit) {
             clock.advance_frame();
             ++result.frames;
-            if (B_d::now_turn() != last_turn) {
-                last_turn = B_d::now_turn();
+            turn = B_d::now_turn();
+            if (turn != last_turn) {
+                last_turn = turn;
                 turn_frames = 0;
             }
             // The battle's own frame loop runs every frame; it alone does not move the battle on.
-            const std::size_t loops = battle.frame_loop_on() ? 1 : 0;
+            // Something is almost always pending, so that is asked first.
             if (++turn_frames > frame_limit_per_turn ||
-                (clock.num_animatables() <= loops && clock.idle())) {
+                (clock.idle() && clock.num_animatables() <= (battle.frame_loop_on() ? 1U : 0U))) {
                 result.stalled = true;
                 break;
             }

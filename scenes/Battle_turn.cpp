@@ -380,7 +380,7 @@ void Battle::open_local(int kind) {
                     : kind == 2 ? Value::array({9, B_d::mover(), -1, 0, 0})
                                 : Value::array({2, 0, 0, 0, 0});
         }
-        write(entry);
+        write(std::move(entry));
     });
 }
 
