@@ -154,7 +154,8 @@ public:
     // The same entries as plain numbers [code, side, a, b, c], in the same order: the headless
     // drivers and the planner's check list them at every decision and turn only one into a log entry.
     using Legal_entry = std::array<int, 5>;
-    std::vector<Legal_entry> legal_entries(int P);
+    // The list is kept by the battle until the next listing.
+    const std::vector<Legal_entry>& legal_entries(int P);
     static Value entry_value(const Legal_entry& e);
     struct Actions {
         bool attack = false;
@@ -330,13 +331,14 @@ private:
     void take_cpu_reply(int request, Value entry, int kind);
     void ask_cpu(int request, int kind);
     void poll_worker(int request, int kind, int frames);
-    std::vector<Legal_entry> list_legal_entries(int P);
+    void list_legal_entries(int P, std::vector<Legal_entry>& out);
     bool worker_ready_ = false;  // the worker was told this battle's tables
     int worker_gem_ = -1;        // the CPU Jewel the worker was told
     // A request the worker leaves unanswered this long is answered by the rules' default.
     static constexpr int worker_patience_frames = 500;
     // While a policy answers and its answer is checked, the state stands still: the actions are
-    // listed once for both. On from ask_cpu until the answer is written.
+    // listed once for both. On from ask_cpu until the answer is written. legal_memo_ holds the
+    // last listing either way; legal_memo_side_ names its side only while the memo is on.
     bool legal_memo_on_ = false;
     int legal_memo_side_ = -1;
     std::vector<Legal_entry> legal_memo_;

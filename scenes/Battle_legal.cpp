@@ -178,19 +178,16 @@ std::vector<int> Battle::move_targets(int P, int cell) {
     return out;
 }
 
-std::vector<Battle::Legal_entry> Battle::legal_entries(int P) {
+const std::vector<Battle::Legal_entry>& Battle::legal_entries(int P) {
     if (legal_memo_on_ && legal_memo_side_ == P) return legal_memo_;
-    std::vector<Legal_entry> out = list_legal_entries(P);
-    if (legal_memo_on_) {
-        legal_memo_side_ = P;
-        legal_memo_ = out;
-    }
-    return out;
+    list_legal_entries(P, legal_memo_);
+    legal_memo_side_ = legal_memo_on_ ? P : -1;
+    return legal_memo_;
 }
 
-std::vector<Battle::Legal_entry> Battle::list_legal_entries(int P) {
-    std::vector<Legal_entry> out;
-    if (P != B_d::mover()) return out;
+void Battle::list_legal_entries(int P, std::vector<Legal_entry>& out) {
+    out.clear();
+    if (P != B_d::mover()) return;
     const std::size_t i = static_cast<std::size_t>(P);
     const int mana = B_d::check_mana(P);
     std::vector<Card*> hand;
@@ -237,7 +234,6 @@ std::vector<Battle::Legal_entry> Battle::list_legal_entries(int P) {
         if (can.move)
             for (const int t : move_targets(P, c)) out.push_back({3, P, c, P, t});
     }
-    return out;
 }
 
 std::vector<Value> Battle::legal_actions(int P) {

@@ -123,7 +123,7 @@ public:
                 return Value::array({6, 0, 0, 0, offer[static_cast<std::size_t>(pick(static_cast<int>(offer.size())))]});
             return Value::array({6, 0, 0, -1, -1});
         }
-        const std::vector<Battle::Legal_entry> legal = b_.legal_entries(side_);
+        const std::vector<Battle::Legal_entry>& legal = b_.legal_entries(side_);
         // A turn end one time in (legal + 1), at least one in four.
         const int n = static_cast<int>(legal.size());
         if (n == 0 || pick(std::max(4, n + 1)) == 0) return Value::array({2, 0, 0, 0, 0});
@@ -317,7 +317,9 @@ Sim_result run(const Sim_setup& setup, const std::vector<int>& deck0, const std:
         result.log["level"] = level;
         if (setup.cpu0 >= 0) result.log["cpu0"] = setup.cpu0;
         result.log["decks"] = Value::array({deck0, deck1});
-        result.log["phase"] = B_d::phase();
+        // The battle is over: its action log is handed to the result, not copied.
+        result.log["phase"] = std::move(B_d::phase());
+        B_d::phase(Value::array());
     }
     clock.purge();
     G_d::asset_manager_2(nullptr);

@@ -29,7 +29,7 @@ struct Sim_result {
     int loser = -2;          // 0 or 1, -1 a draw, -2 no end within the limits
     int turns = 0;
     std::string digest;
-    Value log;               // the written log
+    Value log;               // the written log (taken from the battle state: B_d::phase() is empty after a run)
     bool stalled = false;    // nothing could move the battle on
     long long frames = 0;
     std::vector<std::string> refused;  // a replay that ran past its log
