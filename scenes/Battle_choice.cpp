@@ -44,9 +44,12 @@ void Battle::remove_selectable() {
     hand_pulses.clear();
     lane_highlights.clear();
     if (!B_d::total_sprite()) return;
-    B_d::field_selectable_end();
+    // Only this battle lights the places and the lanes: what was not lit since the last end is dark.
+    if (places_lit_) B_d::field_selectable_end();
+    places_lit_ = false;
     B_d::hand_selectable_end();
-    B_d::line_selectable_end();
+    if (lanes_lit_) B_d::line_selectable_end();
+    lanes_lit_ = false;
     B_d::remove_arrow();
 }
 
@@ -91,7 +94,10 @@ void Battle::effect_selectable(int mode, const Value& mask) {
             const int flag_index = B_d::player() == 0 ? c : 2 - c;
             if (!e_A.at(0, flag_index)) continue;
             lane_highlights.push_back(c);
-            if (B_d::total_sprite()) B_d::line_selectable_start(c);
+            if (B_d::total_sprite()) {
+                lanes_lit_ = true;
+                B_d::line_selectable_start(c);
+            }
         }
         return;
     }
