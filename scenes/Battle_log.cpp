@@ -38,7 +38,7 @@ bool card_type_is(const Card& card, const char* type) {
     const auto n = static_cast<std::size_t>(card.card_number);
     if (card.card_number < 0 || !cards.is_array() || n >= cards.size()) return false;
     const Value& row = cards[n];
-    return row.is_array() && row.size() > 2 && row[2].is_string() && row[2].get<std::string>() == type;
+    return row.is_array() && row.size() > 2 && row[2].is_string() && row[2].get_ref<const std::string&>() == type;
 }
 
 // The paying side can afford the card as it stands in the hand now.
