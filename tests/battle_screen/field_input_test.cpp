@@ -126,6 +126,35 @@ TEST_F(Field_input, TheTurnEndButtonLogsOneTurnEndAndWaitsForARunningAction) {
     EXPECT_EQ(turn_ends, 1);
 }
 
+// The board's place lights that show now (alpha above 0), by name.
+std::vector<std::string> shown_place_lights(platform::DisplayObject* board) {
+    std::vector<std::string> shown;
+    for (int s = 0; s < 2; ++s)
+        for (int p = 0; p <= 5; ++p)
+            for (const char* kind : {"selectable_", "effecting_"}) {
+                const std::string name = kind + std::to_string(s) + "_" + std::to_string(p);
+                const platform::DisplayObject* light = test::find_named(board, name);
+                if (light && light->alpha > 0) shown.push_back(name);
+            }
+    return shown;
+}
+
+TEST_F(Field_input, EveryLitPlaceGoesDarkWhenAnEntryRunsTurnAfterTurn) {
+    // Two own turns, with the CPU's entries (which light nothing here) in between: each time the
+    // own places are lit at the turn's start and all are dark once the turn end has run.
+    for (int own_turn = 0; own_turn < 2; ++own_turn) {
+        rich();
+        EXPECT_FALSE(shown_place_lights(B_d::total_sprite().get()).empty()) << "own turn " << own_turn;
+        const int turn = B_d::now_turn();
+        tap(435, 360);
+        ASSERT_TRUE(run_until([&] { return B_d::now_turn() > turn; }, 2000));
+        const std::vector<std::string> shown = shown_place_lights(B_d::total_sprite().get());
+        EXPECT_TRUE(shown.empty()) << "own turn " << own_turn << ": " << shown.size() << " lit, first "
+                                   << (shown.empty() ? "" : shown.front());
+        ASSERT_TRUE(run_until([&] { return B_d::now_turn() >= turn + 2 && local_ready(); }, 4000));
+    }
+}
+
 TEST_F(Field_input, ADragWhoseInputLocksOrASecondFingerLeavesNothingBehind) {
     two_units();
     const int foe = foe_cell();
