@@ -2,6 +2,7 @@
 // headless drivers pick among the entries they list.
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 
 #include "battle/Ability.h"
@@ -156,7 +157,10 @@ std::vector<int> Battle::attack_targets(int P, int place) {
     };
     const bool avatar_open = !A->has_skill(skill::no_avatar) && !has(unit(O, 3), skill::avatar_guard);
     const bool only_avatar = A->has_skill(skill::avatar_only);
-    std::vector<int> reach = place == 0 || place == 2 ? std::vector<int>{1, facing} : std::vector<int>{0, 1, 2};
+    const std::array<int, 2> edge{1, facing};
+    const std::array<int, 3> wide{0, 1, 2};
+    const std::span<const int> reach = place == 0 || place == 2 ? std::span<const int>(edge) : std::span<const int>(wide);
+    out.reserve(4);
     if (!only_avatar) {
         for (const int t : reach)
             if (eligible(t) && unit(O, t)->has_skill(skill::taunt)) out.push_back(t);
