@@ -223,8 +223,10 @@ void B_d::using_voice(int P, int what, bool blessing) {
                            .animate(letter->scale_x, voice_letter_scale)
                            .animate(letter->scale_y, voice_letter_scale);
         if (last)
-            flight.on_complete([room] {
-                for (int k = 0; k < room; ++k)
+            // The letters past the line's stand hidden (alpha 0, nothing on the clock): only the
+            // shown ones have a fade to run.
+            flight.on_complete([n] {
+                for (int k = 0; k < n; ++k)
                     if (platform::Image* fading = find(Family::voice, k))
                         clock().tween(fading, 0.4, platform::Transitions::ease_in).animate(fading->alpha, 0);
             });
