@@ -99,7 +99,12 @@ private:
         clear();
         for (const Ptr& item : items) push_back(item);
     }
-    static std::uint64_t next_stamp() { return counter_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // Counted per thread (a simulator runs one battle per core: no shared counter to contend
+    // for), with the thread's serial in the high bits so two threads never give the same stamp.
+    static std::uint64_t next_stamp() {
+        thread_local std::uint64_t last = (threads_.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
+        return ++last;
+    }
     Ptr walk(std::string_view name) const {
         for (const Ptr& item : items_)
             if (item && item->name == name) return item;
@@ -114,8 +119,8 @@ private:
     mutable std::unordered_map<std::string, std::size_t, Name_hash, std::equal_to<>> first_;
     mutable std::size_t indexed_ = 0;
     std::uint64_t stamp_ = 0;
-    // Shared by every list of this kind (lists of one device may be made on another thread).
-    inline static std::atomic<std::uint64_t> counter_{0};
+    // Threads that have stamped a list of this kind.
+    inline static std::atomic<std::uint64_t> threads_{0};
 };
 
 }  // namespace kolvex
