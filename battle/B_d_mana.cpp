@@ -10,6 +10,7 @@
 #include "battle/Board_rules.h"
 #include "battle/Gem_sprite.h"
 #include "battle/Player_sprite.h"
+#include "battle/Board_pictures.h"
 #include "battle/board_images.h"
 #include "platform/clock/Juggler.h"
 #include "utls/New_Sprite.h"
@@ -20,10 +21,8 @@ namespace kolvex {
 namespace {
 constexpr int skill_no_mana_growth = 303;
 
-std::shared_ptr<platform::Image> image(const std::string& name) {
-    auto r = B_d::total_sprite();
-    return r ? r->s_image(name) : nullptr;
-}
+using board_pictures::Family;
+using board_pictures::find;
 
 void redraw_side_mana(int s) {
     const std::size_t i = static_cast<std::size_t>(s);
@@ -39,34 +38,33 @@ void redraw_side_mana(int s) {
         B_d::mana_max_before[i], B_d::mana_static_before_1[i], B_d::mana_now_before[i], B_d::mana_static_before_2[i],
         B_d::mana_max()[i], B_d::mana_now()[i], B_d::static_mana()[i]);
     auto& clock = Board_env::clock();
-    const std::string side = std::to_string(s);
 
     for (const board_plans::Slot_step& step : plan.frames) {
-        auto frame = image("mana_case_" + side + "_" + std::to_string(step.slot));
+        platform::Image* frame = find(Family::mana_case, s, step.slot);
         if (!frame) continue;
-        clock.remove_tweens(frame.get());
+        clock.remove_tweens(frame);
         if (step.appear) {
             frame->visible = true;
             frame->alpha = 0;
         }
-        clock.tween(frame.get(), step.duration).animate(frame->alpha, step.appear ? 1 : 0);
+        clock.tween(frame, step.duration).animate(frame->alpha, step.appear ? 1 : 0);
     }
     B_d::mana_max_before[i] = B_d::mana_max()[i];
     B_d::mana_static_before_1[i] = B_d::static_mana()[i];
 
     for (int k = 1; k <= plan.textured; ++k)
-        if (auto gem = image("mana_" + side + "_" + std::to_string(k)))
+        if (platform::Image* gem = find(Family::mana, s, k))
             gem->set_texture(board_texture(k <= plan.static_gems ? "mana_1" : "mana"));
     for (const board_plans::Slot_step& step : plan.gems) {
-        auto gem = image("mana_" + side + "_" + std::to_string(step.slot));
+        platform::Image* gem = find(Family::mana, s, step.slot);
         if (!gem) continue;
-        clock.remove_tweens(gem.get());
+        clock.remove_tweens(gem);
         if (step.appear) {
             gem->set_scale(0);
             gem->visible = true;
         }
         const double to = step.appear ? gem->default_scale : 0;
-        clock.tween(gem.get(), step.duration).delay(step.delay).animate(gem->scale_x, to).animate(gem->scale_y, to);
+        clock.tween(gem, step.duration).delay(step.delay).animate(gem->scale_x, to).animate(gem->scale_y, to);
     }
     B_d::mana_now_before[i] = B_d::mana_now()[i];
     B_d::mana_static_before_2[i] = B_d::static_mana()[i];
@@ -94,23 +92,22 @@ void B_d::change_soul() {
             soul_before[i] = now;
             continue;
         }
-        const std::string side = std::to_string(s);
         for (int k = before + 1; k <= now; ++k) {
-            auto icon = image("soul_" + side + "_" + std::to_string(k));
+            platform::Image* icon = find(Family::soul, s, k);
             if (!icon) continue;
-            clock.remove_tweens(icon.get());
+            clock.remove_tweens(icon);
             icon->set_scale(2);
             icon->alpha = 0;
-            clock.tween(icon.get(), 0.4, platform::Transitions::ease_out_back)
+            clock.tween(icon, 0.4, platform::Transitions::ease_out_back)
                 .animate(icon->alpha, 1)
                 .animate(icon->scale_x, icon->default_scale)
                 .animate(icon->scale_y, icon->default_scale);
         }
         for (int k = before; k > now; --k) {
-            auto icon = image("soul_" + side + "_" + std::to_string(k));
+            platform::Image* icon = find(Family::soul, s, k);
             if (!icon) continue;
-            clock.remove_tweens(icon.get());
-            clock.tween(icon.get(), 0.4, platform::Transitions::ease_out)
+            clock.remove_tweens(icon);
+            clock.tween(icon, 0.4, platform::Transitions::ease_out)
                 .animate(icon->scale_x, 3)
                 .animate(icon->scale_y, 3)
                 .animate(icon->alpha, 0);
@@ -168,7 +165,7 @@ void B_d::deck_rest_change(int burst) {
     if (!r) return;
     for (int s = 0; s < 2; ++s) {
         const std::size_t i = static_cast<std::size_t>(s);
-        auto deck_view = r->s_image("deck_" + std::to_string(s));
+        platform::Image* deck_view = find(Family::deck, s);
         if (!deck_view) continue;
         deck_view->set_texture(board_texture(std::string(board_rules::deck_picture(static_cast<int>(deck()[i].size())))));
         if (burst != s) continue;

@@ -1,7 +1,10 @@
 // Board prompts, notices, the shout line, highlights, the target arrow and the turn timer. They
 // change nothing in the rules state but now_message, marigan_number and rest_time_change.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/B_d.h"
@@ -11,6 +14,7 @@
 #include "battle/Board_rules.h"
 #include "battle/Player_sprite.h"
 #include "battle/battle_log.h"
+#include "battle/Board_pictures.h"
 #include "battle/board_images.h"
 #include "platform/clock/Juggler.h"
 #include "platform/utf8.h"
@@ -43,34 +47,16 @@ std::shared_ptr<platform::Image> image(const std::string& name) {
     return r ? r->s_image(name) : nullptr;
 }
 
-// The first image of each of `names` in the board's list (null where there is none), as image()
-// gives it for each name.
-std::vector<std::shared_ptr<platform::Image>> images(const std::vector<std::string>& names) {
-    std::vector<std::shared_ptr<platform::Image>> found(names.size());
-    const auto r = B_d::total_sprite();
-    if (!r) return found;
-    for (std::size_t i = 0; i < names.size(); ++i) found[i] = r->s_image(names[i]);
-    return found;
-}
+using board_pictures::Family;
+using board_pictures::find;
 
-// The names of the lit places: per side "selectable_S_0".."_5", then "effecting_S_0".."_4".
-const std::vector<std::string>& place_light_names() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (int s = 0; s < 2; ++s) {
-            const std::string side = std::to_string(s);
-            for (int p = 0; p <= 5; ++p) out.push_back("selectable_" + side + "_" + std::to_string(p));
-            for (int p = 0; p <= 4; ++p) out.push_back("effecting_" + side + "_" + std::to_string(p));
-        }
-        return out;
-    }();
-    return names;
-}
+// The place lights lit since the last field_selectable_end, one bit per light: side S's
+// "selectable_S_P" is bit 11 S + P, its "effecting_S_P" bit 11 S + 6 + P. A light outside the mask
+// stands hidden (alpha 0, nothing on the clock), so the end touches only the lit ones.
+constexpr int lights_per_side = 11;
+thread_local std::uint32_t lit_places = 0;
 
-const std::vector<std::string>& line_light_names() {
-    static const std::vector<std::string> names{"line_selectable_0", "line_selectable_1", "line_selectable_2"};
-    return names;
-}
+void mark_lit(int S, int bit) { lit_places |= std::uint32_t{1} << (S * lights_per_side + bit); }
 
 platform::Juggler& clock() { return Board_env::clock(); }
 
@@ -87,9 +73,9 @@ void pulse(platform::Image& target, double to_alpha, double period) {
         .repeat_count(forever * 2);
 }
 
-void hide(const std::shared_ptr<platform::Image>& target) {
+void hide(platform::Image* target) {
     if (!target) return;
-    clock().remove_tweens(target.get());
+    clock().remove_tweens(target);
     target->alpha = 0;
 }
 }  // namespace
@@ -215,32 +201,34 @@ void B_d::using_voice(int P, int what, bool blessing) {
     if (static_cast<int>(letters.size()) > room)
         battle_log("shout line of " + std::to_string(letters.size()) + " letters cut to " + std::to_string(room));
     for (int i = 0; i < room; ++i)
-        if (auto letter = image("voice_" + std::to_string(i))) {
-            clock().remove_tweens(letter.get());
+        if (platform::Image* letter = find(Family::voice, i)) {
+            clock().remove_tweens(letter);
             letter->alpha = 0;
             letter->set_scale(0);
         }
     const double from_y = local ? 550 : 170;
     const int y = voice_y(local);
     for (int i = 0; i < n; ++i) {
-        auto letter = image("voice_" + std::to_string(i));
+        platform::Image* letter = find(Family::voice, i);
         if (!letter) continue;
         letter->set_texture(board_texture("voice_" + letters[static_cast<std::size_t>(i)]));
         letter->set_center();
         letter->set_position(240, from_y);
         const bool last = i == n - 1;
         auto& flight = clock()
-                           .tween(letter.get(), 0.4 + 0.1 * i, platform::Transitions::ease_out_back)
+                           .tween(letter, 0.4 + 0.1 * i, platform::Transitions::ease_out_back)
                            .animate(letter->x, voice_letter_x(n, i))
                            .animate(letter->y, y)
                            .animate(letter->alpha, 1)
                            .animate(letter->scale_x, voice_letter_scale)
                            .animate(letter->scale_y, voice_letter_scale);
         if (last)
-            flight.on_complete([room] {
-                for (int k = 0; k < room; ++k)
-                    if (auto fading = image("voice_" + std::to_string(k)))
-                        clock().tween(fading.get(), 0.4, platform::Transitions::ease_in).animate(fading->alpha, 0);
+            // The letters past the line's stand hidden (alpha 0, nothing on the clock): only the
+            // shown ones have a fade to run.
+            flight.on_complete([n] {
+                for (int k = 0; k < n; ++k)
+                    if (platform::Image* fading = find(Family::voice, k))
+                        clock().tween(fading, 0.4, platform::Transitions::ease_in).animate(fading->alpha, 0);
             });
     }
 }
@@ -252,34 +240,34 @@ void B_d::disconnect(bool enemy) {
     blink(*notice, forever);
 }
 
-void B_d::reconnect(bool enemy) { hide(image(enemy ? "recconect_enemy" : "recconect_you")); }
+void B_d::reconnect(bool enemy) { hide(image(enemy ? "recconect_enemy" : "recconect_you").get()); }
 
 void B_d::add_arrow(int S, int P) {
-    auto arrow = image("arrow");
+    platform::Image* arrow = find(Family::arrow);
     if (!arrow || S < 0 || S > 1 || P < 0 || P > 4) return;
     const Place& at = field_card_place_A[static_cast<std::size_t>(S)][static_cast<std::size_t>(P)];
-    clock().remove_tweens(arrow.get());
+    clock().remove_tweens(arrow);
     arrow->set_position(at.x, at.y - arrow_high);
     arrow->alpha = 1;
-    clock().tween(arrow.get(), 0.3, platform::Transitions::ease_in_out)
+    clock().tween(arrow, 0.3, platform::Transitions::ease_in_out)
         .animate(arrow->y, at.y - arrow_low)
         .reverse()
         .repeat_count(forever * 2);
 }
 
-void B_d::remove_arrow() { hide(image("arrow")); }
+void B_d::remove_arrow() { hide(find(Family::arrow)); }
 
 void B_d::field_selectable_start(int S, int P, int colour, double period, int mode) {
     if (S < 0 || S > 1) return;
-    const std::string side = std::to_string(S);
     if (mode == 2) {
-        auto awake = image("selectable_" + side + "_5");
+        platform::Image* awake = find(Family::selectable, S, 5);
         if (!awake) return;
-        clock().remove_tweens(awake.get());
+        mark_lit(S, 5);
+        clock().remove_tweens(awake);
         awake->color = pink;
         awake->alpha = 0.99;
         awake->set_scale(awake->default_scale * 0.95);
-        clock().tween(awake.get(), 0.35, "easeInOutBack")
+        clock().tween(awake, 0.35, "easeInOutBack")
             .animate(awake->scale_x, awake->default_scale)
             .animate(awake->scale_y, awake->default_scale)
             .reverse()
@@ -287,22 +275,24 @@ void B_d::field_selectable_start(int S, int P, int colour, double period, int mo
         return;
     }
     if (mode == 1) {
-        auto ripple = image("effecting_" + side + "_" + std::to_string(P));
+        platform::Image* ripple = find(Family::effecting, S, P);
         if (!ripple) return;
-        clock().remove_tweens(ripple.get());
+        mark_lit(S, 6 + P);
+        clock().remove_tweens(ripple);
         ripple->color = cyan;
         ripple->alpha = 1;
         ripple->set_scale(ripple->default_scale * 0.9);
-        clock().tween(ripple.get(), 0.5, platform::Transitions::ease_out)
+        clock().tween(ripple, 0.5, platform::Transitions::ease_out)
             .animate(ripple->scale_x, ripple->default_scale * 1.3)
             .animate(ripple->scale_y, ripple->default_scale * 1.3)
             .animate(ripple->alpha, 0)
             .repeat_count(forever);
         return;
     }
-    auto pick = image("selectable_" + side + "_" + std::to_string(P));
+    platform::Image* pick = find(Family::selectable, S, P);
     if (!pick) return;
-    clock().remove_tweens(pick.get());
+    mark_lit(S, P);
+    clock().remove_tweens(pick);
     pick->color = static_cast<platform::Color>(colour);
     pick->alpha = 0.5;
     pick->set_scale(pick->default_scale);
@@ -310,20 +300,25 @@ void B_d::field_selectable_start(int S, int P, int colour, double period, int mo
 }
 
 void B_d::field_selectable_end() {
-    for (const auto& light : images(place_light_names())) hide(light);
+    // In the order the lights were registered: per side the picks, then the ripples.
+    for (std::uint32_t lit = std::exchange(lit_places, 0); lit != 0; lit &= lit - 1) {
+        const int bit = std::countr_zero(lit);
+        const int S = bit / lights_per_side, k = bit % lights_per_side;
+        hide(k < 6 ? find(Family::selectable, S, k) : find(Family::effecting, S, k - 6));
+    }
 }
 
 void B_d::line_selectable_start(int C) {
-    auto line = image("line_selectable_" + std::to_string(C));
+    platform::Image* line = find(Family::line_selectable, C);
     if (!line) return;
-    clock().remove_tweens(line.get());
+    clock().remove_tweens(line);
     line->color = green;
     line->alpha = 0.5;
     pulse(*line, 0.8, 0.5);
 }
 
 void B_d::line_selectable_end() {
-    for (const auto& line : images(line_light_names())) hide(line);
+    for (int C = 0; C < 3; ++C) hide(find(Family::line_selectable, C));
 }
 
 void B_d::hand_selectable_end() {
@@ -334,18 +329,18 @@ void B_d::hand_selectable_end() {
 
 void B_d::turn_selectable_start(bool replay) {
     if (Board_env::replay() && !replay) return;
-    auto turn = image("turnend_selectable");
+    platform::Image* turn = find(Family::turnend_selectable);
     if (!turn) return;
-    clock().remove_tweens(turn.get());
+    clock().remove_tweens(turn);
     turn->alpha = 0.8;
     pulse(*turn, 1, 0.5);
 }
 
-void B_d::turn_selectable_end() { hide(image("turnend_selectable")); }
+void B_d::turn_selectable_end() { hide(find(Family::turnend_selectable)); }
 
 void B_d::turn_end_change(int kind) {
     if (already_turn_end() || end_button_type() == 0) return;
-    if (auto turn = image("turnend_selectable")) turn->color = kind == 0 ? yellow : green;
+    if (platform::Image* turn = find(Family::turnend_selectable)) turn->color = kind == 0 ? yellow : green;
 }
 
 void B_d::time_change() {

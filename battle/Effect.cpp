@@ -34,8 +34,12 @@ std::shared_ptr<platform::FrameClip> Effect::make(const std::string& name, doubl
     }
 
     std::vector<platform::TexturePtr> frames;
-    if (platform::AssetStore* store = Board_env::effects()) frames = store->textures(plan.frames);
-    if (frames.empty()) battle_log("effect clip \"" + plan.frames + "\" has no frames");
+    platform::AssetStore* store = Board_env::effects();
+    if (store) frames = store->textures(plan.frames);
+    // A missing clip is asked for again at every use (every one in a battle without pictures):
+    // it is logged once per store, as the store logs its missing pictures.
+    if (frames.empty() && (!store || store->first_report("effect clip", plan.frames)))
+        battle_log("effect clip \"" + plan.frames + "\" has no frames");
 
     const effect_clips::Chain chain =
         effect_clips::chain_rule(plan.name, ability, B_d::same_time_effect(), B_d::stock());

@@ -29,9 +29,9 @@ void Big_number::draw(int value, const std::string& colour) {
     for (const auto& g : layout) xs_.push_back(g.x);
 }
 
-void Big_number::set_number(int value, const std::string& colour, bool do_pop) {
+void Big_number::set_number(int value, std::string_view colour, bool do_pop) {
     if (value == before_number && colour == now_color) return;
-    draw(value, colour);
+    draw(value, std::string(colour));
     if (do_pop) {
         if (gem) pop(*this, 1.0, 0.7);
         else pop(*this, 1.2, 1.0);

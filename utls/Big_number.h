@@ -3,6 +3,7 @@
 // centred on x 0, from the battle store. The card view copies its glyphs into its own face
 // (r_length, image_a, image_p). Redrawn only when the value or the colour changes.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/MeshBatch.h"
@@ -14,7 +15,7 @@ class Big_number : public platform::MeshBatch {
 public:
     explicit Big_number(int value, const std::string& colour = "white", bool gem = false);
     // Pop: the Jewel badge to 1.0 and back to 0.7, any other strip to 1.2 and back to 1.0.
-    void set_number(int value, const std::string& colour = "white", bool pop = false);
+    void set_number(int value, std::string_view colour = "white", bool pop = false);
 
     int r_length() const { return static_cast<int>(glyphs_.size()); }
     platform::TexturePtr image_a(int k) const;

@@ -332,9 +332,9 @@ void Card::change_status(const card_rules::HandContext& context) {
     attack = v.attack;
     health = v.health;
     if (cost_number && board_shown()) {
-        cost_number->set_number(cost, std::string(v.cost_color), true);
-        attack_number->set_number(attack, std::string(v.attack_color), true);
-        health_number->set_number(health, std::string(v.health_color), true);
+        cost_number->set_number(cost, v.cost_color, true);
+        attack_number->set_number(attack, v.attack_color, true);
+        health_number->set_number(health, v.health_color, true);
     }
 }
 

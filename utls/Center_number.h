@@ -3,6 +3,7 @@
 // value draws its magnitude after a minus sign. One batch; redrawn only when the signed value or
 // the colour changes. The pop (to 0.8 and back to 0.6) always comes to rest at scale 0.6.
 #include <string>
+#include <string_view>
 
 #include "platform/display/MeshBatch.h"
 
@@ -12,7 +13,7 @@ class Center_number : public platform::MeshBatch {
 public:
     Center_number(int value, const std::string& store, int gap = -10);
     // `page` has no effect.
-    void set_number(int value, const std::string& colour = "white", bool pop = true, int page = -1);
+    void set_number(int value, std::string_view colour = "white", bool pop = true, int page = -1);
 
     int number = -1;         // the magnitude drawn last
     int before_number = -1;  // the signed value drawn last

@@ -6,9 +6,14 @@
 // clear, assignment). An entry's name is read when it enters the index, so a child keeps the name
 // it was registered under (a renamed child is found by its new name only after it is registered
 // again); a hit whose entry has been renamed since is noticed and answered by the walk.
+// stamp() names the list's contents: it changes at every change the list allows, and no two lists
+// (nor one list at two different contents) share one, except that every never-filled list has 0.
+// A caller that keeps answers may keep them while the stamp it found them under stays.
 // Main thread only, like the display objects it holds.
+#include <atomic>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -30,13 +35,36 @@ public:
         assign(items);
         return *this;
     }
+    // A copy holds the same entries under a stamp of its own; a moved-from list is empty.
+    Named_list(const Named_list& other) : items_(other.items_), stamp_(next_stamp()) {}
+    Named_list(Named_list&& other) noexcept : items_(std::move(other.items_)), stamp_(next_stamp()) { other.clear(); }
+    Named_list& operator=(const Named_list& other) {
+        if (this != &other) {
+            clear();
+            items_ = other.items_;
+        }
+        return *this;
+    }
+    Named_list& operator=(Named_list&& other) noexcept {
+        if (this != &other) {
+            clear();
+            items_ = std::move(other.items_);
+            other.clear();
+        }
+        return *this;
+    }
 
-    void push_back(Ptr item) { items_.push_back(std::move(item)); }
+    void push_back(Ptr item) {
+        items_.push_back(std::move(item));
+        stamp_ = next_stamp();
+    }
     void clear() {
         items_.clear();
         first_.clear();
         indexed_ = 0;
+        stamp_ = next_stamp();
     }
+    std::uint64_t stamp() const { return stamp_; }
 
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }
@@ -71,6 +99,12 @@ private:
         clear();
         for (const Ptr& item : items) push_back(item);
     }
+    // Counted per thread (a simulator runs one battle per core: no shared counter to contend
+    // for), with the thread's serial in the high bits so two threads never give the same stamp.
+    static std::uint64_t next_stamp() {
+        thread_local std::uint64_t last = (threads_.fetch_add(1, std::memory_order_relaxed) + 1) << 40;
+        return ++last;
+    }
     Ptr walk(std::string_view name) const {
         for (const Ptr& item : items_)
             if (item && item->name == name) return item;
@@ -84,6 +118,9 @@ private:
     // Name -> first index, over the entries [0, indexed_).
     mutable std::unordered_map<std::string, std::size_t, Name_hash, std::equal_to<>> first_;
     mutable std::size_t indexed_ = 0;
+    std::uint64_t stamp_ = 0;
+    // Threads that have stamped a list of this kind.
+    inline static std::atomic<std::uint64_t> threads_{0};
 };
 
 }  // namespace kolvex

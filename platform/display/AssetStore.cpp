@@ -162,13 +162,18 @@ void AssetStore::load_item(const Item& item) {
     }
 }
 
-void AssetStore::report_missing(std::string_view what, std::string_view name) const {
+bool AssetStore::first_report(std::string_view what, std::string_view name) const {
     Name_set* names = nullptr;
     for (auto& [kind, set] : reported_)
         if (kind == what) names = &set;
     if (!names) names = &reported_.emplace_back(std::string(what), Name_set{}).second;
-    if (names->find(name) != names->end()) return;
+    if (names->find(name) != names->end()) return false;
     names->emplace(name);
+    return true;
+}
+
+void AssetStore::report_missing(std::string_view what, std::string_view name) const {
+    if (!first_report(what, name)) return;
     Log::warning("assets", (name_.empty() ? std::string("store") : name_) + ": no " + std::string(what) + " " +
                                std::string(name));
 }

@@ -73,6 +73,10 @@ public:
     bool has_sound(std::string_view name) const;
     std::vector<std::string> sound_names() const;
 
+    // Whether `name` is reported missing for the first time under `what` in this store (it is
+    // then noted): callers that log their own misses log each once per store, as the store does.
+    bool first_report(std::string_view what, std::string_view name) const;
+
     // Things made at run time (card-art regions, generated pictures).
     void add_texture(const std::string& name, TexturePtr texture);
     void add_atlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas);

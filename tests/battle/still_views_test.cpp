@@ -6,6 +6,7 @@
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "board_fixture.h"
+#include "platform/log/Log.h"
 #include "utls/Card.h"
 
 namespace kolvex {
@@ -100,10 +101,33 @@ TEST_F(StillViews, AClipWithoutFramesTakesItsPartInTheChainAtOnce) {
     EXPECT_EQ(resumed, 1);
     EXPECT_TRUE(B_d::same_time_effect());
     EXPECT_EQ(effect->make("cip", 0, 0, 2, true), nullptr);  // the step's carrier is taken
-    EXPECT_EQ(effect->make("summon", 0, 0), nullptr);
+    EXPECT_EQ(effect->make("attack", 0, 0), nullptr);
     frames(5);
     EXPECT_EQ(resumed, 1);
     EXPECT_EQ(effect->num_children(), 0);
+}
+
+// A missing clip is asked for at every use: it is logged once per store, and again by a new store.
+TEST_F(StillViews, AMissingClipIsLoggedOncePerStore) {
+    const auto count = [](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find("has no frames"); at != std::string::npos; at = text.find("has no frames", at + 1))
+            ++n;
+        return n;
+    };
+    auto effect = std::make_shared<Effect>();
+    platform::LogCapture log;
+    for (int i = 0; i < 3; ++i) effect->make("attack", 0, 0);
+    effect->make("cip", 0, 0);
+    EXPECT_EQ(count(log.all()), 2u) << log.all();
+    EXPECT_TRUE(log.contains("effect clip \"attack\" has no frames", platform::LogLevel::warning));
+    clip("attack", 2);
+    EXPECT_NE(effect->make("attack", 0, 0), nullptr);
+    effects = std::make_shared<platform::AssetStore>("asset_manager");
+    G_d::asset_manager(effects);
+    log.clear();
+    effect->make("attack", 0, 0);
+    EXPECT_EQ(count(log.all()), 1u) << log.all();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // that name does, through each change the list allows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -109,6 +111,43 @@ TEST(NamedList, TheSpritesPictureLookupUsesIt) {
     EXPECT_EQ(s.s_image("arrow"), a);
     s.image_A.clear();
     EXPECT_EQ(s.s_image("arrow"), nullptr);
+}
+
+// A kept answer is trusted while the stamp stays: every change, copy and move must give a stamp no
+// other contents ever had.
+TEST(NamedList, EveryContentsHasAStampOfItsOwn) {
+    Named_list<Image> list;
+    Named_list<Image> other;
+    EXPECT_EQ(list.stamp(), 0u);  // never filled: nothing to find
+    std::vector<std::uint64_t> seen{list.stamp()};
+    const auto fresh = [&seen](std::uint64_t stamp) {
+        const bool unseen = std::find(seen.begin(), seen.end(), stamp) == seen.end();
+        seen.push_back(stamp);
+        return unseen;
+    };
+    list.push_back(image("arrow"));
+    EXPECT_TRUE(fresh(list.stamp()));
+    other.push_back(image("arrow"));
+    EXPECT_TRUE(fresh(other.stamp()));
+    list.push_back(nullptr);
+    EXPECT_TRUE(fresh(list.stamp()));
+    Named_list<Image> copy(list);
+    EXPECT_TRUE(fresh(copy.stamp()));
+    EXPECT_EQ(copy.size(), 2u);
+    Named_list<Image> moved(std::move(copy));
+    EXPECT_TRUE(fresh(moved.stamp()));
+    EXPECT_TRUE(fresh(copy.stamp()));  // the moved-from list is empty under a new stamp
+    EXPECT_TRUE(copy.empty());
+    other = list;
+    EXPECT_TRUE(fresh(other.stamp()));
+    other = std::move(moved);
+    EXPECT_TRUE(fresh(other.stamp()));
+    EXPECT_TRUE(fresh(moved.stamp()));
+    list.clear();
+    EXPECT_TRUE(fresh(list.stamp()));
+    list = {image("voice_0")};
+    EXPECT_TRUE(fresh(list.stamp()));
+    EXPECT_EQ(list.find("voice_0")->name, "voice_0");
 }
 
 }  // namespace
