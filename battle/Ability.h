@@ -289,7 +289,8 @@ public:
     bool search_waiting = false;
 
 private:
-    void run_entry(Value e);
+    // Schedules the step of a checked entry; its argument list is moved out.
+    void run_entry(Value& e);
     bool validate(Value& e) const;
     void trace(Stack_event::Kind kind, const Value& e, int bound = 0, int result = 0) const;
     void end_by_dead_avatar(bool dead0, bool dead1);
