@@ -31,7 +31,17 @@ struct Play_answer {
     // Back to the default, keeping the flags' storage when they already hold it.
     void reset() {
         check = 0;
-        if (!holds_default_flags(select_array)) select_array = default_select_array();
+        if (!holds_default_flags(select_array)) {
+            release(select_array);
+            select_array = default_select_array();
+        }
+    }
+
+    // Sets the flags of a check answer, handing the default ones back for a later answer.
+    void set_select_array(Value flags) {
+        give_back_flags(select_array);
+        release(select_array);
+        select_array = std::move(flags);
     }
 
     // Whether `flags` equals default_select_array(), read without the general comparison.
