@@ -41,7 +41,7 @@ void ensure_size(Value& A, std::size_t n) {
 }
 }  // namespace
 
-Value Ability::entry(int num, int side, const Value& A, int step) {
+Value Ability::entry(int num, int side, Value A, int step) {
     // Built in place: the list form would copy every element once more.
     Value e = Value::array();
     Value::array_t& list = e.get_ref<Value::array_t&>();
@@ -49,7 +49,7 @@ Value Ability::entry(int num, int side, const Value& A, int step) {
     list.emplace_back(num);
     list.emplace_back(side);
     list.emplace_back(false);
-    list.emplace_back(A);
+    list.emplace_back(std::move(A));
     list.emplace_back(step);
     return e;
 }
