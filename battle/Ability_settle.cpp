@@ -26,6 +26,12 @@ constexpr double settle_pause = 0.2;
 constexpr int static_timing_first = 4;
 constexpr int static_timing_last = 5;
 
+// B_d::monster read in place: the settle asks it for every cell several times.
+Monster_sprite* monster_at(int side, int cell) {
+    Field_sprite* unit = B_d::field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)].get();
+    return unit ? unit->as_monster() : nullptr;
+}
+
 struct Noted_static {
     int unit_id;
     int ability;
@@ -116,7 +122,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
     };
     for (int s = 0; s < 2; ++s)
         for (int c = 0; c < 3; ++c)
-            if (const Monster_sprite* m = B_d::monster(s, c))
+            if (const Monster_sprite* m = monster_at(s, c))
                 for (const int id : m->skill)
                     if (timing_of(id) == static_timing_first)
                         noted.push_back({m->total_field_number, skill_ability(id), s, c});
@@ -127,7 +133,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
     // Code-5 statics in board order, then the attack floor of that monster.
     for (int s = 0; s < 2; ++s)
         for (int c = 0; c < 3; ++c) {
-            Monster_sprite* m = B_d::monster(s, c);
+            Monster_sprite* m = monster_at(s, c);
             if (!m) continue;
             // The statics may change the list they come from: they run over a copy, made only
             // for a unit that has one.
@@ -141,7 +147,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
                 for (const int id : skills)
                     if (skill_timing(id) == static_timing_last) run_static(skill_ability(id), s, c);
             }
-            if (Monster_sprite* still = B_d::monster(s, c); still && still->attack < 0) still->attack = 0;
+            if (Monster_sprite* still = monster_at(s, c); still && still->attack < 0) still->attack = 0;
         }
 
     // Changes, deaths, counters and redraw.
