@@ -126,6 +126,7 @@ void Ability::summon_monster() {
         avatar_bonuses(*m, B_d::avatar(side));
         made.push_back({card_number, side, cell, from_hand, uid});
     }
+    release(queue);
 
     stock_2nd = Flow_triggers::summon_reactions(made);
     flush();
