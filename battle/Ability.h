@@ -33,6 +33,7 @@
 #include "battle/Place.h"
 #include "battle/Target_answer.h"
 #include "platform/value.h"
+#include "utls/card_rules.h"
 
 namespace kolvex {
 
@@ -117,7 +118,7 @@ public:
     // engine is gone.
     std::function<void()> continuation();
     // A stack entry [num, side, false, A, step].
-    static Value entry(int num, int side, const Value& A, int step = 0);
+    static Value entry(int num, int side, Value A, int step = 0);
     void push_front(Value e);
     void push_back(Value e);
     // Puts stock_2nd, then stock_1st, then stock_0st in front of the stack, emptying them.
@@ -289,7 +290,8 @@ public:
     bool search_waiting = false;
 
 private:
-    void run_entry(Value e);
+    // Schedules the step of a checked entry; its argument list is moved out.
+    void run_entry(Value& e);
     bool validate(Value& e) const;
     void trace(Stack_event::Kind kind, const Value& e, int bound = 0, int result = 0) const;
     void end_by_dead_avatar(bool dead0, bool dead1);
@@ -306,6 +308,8 @@ private:
     bool check_continue_reported_ = false;
     int loser_ = -1;
     bool surrendering_ = false;
+    // The hand-cost facts of each side, refilled by every settle (kept for their storage).
+    std::array<card_rules::HandContext, 2> hand_facts_{};
 };
 
 }  // namespace kolvex

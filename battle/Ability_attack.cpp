@@ -105,7 +105,9 @@ void Ability::attack_2(int P, int attacker, int target) {
         });
     }
     wait(strike_at, [this, P, attacker, target, both, from, to, a, t, knock] {
-        for (const Value& s : Attack_rules::strikes(P, attacker, target, both)) damage_array.push_back(s);
+        Value strikes = Attack_rules::strikes(P, attacker, target, both);
+        for (Value& s : strikes) damage_array.push_back(std::move(s));
+        release(strikes);
         spend_avatar_attacks(P, attacker, target);
         recoil(a, from);
         if (both) {

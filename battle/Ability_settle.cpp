@@ -4,12 +4,12 @@
 // merges stacked keyword skills in a monster's own list.
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
 #include "battle/Board_env.h"
 #include "battle/Board_rules.h"
+#include "battle/Hand_facts.h"
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "battle/Table_facts.h"
@@ -25,6 +25,12 @@ constexpr double quick_end_delay = 0.4;
 constexpr double settle_pause = 0.2;
 constexpr int static_timing_first = 4;
 constexpr int static_timing_last = 5;
+
+// B_d::monster read in place: the settle asks it for every cell several times.
+Monster_sprite* monster_at(int side, int cell) {
+    Field_sprite* unit = B_d::field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)].get();
+    return unit ? unit->as_monster() : nullptr;
+}
 
 struct Noted_static {
     int unit_id;
@@ -116,7 +122,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
     };
     for (int s = 0; s < 2; ++s)
         for (int c = 0; c < 3; ++c)
-            if (const Monster_sprite* m = B_d::monster(s, c))
+            if (const Monster_sprite* m = monster_at(s, c))
                 for (const int id : m->skill)
                     if (timing_of(id) == static_timing_first)
                         noted.push_back({m->total_field_number, skill_ability(id), s, c});
@@ -127,18 +133,21 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
     // Code-5 statics in board order, then the attack floor of that monster.
     for (int s = 0; s < 2; ++s)
         for (int c = 0; c < 3; ++c) {
-            Monster_sprite* m = B_d::monster(s, c);
+            Monster_sprite* m = monster_at(s, c);
             if (!m) continue;
             // The statics may change the list they come from: they run over a copy, made only
             // for a unit that has one.
-            const bool has_last = std::any_of(m->skill.begin(), m->skill.end(),
-                                              [](int id) { return skill_timing(id) == static_timing_last; });
+            const std::vector<int>& now = Table_facts::skill_timings();  // nothing runs in this test
+            const bool has_last = std::any_of(m->skill.begin(), m->skill.end(), [&now](int id) {
+                return id >= 0 && static_cast<std::size_t>(id) < now.size() &&
+                       now[static_cast<std::size_t>(id)] == static_timing_last;
+            });
             if (has_last) {
                 const std::vector<int> skills = m->skill;
                 for (const int id : skills)
                     if (skill_timing(id) == static_timing_last) run_static(skill_ability(id), s, c);
             }
-            if (Monster_sprite* still = B_d::monster(s, c); still && still->attack < 0) still->attack = 0;
+            if (Monster_sprite* still = monster_at(s, c); still && still->attack < 0) still->attack = 0;
         }
 
     // Changes, deaths, counters and redraw.
@@ -174,16 +183,18 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
         static const std::vector<int> no_skills;
         // Nothing below changes the avatar's skills: they are read in place.
         const std::vector<int>& avatar_skills = avatar ? avatar->skill : no_skills;
-        // Redrawing a card changes none of the facts its cost reads: read them once per side.
-        std::array<std::optional<card_rules::HandContext>, 2> context;
+        // Redrawing a card changes none of the facts its cost reads: read them once per side, into
+        // the engine's kept records.
+        std::array<bool, 2> read{false, false};
         for (const auto& card : B_d::hand_A[i]) {
             if (!card) continue;
             card->cost_change = avatar_skills;
             card->cost_change.insert(card->cost_change.end(), card->cost_change_default.begin(),
                                      card->cost_change_default.end());
-            auto& facts = context[card->player == 1 ? 1 : 0];
-            if (!facts) facts = card->hand_context();
-            card->change_status(*facts);
+            const std::size_t owner = card->player == 1 ? 1 : 0;
+            if (!read[owner]) read_hand_facts(static_cast<int>(owner), hand_facts_[owner]);
+            read[owner] = true;
+            card->change_status(hand_facts_[owner]);
         }
         B_d::hand_limit()[i] = hand_limit_of(avatar_skills);
         const int table_cost = board_rules::table_gem_cost(Board_env::gem_row(B_d::gem()[i]), B_d::gem_level()[i]);

@@ -41,7 +41,7 @@ void ensure_size(Value& A, std::size_t n) {
 }
 }  // namespace
 
-Value Ability::entry(int num, int side, const Value& A, int step) {
+Value Ability::entry(int num, int side, Value A, int step) {
     // Built in place: the list form would copy every element once more.
     Value e = Value::array();
     Value::array_t& list = e.get_ref<Value::array_t&>();
@@ -49,7 +49,7 @@ Value Ability::entry(int num, int side, const Value& A, int step) {
     list.emplace_back(num);
     list.emplace_back(side);
     list.emplace_back(false);
-    list.emplace_back(A);
+    list.emplace_back(std::move(A));
     list.emplace_back(step);
     return e;
 }
@@ -62,14 +62,16 @@ void Ability::push_front(Value e) {
     trace(Stack_event::Kind::push_front, e);
     Value& stock = B_d::stock();
     if (!stock.is_array()) stock = Value::array();
-    stock.insert(stock.begin(), std::move(e));
+    // The list's own insert: the value type's insert copies even an rvalue.
+    Value::array_t& list = stock.get_ref<Value::array_t&>();
+    list.insert(list.begin(), std::move(e));
 }
 
 void Ability::push_back(Value e) {
     trace(Stack_event::Kind::push_back, e);
     Value& stock = B_d::stock();
     if (!stock.is_array()) stock = Value::array();
-    stock.push_back(std::move(e));
+    stock.get_ref<Value::array_t&>().push_back(std::move(e));
 }
 
 void Ability::flush() {
@@ -195,9 +197,11 @@ void Ability::next_play() {
         while (e.size() < 4) e.push_back(Value());
         if (!validate(e)) {
             trace(Stack_event::Kind::drop, e);
+            release(e);
             continue;
         }
-        run_entry(std::move(e));
+        run_entry(e);
+        release(e);
         return;
     }
     chain_steps_ = 0;
@@ -207,7 +211,7 @@ void Ability::next_play() {
         battle_log("the effect stack is empty and no battle screen takes over");
 }
 
-void Ability::run_entry(Value e) {
+void Ability::run_entry(Value& e) {
     trace(Stack_event::Kind::run, e);
     const int num = e[0].get<int>();
     const int side = e[1].get<int>();

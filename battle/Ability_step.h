@@ -23,12 +23,25 @@ struct Play_answer {
     Play_answer(Play_answer&&) = default;
     Play_answer& operator=(const Play_answer&) = default;
     Play_answer& operator=(Play_answer&&) = default;
-    ~Play_answer() { give_back_flags(select_array); }
+    ~Play_answer() {
+        give_back_flags(select_array);
+        release(select_array);
+    }
 
     // Back to the default, keeping the flags' storage when they already hold it.
     void reset() {
         check = 0;
-        if (!holds_default_flags(select_array)) select_array = default_select_array();
+        if (!holds_default_flags(select_array)) {
+            release(select_array);
+            select_array = default_select_array();
+        }
+    }
+
+    // Sets the flags of a check answer, handing the default ones back for a later answer.
+    void set_select_array(Value flags) {
+        give_back_flags(select_array);
+        release(select_array);
+        select_array = std::move(flags);
     }
 
     // Whether `flags` equals default_select_array(), read without the general comparison.
@@ -52,6 +65,14 @@ struct Ability_step {
     // Set by Ability::run: the index in Ability::cases() of the group that took the call, -1 when
     // none did (or a probe case of the scenario tests did).
     int group = -1;
+
+    Ability_step() = default;
+    Ability_step(const Ability_step&) = default;
+    Ability_step(Ability_step&&) = default;
+    Ability_step& operator=(const Ability_step&) = default;
+    Ability_step& operator=(Ability_step&&) = default;
+    // Steps are made and dropped by the thousand in a battle: their lists are freed directly.
+    ~Ability_step() { release(A); }
 
     // Element i of the argument list as an integer (0 when missing or not a number).
     int a(std::size_t i) const {

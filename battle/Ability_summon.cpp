@@ -46,8 +46,11 @@ void avatar_bonuses(Monster_sprite& m, const Player_sprite* avatar) {
 }  // namespace
 
 void Ability::summon_monster() {
-    const Value queue = summon_array.is_array() ? summon_array : Value::array();
-    summon_array = Value::array();
+    Value queue = Value::array();
+    if (summon_array.is_array())
+        std::swap(queue, summon_array);
+    else
+        summon_array = Value::array();
     const bool doubled = detect_skill(doubling_skill);
     bool shouted = false;
     std::vector<Summon_request> made;
@@ -96,11 +99,12 @@ void Ability::summon_monster() {
         for (int id : m->skill) {
             const int timing = Flow_rows::timing(id);
             const int ability = Flow_rows::ability(id);
-            const Value A = Value::array({side, cell, nullptr, nullptr, id});
+            // The trigger's argument list, made only for a skill that triggers here.
+            const auto A = [&] { return Value::array({side, cell, nullptr, nullptr, id}); };
             if (timing == shout_timing && from_hand && ability >= 0) {
                 const std::vector<int> holder = detect_skill_position(replacing_skill);
                 if (holder.empty()) {
-                    for (int k = 0; k < (doubled ? 2 : 1); ++k) stock_1st.push_back(Flow_rows::trigger(ability, side, A, uid, id));
+                    for (int k = 0; k < (doubled ? 2 : 1); ++k) stock_1st.push_back(Flow_rows::trigger(ability, side, A(), uid, id));
                     B_d::kyomei(false);
                 } else {
                     const Monster_sprite* h = B_d::monster(holder[0], holder[1]);
@@ -112,9 +116,9 @@ void Ability::summon_monster() {
                 shouted = true;
             }
             if (id == unit_entry_skill && !from_hand && ability >= 0)
-                stock_1st.push_back(Flow_rows::trigger(ability, side, A, uid, id));
+                stock_1st.push_back(Flow_rows::trigger(ability, side, A(), uid, id));
             if (timing == resonance_timing && from_hand && B_d::gem_level()[side] == 1 && ability >= 0) {
-                stock_1st.push_back(Flow_rows::trigger(ability, side, A, uid, id));
+                stock_1st.push_back(Flow_rows::trigger(ability, side, A(), uid, id));
                 B_d::kyomei(true);
                 shouted = true;
             }
@@ -122,6 +126,7 @@ void Ability::summon_monster() {
         avatar_bonuses(*m, B_d::avatar(side));
         made.push_back({card_number, side, cell, from_hand, uid});
     }
+    release(queue);
 
     stock_2nd = Flow_triggers::summon_reactions(made);
     flush();

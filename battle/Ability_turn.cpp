@@ -39,8 +39,10 @@ bool unit_trigger(Value& buffer, int skill, int side, int owner_field, int cell,
         battle_log("skill " + std::to_string(skill) + " triggers but names no ability");
         return false;
     }
-    buffer.push_back(Value::array({ability, owner_field, false, Value::array({side, cell, nullptr, nullptr, skill}), 0,
-                                   unit_id, skill}));
+    Value e = Ability::entry(ability, owner_field, Value::array({side, cell, nullptr, nullptr, skill}));
+    e.push_back(unit_id);
+    e.push_back(skill);
+    buffer.push_back(std::move(e));
     return true;
 }
 }  // namespace

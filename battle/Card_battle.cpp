@@ -3,6 +3,7 @@
 #include "battle/B_d.h"
 #include "battle/Field_sprite.h"
 #include "battle/Flow_motion.h"
+#include "battle/Hand_facts.h"
 #include "battle/Table_facts.h"
 #include "core/S_d.h"
 #include "utls/Card.h"
@@ -23,11 +24,18 @@ bool Card::board_shown() { return !Flow_motion::still(); }
 
 card_rules::HandContext Card::hand_context() const {
     card_rules::HandContext ctx;
-    const int side = player == 1 ? 1 : 0;
+    read_hand_facts(player == 1 ? 1 : 0, ctx);
+    return ctx;
+}
+
+void read_hand_facts(int side, card_rules::HandContext& ctx) {
+    const auto& field = B_d::field_A;
     ctx.owner = side;
+    ctx.units_on_board = 0;
+    ctx.own_occupied_cells = 0;
     for (int s = 0; s < 2; ++s) {
         for (int c = 0; c < 3; ++c) {
-            if (!B_d::field_A[static_cast<std::size_t>(s)][static_cast<std::size_t>(c)]) continue;
+            if (!field[static_cast<std::size_t>(s)][static_cast<std::size_t>(c)]) continue;
             ++ctx.units_on_board;
             if (s == side) ++ctx.own_occupied_cells;
         }
@@ -35,16 +43,18 @@ card_rules::HandContext Card::hand_context() const {
     ctx.own_hand_size = static_cast<int>(B_d::hand_A[static_cast<std::size_t>(side)].size());
     ctx.owners_turn = B_d::now_turn() % 2 == side;
     ctx.used_card_this_turn = static_cast<int>(B_d::used_card_this_turn().size());
-    if (const auto& avatar = B_d::field_A[static_cast<std::size_t>(side)][3])
+    ctx.own_avatar_life = 0;
+    if (const auto& avatar = field[static_cast<std::size_t>(side)][3])
         ctx.own_avatar_life = avatar->health - avatar->damage;
-    ctx.destroyed.reserve(B_d::destroyed_monster().size());
+    const std::vector<Destroyed_entry>& destroyed = B_d::destroyed_monster();
+    ctx.destroyed.clear();
+    ctx.destroyed.reserve(destroyed.size());
     const std::vector<Table_facts::Card>& rows = Table_facts::cards();
-    for (const Destroyed_entry& d : B_d::destroyed_monster()) {
+    for (const Destroyed_entry& d : destroyed) {
         const bool known = d.card_number >= 0 && static_cast<std::size_t>(d.card_number) < rows.size();
         ctx.destroyed.push_back(
             {d.card_number, d.side, d.doll, known ? rows[static_cast<std::size_t>(d.card_number)].printed_health : 0});
     }
-    return ctx;
 }
 
 }  // namespace kolvex

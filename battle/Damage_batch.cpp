@@ -223,10 +223,11 @@ Damage_outcome Damage_batch::run(Value& queue) {
     }
     // Entries appended while the batch runs (pierce, splash) are worked off in the same batch.
     for (std::size_t i = 0; i < queue.size(); ++i) {
-        const Value e = queue[i];
+        Value e = queue[i];  // a copy: hit may append to the queue
         batch.hit(queue, e);
+        release(e);
     }
-    queue = Value::array();
+    release(queue);
 
     // Run order: the side to move first, places ascending, and within one unit the reverse of
     // the collection order.

@@ -20,11 +20,19 @@ std::string Flow_rows::card_text(int card_number, std::size_t column) {
 }
 
 Value Flow_rows::trigger(int ability, int side, Value A, int unit_id, int skill, int target_id) {
-    Value e = Value::array({ability, side, false, std::move(A), 0});
+    // Built in place: the list form would copy every element once more.
+    Value e = Value::array();
+    Value::array_t& list = e.get_ref<Value::array_t&>();
+    list.reserve(unit_id == 0 ? 5 : 8);
+    list.emplace_back(ability);
+    list.emplace_back(side);
+    list.emplace_back(false);
+    list.emplace_back(std::move(A));
+    list.emplace_back(0);
     if (unit_id != 0) {
-        e.push_back(unit_id);
-        e.push_back(skill);
-        if (target_id != 0) e.push_back(target_id);
+        list.emplace_back(unit_id);
+        list.emplace_back(skill);
+        if (target_id != 0) list.emplace_back(target_id);
     }
     return e;
 }

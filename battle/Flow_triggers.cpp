@@ -28,7 +28,16 @@ void scan(Fn&& fn) {
 }
 
 Value args(int s, int c, Value a, Value b, int skill) {
-    return Value::array({s, c, std::move(a), std::move(b), skill});
+    // Built in place: the list form would copy every element once more.
+    Value v = Value::array();
+    Value::array_t& list = v.get_ref<Value::array_t&>();
+    list.reserve(5);
+    list.emplace_back(s);
+    list.emplace_back(c);
+    list.emplace_back(std::move(a));
+    list.emplace_back(std::move(b));
+    list.emplace_back(skill);
+    return v;
 }
 
 void add(Value& out, int skill, int s, Value A, int unit_id, int target_id = 0) {
@@ -76,17 +85,18 @@ Move_triggers Flow_triggers::move(int P, int f, int t, bool move_action) {
         const int id_of = m.total_field_number;
         for (int id : m.skill) {
             const int timing = Flow_rows::timing(id);
-            const Value plain = args(s, c, nullptr, nullptr, id);
+            // The plain arguments, made only for a skill that triggers.
+            const auto plain = [&] { return args(s, c, nullptr, nullptr, id); };
             if (timing == 43 && self && move_action) {
                 add(out.first, id, s, args(s, c, nullptr, f, id), id_of);
                 out.dash = true;
             }
-            if (timing == 40 && self) add(out.first, id, s, plain, id_of);
-            if (timing == 45 && !self && s == P) add(out.second, id, s, plain, id_of);
-            if (timing == 41 && !self) add(out.second, id, s, plain, id_of);
-            if (timing == 13 && s == 1 - P && c == 2 - t) add(out.second, id, s, plain, id_of, moved_id);
-            if (timing == 44 && s == 1 - P && c == 2 - f) add(out.second, id, s, plain, id_of, moved_id);
-            if (timing == 42 && !self) add(out.second, id, s, plain, id_of, moved_id);
+            if (timing == 40 && self) add(out.first, id, s, plain(), id_of);
+            if (timing == 45 && !self && s == P) add(out.second, id, s, plain(), id_of);
+            if (timing == 41 && !self) add(out.second, id, s, plain(), id_of);
+            if (timing == 13 && s == 1 - P && c == 2 - t) add(out.second, id, s, plain(), id_of, moved_id);
+            if (timing == 44 && s == 1 - P && c == 2 - f) add(out.second, id, s, plain(), id_of, moved_id);
+            if (timing == 42 && !self) add(out.second, id, s, plain(), id_of, moved_id);
         }
     });
     return out;
@@ -152,17 +162,18 @@ Value Flow_triggers::summon_reactions(const std::vector<Summon_request>& batch) 
             const int uid = m.total_field_number;
             for (int id : m.skill) {
                 const int timing = Flow_rows::timing(id);
-                const Value A = args(s, c, e.side, e.cell, id);
-                if (timing == 25 && own_other && e.from_hand) add(out, id, s, A, uid);
-                if (timing == 11 && newcomer) add(out, id, s, A, uid);
-                if (timing == 12 && !newcomer) add(out, id, s, A, uid);
-                if (timing == 13 && s == 1 - e.side && c == 2 - e.cell) add(out, id, s, A, uid, e.unit_id);
-                if (timing == 18 && enemy) add(out, id, s, A, uid, e.unit_id);
-                if (timing == 14 && enemy) add(out, id, s, A, uid, e.unit_id);
-                if (timing == 16 && own_other) add(out, id, s, A, uid, e.unit_id);
-                if (id == 131 && own_other && printed_attack <= 3) add(out, id, s, A, uid, e.unit_id);
+                // The trigger's arguments, made only for a skill that triggers.
+                const auto A = [&] { return args(s, c, e.side, e.cell, id); };
+                if (timing == 25 && own_other && e.from_hand) add(out, id, s, A(), uid);
+                if (timing == 11 && newcomer) add(out, id, s, A(), uid);
+                if (timing == 12 && !newcomer) add(out, id, s, A(), uid);
+                if (timing == 13 && s == 1 - e.side && c == 2 - e.cell) add(out, id, s, A(), uid, e.unit_id);
+                if (timing == 18 && enemy) add(out, id, s, A(), uid, e.unit_id);
+                if (timing == 14 && enemy) add(out, id, s, A(), uid, e.unit_id);
+                if (timing == 16 && own_other) add(out, id, s, A(), uid, e.unit_id);
+                if (id == 131 && own_other && printed_attack <= 3) add(out, id, s, A(), uid, e.unit_id);
                 if (id == 127 && enemy && printed_attack >= 5)
-                    out.push_back(Flow_rows::trigger(102, s, A, uid, id, e.unit_id));
+                    out.push_back(Flow_rows::trigger(102, s, A(), uid, id, e.unit_id));
             }
         });
     }

@@ -11,13 +11,15 @@ namespace kolvex {
 namespace {
 
 struct Facts {
-    std::uint64_t version = 0;  // S_d::tables_version() the facts were read at; 0: never read
     std::vector<int> timing;
     std::vector<int> ability;
     std::vector<Table_facts::Card> cards;
 };
 
 thread_local Facts facts;
+// S_d::tables_version() the facts were read at; 0: never read. Apart from the facts, as a plain
+// number, so the check each reader makes costs no per-thread set-up test.
+constinit thread_local std::uint64_t facts_version = 0;
 
 int ability_of(const Value& row) {
     if (!row.is_array() || row.size() <= skill_column::ability || !row[skill_column::ability].is_number()) return -1;
@@ -57,11 +59,14 @@ void read_tables(Facts& f) {
         }
         c.printed_health = card_rules::cell_int(row, card_column::health);
     }
-    f.version = S_d::tables_version();
 }
 
 const Facts& current() {
-    if (facts.version != S_d::tables_version()) read_tables(facts);
+    const std::uint64_t now = S_d::tables_version();
+    if (facts_version != now) {
+        read_tables(facts);
+        facts_version = S_d::tables_version();
+    }
     return facts;
 }
 

@@ -19,9 +19,17 @@ struct Target_answer {
 
     // [[4 flags], [4 flags], [lane flag]] as play's check answer and effect_select take it.
     Value select_array() const {
+        // Built in place: the list form copies every flag once more.
         Value v = Value::array();
-        for (const auto& side : mask) v.push_back(Value::array({side[0], side[1], side[2], side[3]}));
-        v.push_back(Value::array({lane}));
+        Value::array_t& rows = v.get_ref<Value::array_t&>();
+        rows.reserve(3);
+        for (const auto& side : mask) {
+            Value& row = rows.emplace_back(Value::array());
+            Value::array_t& flags = row.get_ref<Value::array_t&>();
+            flags.reserve(4);
+            for (const bool flag : side) flags.emplace_back(flag);
+        }
+        rows.emplace_back(Value::array()).get_ref<Value::array_t&>().emplace_back(lane);
         return v;
     }
 };

@@ -8,4 +8,11 @@ namespace kolvex {
 
 using Value = nlohmann::json;
 
+// Empties the lists and objects of `v` in place (v keeps its kind, now empty), freeing their
+// contents at once. The value type's own destructor first moves every element of a non-empty list
+// or object onto a heap-allocated work list (so that input nested without bound cannot exhaust the
+// call stack); the records a battle builds and drops thousands of times are shallow, and emptying
+// them first skips that allocation. Levels below `depth` are left to the destructor as before.
+void release(Value& v, int depth = 8) noexcept;
+
 }  // namespace kolvex

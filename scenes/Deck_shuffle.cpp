@@ -21,7 +21,7 @@ Row row_of(const Value& card_data, int number) {
     if (!card_data.is_array() || number < 0 || static_cast<std::size_t>(number) >= card_data.size()) return r;
     const Value& row = card_data[static_cast<std::size_t>(number)];
     if (!row.is_array() || row.size() < 7) return r;
-    r.monster = row[2].is_string() && row[2].get<std::string>() == "monster";
+    r.monster = row[2].is_string() && row[2].get_ref<const std::string&>() == "monster";
     r.cost = row[3].is_number_integer() ? row[3].get<int>() : 0;
     r.skills = row[6].is_array() ? &row[6] : nullptr;
     return r;
@@ -32,6 +32,7 @@ Row row_of(const Value& card_data, int number) {
 std::vector<int> Deck_shuffle::expand(const std::vector<int>& counts, const Value& card_data, int* extra_exchanges) {
     std::vector<int> pile;
     for (std::size_t c = 0; c < counts.size(); ++c) {
+        if (counts[c] <= 0) continue;  // most of the collection is not in a deck: no row to read
         const int number = static_cast<int>(c);
         const Row row = row_of(card_data, number);
         bool bonus = false;

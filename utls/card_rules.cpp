@@ -51,7 +51,7 @@ int cost_code_change(int code, Kind kind, const HandContext& ctx, bool& seen_306
     }
 }
 
-const char* colour_of(int value, int printed, bool cheaper_is_green) {
+std::string_view colour_of(int value, int printed, bool cheaper_is_green) {
     if (value == printed) return "white";
     const bool above = value > printed;
     if (cheaper_is_green) return above ? "blue" : "green";
