@@ -29,9 +29,8 @@ class Battle_frame_loop : public platform::Animatable {
 public:
     Battle_frame_loop(Battle& battle, std::weak_ptr<bool> alive)
         : battle_(battle), alive_(std::move(alive)), flag_(alive_.lock().get()) {}
-    void advance_time(double) override {
-        if (!finished()) battle_.each_frame();
-    }
+    // Only the clock steps it, and the clock asks finished() right before every step.
+    void advance_time(double) override { battle_.each_frame(); }
     // Asked a few times a frame. The flag lives while its owner holds it (main thread only), so
     // once the weak link is known unexpired the flag can be read without taking a share.
     bool finished() const override { return stopped || !flag_ || alive_.expired() || !*flag_; }

@@ -13,8 +13,11 @@ namespace kolvex {
 
 namespace {
 
+// The set clock is asked for by every tween and wait: a plain thread-local (no initialiser to
+// run) answers without touching the context.
+constinit thread_local platform::Juggler* set_clock_ = nullptr;
+
 struct Context {
-    platform::Juggler* clock = nullptr;
     std::unique_ptr<platform::Juggler> idle_clock;
     Toolkit::StoreLookup stores;
     std::function<bool()> english;
@@ -31,8 +34,8 @@ Context& ctx() {
 }  // namespace
 
 platform::Juggler& Toolkit::clock() {
+    if (set_clock_) return *set_clock_;
     Context& c = ctx();
-    if (c.clock) return *c.clock;
     if (platform::Runtime* app = platform::Runtime::current()) return app->juggler();
     if (!c.idle_clock) {
         platform::Log::warning("Toolkit", "no animation clock set; animations will not run");
@@ -41,7 +44,7 @@ platform::Juggler& Toolkit::clock() {
     return *c.idle_clock;
 }
 
-void Toolkit::set_clock(platform::Juggler* clock) { ctx().clock = clock; }
+void Toolkit::set_clock(platform::Juggler* clock) { set_clock_ = clock; }
 
 platform::AssetStore* Toolkit::store(std::string_view name) {
     Context& c = ctx();
@@ -70,6 +73,7 @@ SoundManagerS* Toolkit::sound() { return ctx().sound ? ctx().sound() : S_d::soun
 void Toolkit::set_sound_lookup(std::function<SoundManagerS*()> lookup) { ctx().sound = std::move(lookup); }
 
 void Toolkit::reset() {
+    set_clock_ = nullptr;
     Context& c = ctx();
     c = Context{};
 }

@@ -21,22 +21,42 @@ std::int64_t Juggler::to_micros(double seconds) {
     return std::llround(seconds * 1e6);
 }
 
+namespace {
+// Sanitizer builds make every tween and call anew, so a reference kept past its end still faults.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool recycles = false;
+#else
+constexpr bool recycles = true;
+#endif
+
+// The last spare, or null when there is none.
+template <typename T>
+std::unique_ptr<T> take_spare(std::vector<std::unique_ptr<T>>& spares) {
+    if (spares.empty()) return nullptr;
+    std::unique_ptr<T> t = std::move(spares.back());
+    spares.pop_back();
+    return t;
+}
+}  // namespace
+
 Tween& Juggler::make_tween(const void* target, std::weak_ptr<void> life, bool has_life, double seconds,
                            std::string_view transition) {
-    auto t = std::unique_ptr<Tween>(new Tween());
+    std::unique_ptr<Tween> t = take_spare(spare_tweens_);
+    if (!t) t.reset(new Tween());
     t->id_ = next_id_++;
     t->seq_ = next_seq_++;
     t->target_ = target;
     t->target_life_ = std::move(life);
     t->has_life_ = has_life;
     t->duration_ = to_micros(seconds);
-    t->set_ease(Transitions::get(transition));
+    t->transition(transition);
     t->created_ = current_time();
     t->owner_ = this;
     tween_targets_ |= target_bit(target);
     tweens_.push_back(std::move(t));
-    schedule(*tweens_.back());
-    return *tweens_.back();
+    Tween& made = *tweens_.back();
+    schedule(made);
+    return made;
 }
 
 Tween& Juggler::tween(double seconds, std::string_view transition) {
@@ -48,8 +68,9 @@ Tween& Juggler::tween(const void* target, double seconds, std::string_view trans
 }
 
 Juggler::Id Juggler::make_call(const void* target, std::weak_ptr<void> life, bool has_life, double seconds,
-                               std::function<void()> fn) {
-    auto c = std::make_unique<Call>();
+                               Small_function fn) {
+    std::unique_ptr<Call> c = take_spare(spare_calls_);
+    if (!c) c = std::make_unique<Call>();
     c->id = next_id_++;
     c->seq = next_seq_++;
     c->target = target;
@@ -57,17 +78,18 @@ Juggler::Id Juggler::make_call(const void* target, std::weak_ptr<void> life, boo
     c->has_life = has_life;
     c->due = current_time() + to_micros(seconds);
     c->fn = std::move(fn);
+    c->cancelled = false;
     call_targets_ |= target_bit(target);
     push_due({c->due, c->seq, 0, false});
     calls_.push_back(std::move(c));
     return calls_.back()->id;
 }
 
-Juggler::Id Juggler::delayed_call(double seconds, std::function<void()> fn) {
+Juggler::Id Juggler::delayed_call(double seconds, Small_function fn) {
     return make_call(nullptr, {}, false, seconds, std::move(fn));
 }
 
-Juggler::Id Juggler::delayed_call(const void* target, double seconds, std::function<void()> fn) {
+Juggler::Id Juggler::delayed_call(const void* target, double seconds, Small_function fn) {
     return make_call(target, {}, false, seconds, std::move(fn));
 }
 
@@ -77,8 +99,14 @@ void Juggler::add(std::shared_ptr<Animatable> object) {
 }
 
 void Juggler::remove(const Animatable* object) {
-    for (auto& a : animatables_)
-        if (a.get() == object) a.reset();  // erased by the next sweep; safe while advancing
+    for (std::size_t i = 0; i < animatables_.size(); ++i) {
+        std::shared_ptr<Animatable>& a = animatables_[i];
+        if (a.get() != object) continue;
+        // Erased by the next sweep. One the running frame still steps is kept alive to its end.
+        if (i < stepping_)
+            retired_.emplace_back(i, std::move(a));
+        a.reset();
+    }
 }
 
 bool Juggler::contains(const Animatable* object) const {
@@ -88,10 +116,17 @@ bool Juggler::contains(const Animatable* object) const {
 }
 
 void Juggler::remove(Id id) {
+    // Tweens and calls share one id sequence, so the first match is the only one.
     for (auto& t : tweens_)
-        if (t->id_ == id) t->cancelled_ = dirty_ = true;
+        if (t->id_ == id) {
+            t->cancelled_ = dirty_ = true;
+            return;
+        }
     for (auto& c : calls_)
-        if (c->id == id) c->cancelled = dirty_ = true;
+        if (c->id == id) {
+            c->cancelled = dirty_ = true;
+            return;
+        }
 }
 
 std::uint64_t Juggler::target_bit(const void* target) {
@@ -134,7 +169,10 @@ bool Juggler::has_tweens(const DisplayObject* target) const { return has_tweens(
 void Juggler::purge() {
     for (auto& t : tweens_) t->cancelled_ = true;
     for (auto& c : calls_) c->cancelled = true;
-    for (auto& a : animatables_) a.reset();
+    for (std::size_t i = 0; i < animatables_.size(); ++i) {
+        if (i < stepping_ && animatables_[i]) retired_.emplace_back(i, std::move(animatables_[i]));
+        animatables_[i].reset();
+    }
     dirty_ = true;
     due_.clear();  // every entry is stale now
     if (!in_advance_) sweep();
@@ -224,16 +262,55 @@ void Juggler::erase_dead() {
     dirty_ = false;
     // The target bits are gathered again from what stays.
     call_targets_ = tween_targets_ = 0;
-    std::erase_if(calls_, [this](const std::unique_ptr<Call>& c) {
-        const bool dead = c->cancelled || (c->has_life && c->life.expired());
-        if (!dead) call_targets_ |= target_bit(c->target);
-        return dead;
-    });
-    std::erase_if(tweens_, [this](const std::unique_ptr<Tween>& t) {
-        const bool dead = t->cancelled_ || t->state_ == Tween::State::done || (t->has_life_ && t->target_life_.expired());
-        if (!dead) tween_targets_ |= target_bit(t->target_);
-        return dead;
-    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < calls_.size(); ++i) {
+        std::unique_ptr<Call>& c = calls_[i];
+        if (c->cancelled || (c->has_life && c->life.expired())) {
+            gone_calls_.push_back(std::move(c));
+            continue;
+        }
+        call_targets_ |= target_bit(c->target);
+        if (kept != i) calls_[kept] = std::move(c);
+        ++kept;
+    }
+    calls_.resize(kept);
+    kept = 0;
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        std::unique_ptr<Tween>& t = tweens_[i];
+        if (t->cancelled_ || t->state_ == Tween::State::done || (t->has_life_ && t->target_life_.expired())) {
+            if (t->state_ == Tween::State::running) --running_;
+            gone_tweens_.push_back(std::move(t));
+            continue;
+        }
+        tween_targets_ |= target_bit(t->target_);
+        if (kept != i) tweens_[kept] = std::move(t);
+        ++kept;
+    }
+    tweens_.resize(kept);
+    // Now that both lists are whole, let go of the erased ones: a callback's captures may be the
+    // last owners of objects whose destruction reaches the clock again (even this routine).
+    std::vector<std::unique_ptr<Call>> calls_out;
+    std::vector<std::unique_ptr<Tween>> tweens_out;
+    calls_out.swap(gone_calls_);
+    tweens_out.swap(gone_tweens_);
+    for (std::unique_ptr<Call>& c : calls_out) {
+        c->fn.reset();
+        c->life.reset();
+        if (recycles && spare_calls_.size() < spares_kept) spare_calls_.push_back(std::move(c));
+        c.reset();
+    }
+    for (std::unique_ptr<Tween>& t : tweens_out) {
+        if (recycles && spare_tweens_.size() < spares_kept) {
+            t->recycle();
+            spare_tweens_.push_back(std::move(t));
+        }
+        t.reset();
+    }
+    // The emptied lists go back for the next batch (their room kept).
+    calls_out.clear();
+    tweens_out.clear();
+    if (gone_calls_.empty()) gone_calls_.swap(calls_out);
+    if (gone_tweens_.empty()) gone_tweens_.swap(tweens_out);
 }
 
 void Juggler::advance_frames(int frames) {
@@ -244,10 +321,23 @@ void Juggler::advance_frame() {
     if (in_advance_) return;  // a callback asking the clock to advance itself: ignored
     const std::int64_t end = now_ + frame_micros;
     // Animatables added by this frame's callbacks start next frame, so a clip started now shows
-    // its first frame once before it moves on. The copy keeps each alive through the frame.
-    stepping_.assign(animatables_.begin(), animatables_.end());
+    // its first frame once before it moves on.
+    stepping_ = animatables_.size();
     in_advance_ = true;
     event_time_ = now_;
+    if (!due_.empty() && due_.front().when <= end) fire_due(end);
+    now_ = end;
+    event_time_ = end;
+    if (running_ != 0) set_values();
+    step_animatables();
+    in_advance_ = false;
+    ++frames_;
+    stepping_ = 0;
+    sweep();
+    if (due_.size() > 64) compact_due();
+}
+
+void Juggler::fire_due(std::int64_t end) {
     std::size_t fired = 0;
     const auto heap_order = [](const Due& a, const Due& b) { return later(a, b); };
     for (;;) {
@@ -273,18 +363,23 @@ void Juggler::advance_frame() {
         event_time_ = std::max(d.when, now_);
         if (call) {
             call->cancelled = dirty_ = true;  // fired: it never runs again
-            std::function<void()> fn = std::move(call->fn);
-            if (fn) fn();
+            Small_function fn = std::move(call->fn);
+            fn();
             continue;
         }
+        // Nothing is erased while a callback runs, so `t` stays valid through it. A callback
+        // that keeps firing (start, repeat, update) is taken out while it runs and put back
+        // unless it gave its tween a new one meanwhile.
         if (t->state_ == Tween::State::waiting) {
             t->state_ = Tween::State::running;
+            ++running_;
             t->cycle_start_ = event_time_;
             t->begin();
             schedule(*t);  // its cycle end, filed before the callback may re-time or remove it
             if (t->on_start_) {
-                Tween::Callback cb = t->on_start_;
+                Tween::Callback cb = std::move(t->on_start_);
                 cb();
+                if (!t->on_start_) t->on_start_ = std::move(cb);
             }
             continue;
         }
@@ -296,26 +391,29 @@ void Juggler::advance_frame() {
             t->cycle_start_ = event_time_ + t->repeat_delay_;
             schedule(*t);
             if (t->on_repeat_) {
-                Tween::Callback cb = t->on_repeat_;
+                Tween::Callback cb = std::move(t->on_repeat_);
                 cb();
+                if (!t->on_repeat_) t->on_repeat_ = std::move(cb);
             }
         } else {
             t->state_ = Tween::State::done;
+            --running_;
             dirty_ = true;
             if (t->on_update_) {
-                Tween::Callback cb = t->on_update_;
+                Tween::Callback cb = std::move(t->on_update_);
                 cb();
+                if (!t->on_update_) t->on_update_ = std::move(cb);
             }
-            // Nothing is erased while a callback runs, so the tween is still there.
             if (!t->cancelled_ && t->on_complete_) {
                 Tween::Callback cb = std::move(t->on_complete_);
                 cb();
             }
         }
     }
-    now_ = end;
-    event_time_ = end;
-    // Values at the frame's end.
+}
+
+void Juggler::set_values() {
+    // By index: an update callback may add tweens (they start in a later frame's callbacks).
     const std::size_t n = tweens_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Tween* t = tweens_[i].get();
@@ -327,28 +425,57 @@ void Juggler::advance_frame() {
         if (t->cycle_start_ > now_) continue;  // inside a repeat delay
         t->apply(now_);
         if (t->on_update_) {
-            Tween::Callback cb = t->on_update_;
+            Tween::Callback cb = std::move(t->on_update_);
             cb();
+            if (!t->on_update_) t->on_update_ = std::move(cb);
         }
     }
-    // The list only grows or has slots emptied while the frame runs, so slot i still holds the
-    // animatable it held at the frame's start unless that one was removed (and maybe added again).
-    for (std::size_t i = 0; i < stepping_.size(); ++i) {
-        Animatable* a = stepping_[i].get();
-        if (!a || a->finished()) continue;
-        if (animatables_[i].get() != a && !contains(a)) continue;
+}
+
+void Juggler::step_animatables() {
+    // The list only grows or has slots emptied while the frame runs, so slot i holds the
+    // animatable it held at the frame's start unless that one was removed (and maybe added again:
+    // then it still steps here, at its old place).
+    for (std::size_t i = 0; i < stepping_; ++i) {
+        Animatable* a = animatables_[i].get();
+        if (!a) {
+            for (const auto& [slot, was] : retired_)
+                if (slot == i) a = was.get();
+            if (!a || !contains(a)) continue;
+        }
+        if (a->finished()) continue;
         a->advance_time(frame_seconds);
     }
-    in_advance_ = false;
-    ++frames_;
-    sweep();
-    compact_due();
-    stepping_.clear();
 }
 
 void Juggler::sweep() {
     erase_dead();
-    std::erase_if(animatables_, [](const std::shared_ptr<Animatable>& a) { return !a || a->finished(); });
+    sweep_animatables();
+    release_retired();
+}
+
+void Juggler::sweep_animatables() {
+    const auto gone = [](const std::shared_ptr<Animatable>& a) { return !a || a->finished(); };
+    auto first = std::find_if(animatables_.begin(), animatables_.end(), gone);
+    if (first == animatables_.end()) return;
+    auto kept = first;
+    for (auto it = first; it != animatables_.end(); ++it) {
+        if (gone(*it)) {
+            if (*it) retired_.emplace_back(0, std::move(*it));
+        } else {
+            *kept++ = std::move(*it);
+        }
+    }
+    animatables_.erase(kept, animatables_.end());
+}
+
+void Juggler::release_retired() {
+    if (retired_.empty()) return;
+    // Their destructors may reach the clock again: the list is let go of as a whole.
+    std::vector<std::pair<std::size_t, std::shared_ptr<Animatable>>> going;
+    going.swap(retired_);
+    going.clear();
+    if (retired_.empty()) retired_.swap(going);
 }
 
 }  // namespace kolvex::platform

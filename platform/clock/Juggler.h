@@ -23,6 +23,11 @@
 // re-timed (a newer stamp) is simply dropped when it reaches the top, so nothing a callback does
 // to the clock (remove, purge, re-time) can leave an entry pointing at freed memory.
 //
+// Cost: a frame with nothing due and no tween running only moves the time and steps the
+// animatables; the lists are swept only after something ended. Tweens and calls are recycled (not
+// in sanitizer builds, so a reference kept past a tween's end is still caught there) and their
+// callbacks are kept in place when small (Small_function), so a warmed-up clock allocates little.
+//
 // Targets: a tween or call may name a target object; remove_by_target() removes everything of
 // that target. A DisplayObject target is also watched: when the object is destroyed its tweens
 // and calls are dropped without firing.
@@ -34,6 +39,7 @@
 
 #include "platform/clock/Animatable.h"
 #include "platform/clock/Frame_rate.h"
+#include "platform/clock/Small_function.h"
 #include "platform/clock/Transitions.h"
 #include "platform/clock/Tween.h"
 
@@ -58,9 +64,9 @@ public:
     Tween& tween(const void* target, double seconds, std::string_view transition = Transitions::linear);
 
     // Calls `fn` once after `seconds` (0: as soon as the clock runs; see the order above).
-    Id delayed_call(double seconds, std::function<void()> fn);
-    Id delayed_call(const DisplayObject* target, double seconds, std::function<void()> fn);
-    Id delayed_call(const void* target, double seconds, std::function<void()> fn);
+    Id delayed_call(double seconds, Small_function fn);
+    Id delayed_call(const DisplayObject* target, double seconds, Small_function fn);
+    Id delayed_call(const void* target, double seconds, Small_function fn);
 
     // Animatables: kept (shared) and advanced every frame until removed or finished().
     void add(std::shared_ptr<Animatable> object);
@@ -106,13 +112,12 @@ private:
         std::weak_ptr<void> life;
         bool has_life = false;
         std::int64_t due = 0;
-        std::function<void()> fn;
+        Small_function fn;
         bool cancelled = false;
     };
     Tween& make_tween(const void* target, std::weak_ptr<void> life, bool has_life, double seconds,
                       std::string_view transition);
-    Id make_call(const void* target, std::weak_ptr<void> life, bool has_life, double seconds,
-                 std::function<void()> fn);
+    Id make_call(const void* target, std::weak_ptr<void> life, bool has_life, double seconds, Small_function fn);
     std::int64_t current_time() const { return in_advance_ ? event_time_ : now_; }
     void sweep();
 
@@ -133,14 +138,29 @@ private:
     Call* due_call(const Due& d);
     // Drops the stale entries once they outnumber the live tweens and calls.
     void compact_due();
+    // The steps of advance_frame (see the order above): the callbacks due up to `end`, the
+    // running tweens' values at the frame's end, the animatables present at the frame's start.
+    void fire_due(std::int64_t end);
+    void set_values();
+    void step_animatables();
     // Erases what has fired, ended or was removed, in place (registration order is kept). Runs
     // only when something was marked so since the last time: a frame in which nothing ended
     // scans nothing. A tween or call whose target died unnoticed is erased with the next batch
-    // (every query checks the target itself, so it counts as gone at once).
+    // (every query checks the target itself, so it counts as gone at once). What is erased is let
+    // go of (its callbacks destroyed) only once both lists are whole again.
     void erase_dead();
+    // Drops the animatables that were removed or report finished() (kept until the sweep ends).
+    void sweep_animatables();
+    void release_retired();
 
     std::vector<std::unique_ptr<Tween>> tweens_;  // registration order (ascending seq)
     std::vector<std::unique_ptr<Call>> calls_;    // registration order (ascending seq)
+    std::size_t running_ = 0;  // tweens in tweens_ whose state is running (cancelled or not)
+    // Erased tweens and calls waiting to be let go of, and the recycled ones (at most
+    // spares_kept of each) the next make_tween / make_call takes.
+    static constexpr std::size_t spares_kept = 256;
+    std::vector<std::unique_ptr<Tween>> gone_tweens_, spare_tweens_;
+    std::vector<std::unique_ptr<Call>> gone_calls_, spare_calls_;
     // One bit per target (hashed) of every tween / call in the lists: most removals by target
     // (a unit's icons, a card's glow) name one with nothing on the clock and end here.
     static std::uint64_t target_bit(const void* target);
@@ -148,7 +168,11 @@ private:
     std::uint64_t call_targets_ = 0;
     std::vector<Due> due_;
     std::vector<std::shared_ptr<Animatable>> animatables_;
-    std::vector<std::shared_ptr<Animatable>> stepping_;  // this frame's animatables (kept alive)
+    // While a frame runs: how many animatables it steps (those present at its start), and those
+    // of them removed meanwhile, by slot, kept alive to the frame's end (one removed and added
+    // again still steps at its old place). After the sweep: the ones it dropped, until it ends.
+    std::size_t stepping_ = 0;
+    std::vector<std::pair<std::size_t, std::shared_ptr<Animatable>>> retired_;
     std::int64_t now_ = 0;
     std::int64_t event_time_ = 0;
     bool in_advance_ = false;

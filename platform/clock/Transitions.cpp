@@ -119,11 +119,14 @@ namespace {
 std::atomic<unsigned> generation{0};
 }
 
-Transitions::Fn Transitions::get(std::string_view name) {
-    struct Cached {
-        std::string name;
-        Fn fn;
-    };
+namespace {
+struct Cached {
+    std::string name;
+    Fn fn;
+    Transitions::Plain plain = nullptr;
+};
+
+const Cached& cached(std::string_view name) {
     thread_local std::vector<Cached> cache;
     thread_local unsigned cached_generation = 0;
     const unsigned now = generation.load(std::memory_order_acquire);
@@ -132,7 +135,7 @@ Transitions::Fn Transitions::get(std::string_view name) {
         cached_generation = now;
     }
     for (const Cached& c : cache)
-        if (c.name == name) return c.fn;
+        if (c.name == name) return c;
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     Fn fn;
@@ -143,9 +146,16 @@ Transitions::Fn Transitions::get(std::string_view name) {
             Log::warning("transitions", "unknown easing curve \"" + std::string(name) + "\", using linear");
         fn = r.curves.find("linear")->second;
     }
-    cache.push_back({std::string(name), fn});
-    return fn;
+    auto* plain = fn.target<Transitions::Plain>();
+    cache.push_back({std::string(name), fn, plain ? *plain : nullptr});
+    return cache.back();
 }
+}  // namespace
+
+// The reference is used at once: the cache may grow at the next new name.
+Transitions::Fn Transitions::get(std::string_view name) { return cached(name).fn; }
+
+Transitions::Plain Transitions::plain(std::string_view name) { return cached(name).plain; }
 
 bool Transitions::has(std::string_view name) {
     Registry& r = registry();

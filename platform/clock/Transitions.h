@@ -24,6 +24,7 @@ namespace kolvex::platform {
 class Transitions {
 public:
     using Fn = std::function<double(double)>;
+    using Plain = double (*)(double);
 
     inline static constexpr const char* linear = "linear";
     inline static constexpr const char* ease_in = "easeIn";
@@ -33,6 +34,9 @@ public:
 
     // The curve of that name; an unknown name is logged once and gives linear.
     static Fn get(std::string_view name);
+    // The same curve as a plain function, or null when it is registered as anything else (then
+    // ask get()). The built-in curves are all plain.
+    static Plain plain(std::string_view name);
     static bool has(std::string_view name);
     // Adds or replaces a curve (main thread, before use).
     static void register_transition(std::string name, Fn fn);

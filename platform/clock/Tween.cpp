@@ -7,31 +7,43 @@
 
 namespace kolvex::platform {
 
-namespace {
-// Most tweens move a handful of properties (a position, a scale, an opacity): one allocation
-// holds them, and none is moved as the list grows.
-constexpr std::size_t properties_reserved = 4;
-}  // namespace
+Tween::~Tween() {
+    if (props_ != in_place_) delete[] props_;
+}
+
+void Tween::add_property(double* field, double end_value) {
+    if (props_count_ == props_room_) {
+        // Grown rarely (a tween of more than five fields): the block stays with the tween when
+        // the clock recycles it.
+        const std::uint32_t room = props_room_ * 2;
+        auto* grown = new Property[room];
+        std::copy(props_, props_ + props_count_, grown);
+        if (props_ != in_place_) delete[] props_;
+        props_ = grown;
+        props_room_ = room;
+    }
+    Property& p = props_[props_count_++];
+    p = Property{field, 0, end_value, 0};
+    if (state_ == State::running) {
+        std::size_t accessor = accessors_.size() - (field ? 0 : 1);
+        read_start(p, accessor);
+    }
+}
+
+void Tween::read_start(Property& p, std::size_t& accessor) {
+    p.start = p.field ? *p.field : accessors_[accessor++].get();
+    p.delta = p.end - p.start;
+}
 
 Tween& Tween::animate(double& property, double end_value) {
-    if (props_.empty()) props_.reserve(properties_reserved);
-    Property p;
-    p.field = &property;
-    p.end = end_value;
-    props_.push_back(std::move(p));
-    if (state_ == State::running) props_.back().start = property;
+    add_property(&property, end_value);
     return *this;
 }
 
 Tween& Tween::animate(std::function<double()> get, std::function<void(double)> set, double end_value) {
     if (!get || !set) return *this;
-    if (props_.empty()) props_.reserve(properties_reserved);
-    Property p;
-    p.get = std::move(get);
-    p.set = std::move(set);
-    p.end = end_value;
-    props_.push_back(std::move(p));
-    if (state_ == State::running) props_.back().start = props_.back().get();
+    accessors_.push_back({std::move(get), std::move(set)});
+    add_property(nullptr, end_value);
     return *this;
 }
 
@@ -58,7 +70,12 @@ Tween& Tween::repeat_delay(double seconds) {
 }
 
 Tween& Tween::transition(std::string_view name) {
-    set_ease(Transitions::get(name));
+    if (const Transitions::Plain plain = Transitions::plain(name)) {
+        plain_ease_ = plain;
+        ease_ = nullptr;
+    } else {
+        set_ease(Transitions::get(name));
+    }
     return *this;
 }
 
@@ -68,9 +85,13 @@ Tween& Tween::transition(Transitions::Fn fn) {
 }
 
 void Tween::set_ease(Transitions::Fn fn) {
-    ease_ = std::move(fn);
-    auto* plain = ease_.target<double (*)(double)>();
-    plain_ease_ = plain ? *plain : nullptr;
+    if (auto* plain = fn.target<double (*)(double)>(); plain && *plain) {
+        plain_ease_ = *plain;
+        ease_ = nullptr;
+    } else {
+        plain_ease_ = nullptr;
+        ease_ = std::move(fn);
+    }
 }
 
 Tween& Tween::on_start(Callback fn) {
@@ -93,18 +114,22 @@ Tween& Tween::on_complete(Callback fn) {
 double Tween::total_time() const { return static_cast<double>(duration_) / 1e6; }
 
 void Tween::begin() {
-    for (Property& p : props_) p.start = p.field ? *p.field : p.get();
+    std::size_t accessor = 0;
+    for (std::uint32_t i = 0; i < props_count_; ++i) read_start(props_[i], accessor);
 }
 
 void Tween::set_progress(double ratio, bool reversed) {
     const double at = reversed ? 1.0 - ratio : ratio;
-    const double k = plain_ease_ ? plain_ease_(at) : ease_(at);
-    for (Property& p : props_) {
-        const double v = p.start + (p.end - p.start) * k;
+    const double k = plain_ease_ ? plain_ease_(at) : ease_ ? ease_(at) : at;
+    std::size_t accessor = 0;
+    // By index: a setter may add a property to this tween (the room can move).
+    for (std::uint32_t i = 0; i < props_count_; ++i) {
+        const Property& p = props_[i];
+        const double v = p.start + p.delta * k;
         if (p.field) {
             *p.field = v;
         } else {
-            p.set(v);
+            accessors_[accessor++].set(v);
         }
     }
 }
@@ -122,6 +147,30 @@ std::int64_t Tween::next_event() const {
         case State::done: break;
     }
     return std::numeric_limits<std::int64_t>::max();
+}
+
+void Tween::recycle() {
+    // In the order a destroyed tween would let go of them.
+    on_complete_.reset();
+    on_repeat_.reset();
+    on_update_.reset();
+    on_start_.reset();
+    ease_ = nullptr;
+    plain_ease_ = nullptr;
+    accessors_.clear();
+    props_count_ = 0;
+    target_life_.reset();
+    owner_ = nullptr;
+    id_ = seq_ = stamp_ = 0;
+    target_ = nullptr;
+    has_life_ = false;
+    created_ = delay_ = duration_ = repeat_delay_ = 0;
+    repeat_count_ = 1;
+    reverse_ = false;
+    cycle_ = 0;
+    cycle_start_ = 0;
+    state_ = State::waiting;
+    cancelled_ = false;
 }
 
 }  // namespace kolvex::platform

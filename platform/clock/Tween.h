@@ -6,12 +6,19 @@
 // ever) it runs n cycles; with reverse set, every second cycle runs backwards. The completion
 // callback runs once, after the end values are set. All times are seconds on the clock, counted
 // in whole microseconds so 20 ms frames add up exactly.
+//
+// Layout: a tween is filled in place and recycled by its clock, so the common tween (a handful of
+// plain fields, a curve by name, a small completion) allocates nothing once the clock has run a
+// while. Properties read and write their doubles directly; only the accessor form keeps its two
+// functions, beside the list.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/clock/Small_function.h"
 #include "platform/clock/Transitions.h"
 
 namespace kolvex::platform {
@@ -20,7 +27,7 @@ class Juggler;
 
 class Tween {
 public:
-    using Callback = std::function<void()>;
+    using Callback = Small_function;
 
     // A property by reference; it must outlive the tween (give the tween a target object so the
     // clock stops it when that object is destroyed, or remove it yourself).
@@ -40,6 +47,10 @@ public:
     Tween& on_repeat(Callback fn);    // at the end of each cycle but the last
     Tween& on_complete(Callback fn);  // once, at the very end
 
+    ~Tween();
+    Tween(const Tween&) = delete;
+    Tween& operator=(const Tween&) = delete;
+
     std::uint64_t id() const { return id_; }
     double total_time() const;
     bool is_complete() const { return state_ == State::done; }
@@ -47,19 +58,32 @@ public:
 private:
     friend class Juggler;
     enum class State { waiting, running, done };
+    // Values are start + (end - start) * curve: `delta` holds end - start from the moment the
+    // start is read, the same double the expression gives, so every frame's value is that sum.
     struct Property {
-        double* field = nullptr;
-        std::function<double()> get;
-        std::function<void(double)> set;
+        double* field = nullptr;  // null: the next entry of accessors_ (in property order)
         double start = 0;
         double end = 0;
+        double delta = 0;
     };
+    struct Accessor {
+        std::function<double()> get;
+        std::function<void(double)> set;
+    };
+    // Most tweens move at most a unit's five fields (position, turn, scale): kept in place.
+    static constexpr std::size_t properties_in_place = 5;
+
     Tween() = default;
+    void add_property(double* field, double end_value);
+    void read_start(Property& p, std::size_t& accessor);
     void begin();                       // reads the start values
     void apply(std::int64_t at_micros);  // sets the values for a clock time inside the run
     void set_progress(double ratio, bool reversed);
     void set_ease(Transitions::Fn fn);
     std::int64_t next_event() const;    // clock time of the next start, cycle end or completion
+    // Back to a freshly made tween for the clock's spares: callbacks and accessors are destroyed
+    // now (with what they hold), the property room is kept.
+    void recycle();
 
     Juggler* owner_ = nullptr;          // the clock that made it (and owns it)
     std::uint64_t id_ = 0;
@@ -68,9 +92,13 @@ private:
     const void* target_ = nullptr;
     std::weak_ptr<void> target_life_;
     bool has_life_ = false;
-    std::vector<Property> props_;
-    Transitions::Fn ease_;
-    double (*plain_ease_)(double) = nullptr;  // ease_'s function when it holds a plain one
+    Property* props_ = in_place_;       // in_place_ or a heap block of props_room_
+    std::uint32_t props_count_ = 0;
+    std::uint32_t props_room_ = properties_in_place;
+    Property in_place_[properties_in_place];
+    std::vector<Accessor> accessors_;
+    double (*plain_ease_)(double) = nullptr;  // the curve when it is a plain function
+    Transitions::Fn ease_;                     // any other curve (plain_ease_ null)
     std::int64_t created_ = 0;          // clock time the tween was made
     std::int64_t delay_ = 0;
     std::int64_t duration_ = 0;

@@ -10,7 +10,7 @@ Tween& Juggler::tween(const DisplayObject* target, double seconds, std::string_v
     return make_tween(target, target->lifetime(), true, seconds, transition);
 }
 
-Juggler::Id Juggler::delayed_call(const DisplayObject* target, double seconds, std::function<void()> fn) {
+Juggler::Id Juggler::delayed_call(const DisplayObject* target, double seconds, Small_function fn) {
     if (!target) return make_call(nullptr, {}, false, seconds, std::move(fn));
     return make_call(target, target->lifetime(), true, seconds, std::move(fn));
 }
