@@ -61,6 +61,12 @@ TEST_F(Hand_facts_test, RefillAfterTheBattleShrankEqualsAFreshRead) {
     expect_same(kept, fresh(1));
     EXPECT_EQ(kept.owner, 1);
     EXPECT_TRUE(kept.owners_turn);
+
+    // The other side's record of the same settle takes the destroyed list read by the first.
+    card_rules::HandContext other;
+    other.destroyed = {{7, 1, false, 9}, {8, 0, true, 1}};
+    read_hand_facts(0, other, &kept);
+    expect_same(other, fresh(0));
 }
 
 }  // namespace
