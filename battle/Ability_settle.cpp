@@ -177,6 +177,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
         if (B_d::player_lose()[static_cast<std::size_t>(s)]) avatar_dead[static_cast<std::size_t>(s)] = true;
 
     // Hand costs, hand limit, Jewel cost and Jewel uses.
+    const card_rules::HandContext* facts_read = nullptr;  // the destroyed list is read once a settle
     for (int s = 0; s < 2; ++s) {
         const std::size_t i = static_cast<std::size_t>(s);
         const Player_sprite* avatar = B_d::avatar(s);
@@ -192,7 +193,10 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
             card->cost_change.insert(card->cost_change.end(), card->cost_change_default.begin(),
                                      card->cost_change_default.end());
             const std::size_t owner = card->player == 1 ? 1 : 0;
-            if (!read[owner]) read_hand_facts(static_cast<int>(owner), hand_facts_[owner]);
+            if (!read[owner]) {
+                read_hand_facts(static_cast<int>(owner), hand_facts_[owner], facts_read);
+                facts_read = &hand_facts_[owner];
+            }
             read[owner] = true;
             card->change_status(hand_facts_[owner]);
         }

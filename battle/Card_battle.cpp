@@ -28,7 +28,7 @@ card_rules::HandContext Card::hand_context() const {
     return ctx;
 }
 
-void read_hand_facts(int side, card_rules::HandContext& ctx) {
+void read_hand_facts(int side, card_rules::HandContext& ctx, const card_rules::HandContext* read_before) {
     const auto& field = B_d::field_A;
     ctx.owner = side;
     ctx.units_on_board = 0;
@@ -46,6 +46,10 @@ void read_hand_facts(int side, card_rules::HandContext& ctx) {
     ctx.own_avatar_life = 0;
     if (const auto& avatar = field[static_cast<std::size_t>(side)][3])
         ctx.own_avatar_life = avatar->health - avatar->damage;
+    if (read_before) {
+        ctx.destroyed = read_before->destroyed;
+        return;
+    }
     const std::vector<Destroyed_entry>& destroyed = B_d::destroyed_monster();
     ctx.destroyed.clear();
     ctx.destroyed.reserve(destroyed.size());

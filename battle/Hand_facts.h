@@ -6,7 +6,9 @@
 
 namespace kolvex {
 
-// Refills `ctx` for a hand card of `side` (0 or 1), reusing the storage of its destroyed list.
-void read_hand_facts(int side, card_rules::HandContext& ctx);
+// Refills `ctx` for a hand card of `side` (0 or 1), reusing the storage of its destroyed list. With
+// `read_before`, a record refilled earlier in the same settle, its destroyed list is copied instead
+// of read again (nothing in between may change the battle's destroyed list).
+void read_hand_facts(int side, card_rules::HandContext& ctx, const card_rules::HandContext* read_before = nullptr);
 
 }  // namespace kolvex
