@@ -56,6 +56,8 @@ using board_pictures::find;
 constexpr int lights_per_side = 11;
 thread_local std::uint32_t lit_places = 0;
 
+// Callers mark only the 22 lights the end hides (S 0-1; a pick 0-5, a ripple 6 + 0-4): a picture
+// registered under another place's name is left as the end leaves it.
 void mark_lit(int S, int bit) { lit_places |= std::uint32_t{1} << (S * lights_per_side + bit); }
 
 platform::Juggler& clock() { return Board_env::clock(); }
@@ -277,7 +279,7 @@ void B_d::field_selectable_start(int S, int P, int colour, double period, int mo
     if (mode == 1) {
         platform::Image* ripple = find(Family::effecting, S, P);
         if (!ripple) return;
-        mark_lit(S, 6 + P);
+        if (P >= 0 && P <= 4) mark_lit(S, 6 + P);
         clock().remove_tweens(ripple);
         ripple->color = cyan;
         ripple->alpha = 1;
@@ -291,7 +293,7 @@ void B_d::field_selectable_start(int S, int P, int colour, double period, int mo
     }
     platform::Image* pick = find(Family::selectable, S, P);
     if (!pick) return;
-    mark_lit(S, P);
+    if (P >= 0 && P <= 5) mark_lit(S, P);
     clock().remove_tweens(pick);
     pick->color = static_cast<platform::Color>(colour);
     pick->alpha = 0.5;
