@@ -27,19 +27,17 @@ namespace kolvex {
 // Calls each_frame once a clock frame until stopped or until its battle is gone.
 class Battle_frame_loop : public platform::Animatable {
 public:
-    Battle_frame_loop(Battle& battle, std::weak_ptr<bool> alive)
-        : battle_(battle), alive_(std::move(alive)), flag_(alive_.lock().get()) {}
+    Battle_frame_loop(Battle& battle, std::shared_ptr<const bool> alive) : battle_(battle), alive_(std::move(alive)) {}
     // Only the clock steps it, and the clock asks finished() right before every step.
     void advance_time(double) override { battle_.each_frame(); }
-    // Asked a few times a frame. The flag lives while its owner holds it (main thread only), so
-    // once the weak link is known unexpired the flag can be read without taking a share.
-    bool finished() const override { return stopped || !flag_ || alive_.expired() || !*flag_; }
+    // Asked twice a frame. The battle stops the loop and clears its flag as it goes; the loop
+    // shares the flag, so reading it stays safe after the battle is gone.
+    bool finished() const override { return stopped || !*alive_; }
     bool stopped = false;
 
 private:
     Battle& battle_;
-    std::weak_ptr<bool> alive_;
-    const bool* flag_;
+    std::shared_ptr<const bool> alive_;
 };
 
 namespace {

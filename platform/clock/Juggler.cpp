@@ -119,12 +119,12 @@ void Juggler::remove(Id id) {
     // Tweens and calls share one id sequence, so the first match is the only one.
     for (auto& t : tweens_)
         if (t->id_ == id) {
-            t->cancelled_ = dirty_ = true;
+            t->cancelled_ = dirty_tweens_ = true;
             return;
         }
     for (auto& c : calls_)
         if (c->id == id) {
-            c->cancelled = dirty_ = true;
+            c->cancelled = dirty_calls_ = true;
             return;
         }
 }
@@ -137,14 +137,14 @@ std::uint64_t Juggler::target_bit(const void* target) {
 void Juggler::remove_tweens(const void* target) {
     if (!target || !(tween_targets_ & target_bit(target))) return;
     for (auto& t : tweens_)
-        if (t->target_ == target) t->cancelled_ = dirty_ = true;
+        if (t->target_ == target) t->cancelled_ = dirty_tweens_ = true;
 }
 void Juggler::remove_tweens(const DisplayObject* target) { remove_tweens(static_cast<const void*>(target)); }
 
 void Juggler::remove_delayed_calls(const void* target) {
     if (!target || !(call_targets_ & target_bit(target))) return;
     for (auto& c : calls_)
-        if (c->target == target) c->cancelled = dirty_ = true;
+        if (c->target == target) c->cancelled = dirty_calls_ = true;
 }
 void Juggler::remove_delayed_calls(const DisplayObject* target) {
     remove_delayed_calls(static_cast<const void*>(target));
@@ -173,7 +173,7 @@ void Juggler::purge() {
         if (i < stepping_ && animatables_[i]) retired_.emplace_back(i, std::move(animatables_[i]));
         animatables_[i].reset();
     }
-    dirty_ = true;
+    dirty_calls_ = dirty_tweens_ = true;
     due_.clear();  // every entry is stale now
     if (!in_advance_) sweep();
 }
@@ -227,7 +227,7 @@ Tween* Juggler::due_tween(const Due& d) {
     Tween* t = by_seq(tweens_, d.seq, [](const Tween& x) { return x.seq_; });
     if (!t || t->stamp_ != d.stamp || t->cancelled_ || t->state_ == Tween::State::done) return nullptr;
     if (t->has_life_ && t->target_life_.expired()) {
-        t->cancelled_ = dirty_ = true;
+        t->cancelled_ = dirty_tweens_ = true;
         return nullptr;
     }
     return t;
@@ -237,7 +237,7 @@ Juggler::Call* Juggler::due_call(const Due& d) {
     Call* c = by_seq(calls_, d.seq, [](const Call& x) { return x.seq; });
     if (!c || c->cancelled) return nullptr;
     if (c->has_life && c->life.expired()) {
-        c->cancelled = dirty_ = true;
+        c->cancelled = dirty_calls_ = true;
         return nullptr;
     }
     return c;
@@ -257,36 +257,48 @@ void Juggler::compact_due() {
     std::make_heap(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return later(a, b); });
 }
 
-void Juggler::erase_dead() {
-    if (!dirty_) return;
-    dirty_ = false;
-    // The target bits are gathered again from what stays.
-    call_targets_ = tween_targets_ = 0;
+namespace {
+// Moves the entries `gone` says are gone to `out`, keeping the order of the rest.
+template <typename T, typename Gone>
+void erase_from(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_ptr<T>>& out, Gone gone) {
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < calls_.size(); ++i) {
-        std::unique_ptr<Call>& c = calls_[i];
-        if (c->cancelled || (c->has_life && c->life.expired())) {
-            gone_calls_.push_back(std::move(c));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (gone(*list[i])) {
+            out.push_back(std::move(list[i]));
             continue;
         }
-        call_targets_ |= target_bit(c->target);
-        if (kept != i) calls_[kept] = std::move(c);
+        if (kept != i) list[kept] = std::move(list[i]);
         ++kept;
     }
-    calls_.resize(kept);
-    kept = 0;
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        std::unique_ptr<Tween>& t = tweens_[i];
-        if (t->cancelled_ || t->state_ == Tween::State::done || (t->has_life_ && t->target_life_.expired())) {
-            if (t->state_ == Tween::State::running) --running_;
-            gone_tweens_.push_back(std::move(t));
-            continue;
-        }
-        tween_targets_ |= target_bit(t->target_);
-        if (kept != i) tweens_[kept] = std::move(t);
-        ++kept;
+    list.resize(kept);
+}
+}  // namespace
+
+void Juggler::erase_dead() {
+    // Each list is scanned only when one of its own was marked: the engine's waits end a call on
+    // many frames in which no tween ends. The target bits are gathered again from what stays.
+    if (dirty_calls_) {
+        dirty_calls_ = false;
+        call_targets_ = 0;
+        erase_from(calls_, gone_calls_, [this](const Call& c) {
+            if (c.cancelled || (c.has_life && c.life.expired())) return true;
+            call_targets_ |= target_bit(c.target);
+            return false;
+        });
     }
-    tweens_.resize(kept);
+    if (dirty_tweens_) {
+        dirty_tweens_ = false;
+        tween_targets_ = 0;
+        erase_from(tweens_, gone_tweens_, [this](const Tween& t) {
+            if (t.cancelled_ || t.state_ == Tween::State::done || (t.has_life_ && t.target_life_.expired())) {
+                if (t.state_ == Tween::State::running) --running_;
+                return true;
+            }
+            tween_targets_ |= target_bit(t.target_);
+            return false;
+        });
+    }
+    if (gone_calls_.empty() && gone_tweens_.empty()) return;
     // Now that both lists are whole, let go of the erased ones: a callback's captures may be the
     // last owners of objects whose destruction reaches the clock again (even this routine).
     std::vector<std::unique_ptr<Call>> calls_out;
@@ -329,11 +341,27 @@ void Juggler::advance_frame() {
     now_ = end;
     event_time_ = end;
     if (running_ != 0) set_values();
-    step_animatables();
+    // The list only grows or has slots emptied while the frame runs, so slot i holds the
+    // animatable it held at the frame's start unless that one was removed (see step_retired).
+    for (std::size_t i = 0; i < stepping_; ++i) {
+        Animatable* a = animatables_[i].get();
+        if (!a) {
+            step_retired(i);
+        } else if (!a->finished()) {
+            a->advance_time(frame_seconds);
+        }
+    }
     in_advance_ = false;
     ++frames_;
     stepping_ = 0;
-    sweep();
+    // The sweep, each part only when it has something to do.
+    if (dirty_calls_ || dirty_tweens_) erase_dead();
+    for (const auto& a : animatables_)
+        if (!a || a->finished()) {
+            sweep_animatables();
+            break;
+        }
+    if (!retired_.empty()) release_retired();
     if (due_.size() > 64) compact_due();
 }
 
@@ -362,7 +390,7 @@ void Juggler::fire_due(std::int64_t end) {
         due_.pop_back();
         event_time_ = std::max(d.when, now_);
         if (call) {
-            call->cancelled = dirty_ = true;  // fired: it never runs again
+            call->cancelled = dirty_calls_ = true;  // fired: it never runs again
             Small_function fn = std::move(call->fn);
             fn();
             continue;
@@ -398,7 +426,7 @@ void Juggler::fire_due(std::int64_t end) {
         } else {
             t->state_ = Tween::State::done;
             --running_;
-            dirty_ = true;
+            dirty_tweens_ = true;
             if (t->on_update_) {
                 Tween::Callback cb = std::move(t->on_update_);
                 cb();
@@ -419,7 +447,7 @@ void Juggler::set_values() {
         Tween* t = tweens_[i].get();
         if (t->cancelled_ || t->state_ != Tween::State::running) continue;
         if (t->has_life_ && t->target_life_.expired()) {
-            t->cancelled_ = dirty_ = true;
+            t->cancelled_ = dirty_tweens_ = true;
             continue;
         }
         if (t->cycle_start_ > now_) continue;  // inside a repeat delay
@@ -432,20 +460,12 @@ void Juggler::set_values() {
     }
 }
 
-void Juggler::step_animatables() {
-    // The list only grows or has slots emptied while the frame runs, so slot i holds the
-    // animatable it held at the frame's start unless that one was removed (and maybe added again:
-    // then it still steps here, at its old place).
-    for (std::size_t i = 0; i < stepping_; ++i) {
-        Animatable* a = animatables_[i].get();
-        if (!a) {
-            for (const auto& [slot, was] : retired_)
-                if (slot == i) a = was.get();
-            if (!a || !contains(a)) continue;
-        }
-        if (a->finished()) continue;
-        a->advance_time(frame_seconds);
-    }
+void Juggler::step_retired(std::size_t slot) {
+    // Removed during this frame: it still steps here, at its old place, if it was added again.
+    Animatable* a = nullptr;
+    for (const auto& [at, was] : retired_)
+        if (at == slot) a = was.get();
+    if (a && contains(a) && !a->finished()) a->advance_time(frame_seconds);
 }
 
 void Juggler::sweep() {

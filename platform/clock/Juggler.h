@@ -138,15 +138,15 @@ private:
     Call* due_call(const Due& d);
     // Drops the stale entries once they outnumber the live tweens and calls.
     void compact_due();
-    // The steps of advance_frame (see the order above): the callbacks due up to `end`, the
-    // running tweens' values at the frame's end, the animatables present at the frame's start.
+    // Steps of advance_frame (see the order above): the callbacks due up to `end`, the running
+    // tweens' values at the frame's end, an animatable removed from `slot` during the frame.
     void fire_due(std::int64_t end);
     void set_values();
-    void step_animatables();
+    void step_retired(std::size_t slot);
     // Erases what has fired, ended or was removed, in place (registration order is kept). Runs
     // only when something was marked so since the last time: a frame in which nothing ended
-    // scans nothing. A tween or call whose target died unnoticed is erased with the next batch
-    // (every query checks the target itself, so it counts as gone at once). What is erased is let
+    // scans nothing. A tween or call whose target died unnoticed is erased with the next batch of
+    // its list (every query checks the target itself, so it counts as gone at once). What is erased is let
     // go of (its callbacks destroyed) only once both lists are whole again.
     void erase_dead();
     // Drops the animatables that were removed or report finished() (kept until the sweep ends).
@@ -176,7 +176,9 @@ private:
     std::int64_t now_ = 0;
     std::int64_t event_time_ = 0;
     bool in_advance_ = false;
-    bool dirty_ = false;  // some tween or call was marked fired, ended, removed or orphaned
+    // Some call / tween was marked fired, ended, removed or orphaned since the last erase_dead.
+    bool dirty_calls_ = false;
+    bool dirty_tweens_ = false;
     long long frames_ = 0;
     std::uint64_t next_seq_ = 1;
     Id next_id_ = 1;

@@ -1,7 +1,7 @@
 #pragma once
 // A move-only `void()` callable for the clock's delayed calls and tween callbacks. A callable of
-// up to `capacity` bytes that moves without throwing (a few pointers, a weak link and a wrapped
-// std::function: what the game's waits capture) is kept in place, so scheduling it allocates
+// up to `capacity` bytes that moves without throwing (a few pointers and numbers, a weak link and
+// a wrapped std::function or a value: what the game's waits capture) is kept in place, so scheduling it allocates
 // nothing; a larger one is kept on the heap. It is empty when made by default, from nullptr or
 // from an empty std::function or function pointer; calling an empty one does nothing.
 #include <cstddef>
@@ -14,7 +14,7 @@ namespace kolvex::platform {
 
 class Small_function {
 public:
-    static constexpr std::size_t capacity = 48;
+    static constexpr std::size_t capacity = 64;
 
     Small_function() noexcept = default;
     Small_function(std::nullptr_t) noexcept {}  // NOLINT: an empty callback reads as nullptr

@@ -118,9 +118,7 @@ void Tween::begin() {
     for (std::uint32_t i = 0; i < props_count_; ++i) read_start(props_[i], accessor);
 }
 
-void Tween::set_progress(double ratio, bool reversed) {
-    const double at = reversed ? 1.0 - ratio : ratio;
-    const double k = plain_ease_ ? plain_ease_(at) : ease_ ? ease_(at) : at;
+void Tween::set_with_accessors(double k) {
     std::size_t accessor = 0;
     // By index: a setter may add a property to this tween (the room can move).
     for (std::uint32_t i = 0; i < props_count_; ++i) {
@@ -132,6 +130,18 @@ void Tween::set_progress(double ratio, bool reversed) {
             accessors_[accessor++].set(v);
         }
     }
+}
+
+// Called once per running tween and frame: kept in one piece with its fast loop.
+inline void Tween::set_progress(double ratio, bool reversed) {
+    const double at = reversed ? 1.0 - ratio : ratio;
+    const double k = plain_ease_ ? plain_ease_(at) : ease_ ? ease_(at) : at;
+    if (!accessors_.empty()) {
+        set_with_accessors(k);
+        return;
+    }
+    // Plain fields only (nearly every tween): nothing called can change the list.
+    for (const Property *p = props_, *end = props_ + props_count_; p != end; ++p) *p->field = p->start + p->delta * k;
 }
 
 void Tween::apply(std::int64_t at) {

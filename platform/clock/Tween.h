@@ -79,6 +79,7 @@ private:
     void begin();                       // reads the start values
     void apply(std::int64_t at_micros);  // sets the values for a clock time inside the run
     void set_progress(double ratio, bool reversed);
+    void set_with_accessors(double k);  // every property, through the accessors where set
     void set_ease(Transitions::Fn fn);
     std::int64_t next_event() const;    // clock time of the next start, cycle end or completion
     // Back to a freshly made tween for the clock's spares: callbacks and accessors are destroyed
