@@ -58,7 +58,8 @@ public:
     Juggler(const Juggler&) = delete;
     Juggler& operator=(const Juggler&) = delete;
 
-    // New tweens, configured through the returned reference (valid until the tween ends).
+    // New tweens, configured through the returned reference: valid until the tween ends, after
+    // which the clock may hand the same object out again for a new tween.
     Tween& tween(double seconds, std::string_view transition = Transitions::linear);
     Tween& tween(const DisplayObject* target, double seconds, std::string_view transition = Transitions::linear);
     Tween& tween(const void* target, double seconds, std::string_view transition = Transitions::linear);

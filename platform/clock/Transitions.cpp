@@ -126,6 +126,8 @@ struct Cached {
     Transitions::Plain plain = nullptr;
 };
 
+// The curve of that name from the thread's cache. The reference is for immediate use: the cache
+// grows at the next new name.
 const Cached& cached(std::string_view name) {
     thread_local std::vector<Cached> cache;
     thread_local unsigned cached_generation = 0;
@@ -152,7 +154,6 @@ const Cached& cached(std::string_view name) {
 }
 }  // namespace
 
-// The reference is used at once: the cache may grow at the next new name.
 Transitions::Fn Transitions::get(std::string_view name) { return cached(name).fn; }
 
 Transitions::Plain Transitions::plain(std::string_view name) { return cached(name).plain; }
