@@ -54,6 +54,9 @@ public:
     // step; a virtual call is far cheaper than a cast through the display hierarchy).
     virtual Monster_sprite* as_monster() { return nullptr; }
     virtual Player_sprite* as_avatar() { return nullptr; }
+    // The same question without the virtual call, for B_d::monster (asked for every cell many
+    // times a settle): true for a Monster_sprite.
+    bool is_monster() const { return monster_kind_; }
 
 protected:
     virtual void redraw() = 0;
@@ -64,6 +67,7 @@ protected:
     std::shared_ptr<New_Sprite> main_, back_, effect_, shield_layer_;
     std::shared_ptr<platform::Image> attack_plate_, health_plate_, shield_;
     std::vector<std::shared_ptr<platform::Image>> status_;
+    bool monster_kind_ = false;  // set by Monster_sprite
 };
 
 }  // namespace kolvex

@@ -27,6 +27,7 @@ std::string picture_name(int card_number) {
 }  // namespace
 
 Monster_sprite::Monster_sprite(int card_number, int owner) {
+    monster_kind_ = true;
     player = owner;
     unit_rules::take_card(*this, *this, card_number, Board_env::card_row(card_number));
     if (!shown()) return;  // a battle without a board: no pictures (see Field_sprite)

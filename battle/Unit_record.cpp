@@ -99,13 +99,13 @@ std::vector<int> monster_icons(const Unit_record& unit, const Monster_fields& mo
     return icons;
 }
 
-std::string attack_colour(const Unit_record& unit) {
+std::string_view attack_colour(const Unit_record& unit) {
     if (unit.attack > unit.attack_default) return "green";
     if (unit.attack < unit.attack_default) return "blue";
     return "white";
 }
 
-std::string life_colour(const Unit_record& unit) {
+std::string_view life_colour(const Unit_record& unit) {
     if (unit.damage > 0) return "red";
     if (unit.health < unit.health_default) return "blue";
     if (unit.health > unit.health_default) return "green";

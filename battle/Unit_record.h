@@ -6,6 +6,7 @@
 // here are the pieces of that rebuild which belong to the record itself.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/value.h"
@@ -129,25 +130,31 @@ std::vector<int> avatar_icons(const Unit_record& unit, IsBlessing is_blessing);
 constexpr double icon_x(int k) { return -28 + 30 * k; }
 constexpr double icon_y = -28;
 
-// Digit colours of the two numbers.
-std::string attack_colour(const Unit_record& unit);
-std::string life_colour(const Unit_record& unit);
+// Digit colours of the two numbers (constant names).
+std::string_view attack_colour(const Unit_record& unit);
+std::string_view life_colour(const Unit_record& unit);
 
 // ---- template definition ---------------------------------------------------------------------
 template <class IsBlessing>
 std::vector<int> avatar_icons(const Unit_record& unit, IsBlessing is_blessing) {
     using namespace unit_skill;
+    // An avatar is redrawn at every settle: one walk over the skill list marks what each icon asks.
+    bool palsied = false, armoured = false, untouchable = false, boon = false, ill = false, hidden = false;
+    for (const int id : unit.skill) {
+        palsied = palsied || id == palsy;
+        armoured = armoured || id == armour || id == great_armour || id == super_armour;
+        untouchable = untouchable || id == invincible;
+        boon = boon || id == 384 || id == 107 || id == 396 || id == 399;
+        ill = ill || id == illness || id == great_illness || id == super_illness;
+        hidden = hidden || id == camouflage;
+    }
     std::vector<int> icons;
-    const auto has = [&](std::initializer_list<int> ids) {
-        return std::any_of(ids.begin(), ids.end(), [&](int id) { return unit.has_skill(id); });
-    };
-    if (has({palsy})) icons.push_back(2);
-    if (has({armour, great_armour, super_armour})) icons.push_back(3);
-    if (has({invincible})) icons.push_back(7);
-    const bool boon = has({384, 107, 396, 399});
+    if (palsied) icons.push_back(2);
+    if (armoured) icons.push_back(3);
+    if (untouchable) icons.push_back(7);
     if (boon) icons.push_back(4);
-    if (has({illness, great_illness, super_illness})) icons.push_back(5);
-    if (has({camouflage})) icons.push_back(6);
+    if (ill) icons.push_back(5);
+    if (hidden) icons.push_back(6);
     // A blessing in the skill list shows the same boon icon; once is enough, in its earlier slot.
     if (!boon && std::any_of(unit.skill.begin(), unit.skill.end(), is_blessing)) icons.push_back(4);
     return icons;

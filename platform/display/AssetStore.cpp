@@ -174,8 +174,13 @@ bool AssetStore::first_report(std::string_view what, std::string_view name) cons
 
 void AssetStore::report_missing(std::string_view what, std::string_view name) const {
     if (!first_report(what, name)) return;
-    Log::warning("assets", (name_.empty() ? std::string("store") : name_) + ": no " + std::string(what) + " " +
-                               std::string(name));
+    // "assets: <store>: no <what> <name>", built once: a store made per battle reports its
+    // misses afresh every battle.
+    const std::string_view store = name_.empty() ? std::string_view("store") : std::string_view(name_);
+    std::string line;
+    line.reserve(8 + store.size() + 5 + what.size() + 1 + name.size());
+    line.append("assets: ").append(store).append(": no ").append(what).append(" ").append(name);
+    Log::write(LogLevel::warning, line);
 }
 
 bool AssetStore::has_texture(std::string_view name) const { return find_texture(name) != nullptr; }
