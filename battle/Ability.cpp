@@ -86,40 +86,7 @@ const Value& Play_answer::default_select_array() {
     return flags;
 }
 
-namespace {
-// Default flag lists no answer holds now, ready for the next one (a few: calls nest shallowly).
-// An answer that outlives the list at the thread's end simply frees its own flags.
-thread_local bool spare_flags_gone = false;
-struct Spare_flags {
-    std::vector<Value> list;
-    ~Spare_flags() { spare_flags_gone = true; }
-};
-thread_local Spare_flags spare_flags;
-constexpr std::size_t spare_flags_kept = 16;
-}  // namespace
-
-bool Play_answer::holds_default_flags(const Value& flags) {
-    if (!flags.is_array() || flags.size() != 2) return false;
-    for (const Value& row : flags) {
-        if (!row.is_array() || row.size() != 4) return false;
-        for (const Value& flag : row)
-            if (!flag.is_boolean() || flag.get<bool>()) return false;
-    }
-    return true;
-}
-
-Value Play_answer::take_default_flags() {
-    if (spare_flags_gone || spare_flags.list.empty()) return default_select_array();
-    Value flags = std::move(spare_flags.list.back());
-    spare_flags.list.pop_back();
-    return flags;
-}
-
-void Play_answer::give_back_flags(Value& flags) {
-    if (spare_flags_gone || !flags.is_array()) return;
-    if (spare_flags.list.size() < spare_flags_kept && holds_default_flags(flags))
-        spare_flags.list.push_back(std::move(flags));
-}
+const Value& Select_flags::value() const { return held_ ? flags_ : Play_answer::default_select_array(); }
 
 Play_answer Ability::play(int num, int P, bool check, const Value& A, int step) {
     Ability_step s;

@@ -6,6 +6,53 @@
 
 namespace kolvex {
 
+// The target flags of a check answer. Most answers keep the default (two rows of four false
+// flags) and hold no list of their own: the default reads as one shared list, so answers made by
+// the thousand in a battle build and free nothing for it.
+class Select_flags {
+public:
+    Select_flags() = default;
+
+    // The flags as a list: the ones set, or the shared default.
+    const Value& value() const;
+    operator const Value&() const { return value(); }
+
+    bool is_default() const { return !held_; }
+    void reset() {
+        if (held_) {
+            release(flags_);
+            flags_ = Value();
+            held_ = false;
+        }
+    }
+    void set(Value flags) {
+        release(flags_);
+        flags_ = std::move(flags);
+        held_ = true;
+    }
+
+    // Copies and moves carry the held list; a moved-from answer reads as the default again.
+    Select_flags(const Select_flags&) = default;
+    Select_flags(Select_flags&& o) noexcept : flags_(std::move(o.flags_)), held_(o.held_) { o.held_ = false; }
+    Select_flags& operator=(const Select_flags&) = default;
+    Select_flags& operator=(Select_flags&& o) noexcept {
+        if (this != &o) {
+            set(std::move(o.flags_));
+            held_ = o.held_;
+            o.held_ = false;
+        }
+        return *this;
+    }
+    ~Select_flags() { release(flags_); }
+
+    friend bool operator==(const Select_flags& a, const Select_flags& b) { return a.value() == b.value(); }
+    friend bool operator==(const Select_flags& a, const Value& b) { return a.value() == b; }
+
+private:
+    Value flags_;
+    bool held_ = false;
+};
+
 // The check-mode answer of play: check 0 usable without a target, 1 usable with the targets
 // flagged in select_array, 2 not usable. The default is check 0 with two rows of four false flags.
 struct Play_answer {
@@ -13,44 +60,19 @@ struct Play_answer {
     static const Value& default_select_array();
 
     int check = 0;
-    Value select_array;
+    Select_flags select_array;
 
-    // Every dispatcher call carries an answer: the default flags' storage is kept per thread and
-    // handed from one answer to the next instead of being built and torn down each time.
-    Play_answer() : select_array(take_default_flags()) {}
-    explicit Play_answer(int check_code) : Play_answer() { check = check_code; }
-    Play_answer(const Play_answer&) = default;
-    Play_answer(Play_answer&&) = default;
-    Play_answer& operator=(const Play_answer&) = default;
-    Play_answer& operator=(Play_answer&&) = default;
-    ~Play_answer() {
-        give_back_flags(select_array);
-        release(select_array);
-    }
+    Play_answer() = default;
+    explicit Play_answer(int check_code) : check(check_code) {}
 
-    // Back to the default, keeping the flags' storage when they already hold it.
+    // Back to the default.
     void reset() {
         check = 0;
-        if (!holds_default_flags(select_array)) {
-            release(select_array);
-            select_array = default_select_array();
-        }
+        select_array.reset();
     }
 
-    // Sets the flags of a check answer, handing the default ones back for a later answer.
-    void set_select_array(Value flags) {
-        give_back_flags(select_array);
-        release(select_array);
-        select_array = std::move(flags);
-    }
-
-    // Whether `flags` equals default_select_array(), read without the general comparison.
-    static bool holds_default_flags(const Value& flags);
-
-private:
-    static Value take_default_flags();
-    // Keeps `flags` for a later answer when they still are the default ones.
-    static void give_back_flags(Value& flags);
+    // Sets the flags of a check answer.
+    void set_select_array(Value flags) { select_array.set(std::move(flags)); }
 };
 
 struct Ability_step {

@@ -16,10 +16,16 @@ struct Facts {
     std::vector<Table_facts::Card> cards;
 };
 
-thread_local Facts facts;
-// S_d::tables_version() the facts were read at; 0: never read. Apart from the facts, as a plain
-// number, so the check each reader makes costs no per-thread set-up test.
+// S_d::tables_version() the facts were read at; 0: never read. The readers reach the facts through
+// a plain per-thread pointer, so a call costs no per-thread set-up test; the owner is reached only
+// when the tables are read again.
 constinit thread_local std::uint64_t facts_version = 0;
+constinit thread_local const Facts* facts_read = nullptr;
+
+Facts& facts_owner() {
+    thread_local Facts facts;
+    return facts;
+}
 
 int ability_of(const Value& row) {
     if (!row.is_array() || row.size() <= skill_column::ability || !row[skill_column::ability].is_number()) return -1;
@@ -61,13 +67,18 @@ void read_tables(Facts& f) {
     }
 }
 
-const Facts& current() {
-    const std::uint64_t now = S_d::tables_version();
-    if (facts_version != now) {
-        read_tables(facts);
-        facts_version = S_d::tables_version();
-    }
-    return facts;
+[[gnu::noinline]] const Facts& read_again() {
+    Facts& f = facts_owner();
+    read_tables(f);
+    facts_version = S_d::tables_version();
+    facts_read = &f;
+    return f;
+}
+
+inline const Facts& current() {
+    if (facts_version != S_d::tables_version()) [[unlikely]]
+        return read_again();
+    return *facts_read;
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ class Notifications;
 class UrlVariables;
 }  // namespace platform
 
+namespace s_d_detail {
+// The number S_d::tables_version reads; moved only by S_d's table set-ups.
+extern constinit thread_local std::uint64_t card_skill_version;
+}  // namespace s_d_detail
+
 class S_d {
 public:
     using Point = platform::Point;
@@ -101,7 +106,7 @@ public:
     // This thread's count of card and skill table replacements (1 before the first; every
     // parse_tables or defer_tables counts as one): typed facts read off those two tables are read
     // again when it moves.
-    static std::uint64_t tables_version();
+    static std::uint64_t tables_version() { return s_d_detail::card_skill_version; }
     static const Value& tutorial_data();
     static void tutorial_data(Value value);
     static const Value& gem_data();

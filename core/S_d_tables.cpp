@@ -10,6 +10,10 @@
 
 namespace kolvex {
 
+// S_d::tables_version: moved by every set-up and by setting the card or skill table. Parsing a
+// table at its first read does not move it: the set-up before already did.
+constinit thread_local std::uint64_t s_d_detail::card_skill_version = 1;
+
 namespace {
 
 // Positions in TableParser::layouts(), which lists the nine parsed tables first.
@@ -38,11 +42,6 @@ struct Tables {
     std::array<std::string, kSettingsRows.size()> settings_rows;
 };
 
-// S_d::tables_version: moved by every set-up and by setting the card or skill table. Parsing a
-// table at its first read does not move it: the set-up before already did. A plain per-thread
-// number apart from the tables, so the readers that ask it per call pay no set-up check.
-constinit thread_local std::uint64_t card_skill_version = 1;
-
 Tables& tables() {
     thread_local Tables t;
     return t;
@@ -60,7 +59,7 @@ void fill_configuration(Value& rows, const Tables& t) {
 
 // A new set-up of every table: the settings rows as they are now, and a new tables_version.
 void start_set_up(Tables& t) {
-    ++card_skill_version;
+    ++s_d_detail::card_skill_version;
     const Settings& s = Settings::current();
     for (std::size_t k = 0; k < kSettingsRows.size(); ++k) t.settings_rows[k] = s.*kSettingsRows[k].value;
 }
@@ -91,7 +90,7 @@ void set_table(std::size_t table, Value rows) {
     Tables& t = tables();
     t.unread &= ~(1u << table);
     t.rows[table] = std::move(rows);
-    if (table == id::card || table == id::skill) ++card_skill_version;
+    if (table == id::card || table == id::skill) ++s_d_detail::card_skill_version;
 }
 
 }  // namespace
@@ -112,8 +111,6 @@ void S_d::defer_tables(TableSource source) {
     t.source = std::move(source);
     t.unread = (1u << id::count) - 1;
 }
-
-std::uint64_t S_d::tables_version() { return card_skill_version; }
 
 const Value& S_d::card_data() { return table(id::card); }
 void S_d::card_data(Value value) { set_table(id::card, std::move(value)); }

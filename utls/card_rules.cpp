@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <set>
 
@@ -16,40 +17,72 @@ void report(const char* what, long long id) {
 
 // ---- hand card values ----
 
-// The card's kind, read once per evaluation rather than once per cost code.
-struct Kind {
-    bool monster;
-    bool spell;
+// Cost change of the listed cost codes by the card's kind (monster, spell, other), and the codes
+// that read the battle: a settle evaluates every hand card with the avatar's whole skill list in
+// front of its own codes, so each code is one table read.
+enum Code_reads : unsigned char { reads_nothing = 0, reads_units = 1, reads_hand = 2, reads_once = 3 };
+struct Code_change {
+    signed char by_kind[3] = {0, 0, 0};
+    Code_reads reads = reads_nothing;
 };
+constexpr std::size_t cost_code_count = 486;
+constexpr std::array<Code_change, cost_code_count> cost_codes = [] {
+    std::array<Code_change, cost_code_count> t{};
+    const auto all = [&t](std::size_t code, int change) {
+        t[code].by_kind[0] = t[code].by_kind[1] = t[code].by_kind[2] = static_cast<signed char>(change);
+    };
+    t[24].by_kind[0] = -1;
+    all(146, -1);
+    t[25].reads = reads_units;
+    t[93].by_kind[0] = -1;
+    t[60].by_kind[0] = -2;
+    t[333].by_kind[0] = 4;
+    t[304].by_kind[0] = 2;
+    t[129].by_kind[1] = 4;
+    all(485, 4);
+    t[306].reads = reads_once;  // -2, a single time per evaluation
+    t[298].by_kind[1] = -1;
+    all(106, 1);
+    all(50, 1);
+    t[61].reads = reads_hand;
+    all(59, -1);
+    all(51, -1);
+    all(52, -3);
+    all(49, -100);
+    t[396].by_kind[0] = 2;
+    return t;
+}();
 
-// Cost change of one listed cost code; `once_306` makes 306 count a single time per evaluation.
-int cost_code_change(int code, Kind kind, const HandContext& ctx, bool& seen_306) {
-    switch (code) {
-        case 24: return kind.monster ? -1 : 0;
-        case 146: return -1;
-        case 25: return -ctx.units_on_board;
-        case 93: return kind.monster ? -1 : 0;
-        case 60: return kind.monster ? -2 : 0;
-        case 333: return kind.monster ? 4 : 0;
-        case 304: return kind.monster ? 2 : 0;
-        case 129: return kind.spell ? 4 : 0;
-        case 485: return 4;
-        case 306:
+int read_change(Code_reads reads, const HandContext& ctx, bool& seen_306) {
+    switch (reads) {
+        case reads_units: return -ctx.units_on_board;
+        case reads_hand: return -ctx.own_hand_size;
+        case reads_once:
             if (seen_306) return 0;
             seen_306 = true;
             return -2;
-        case 298: return kind.spell ? -1 : 0;
-        case 106:
-        case 50: return 1;
-        case 61: return -ctx.own_hand_size;
-        case 59:
-        case 51: return -1;
-        case 52: return -3;
-        case 49: return -100;
-        case 396: return kind.monster ? 2 : 0;
-        default: return 0;
+        case reads_nothing: break;
     }
+    return 0;
 }
+
+// The card's own cost skills as bits, by skill id: a settle evaluates every hand card, and a table
+// read per listed skill replaces a chain of comparisons.
+enum Own_cost_skill : unsigned char {
+    own_61 = 1, own_366 = 2, own_183 = 4, own_357 = 8, own_479 = 16, own_475 = 32, own_426 = 64
+};
+constexpr std::size_t own_cost_ids = 480;
+constexpr std::array<unsigned char, own_cost_ids> own_cost_bits = [] {
+    std::array<unsigned char, own_cost_ids> bits{};
+    bits[61] = own_61;
+    bits[366] = own_366;
+    bits[183] = own_183;
+    bits[357] = own_357;
+    bits[479] = own_479;
+    bits[475] = own_475;
+    bits[426] = own_426;
+    return bits;
+}();
 
 std::string_view colour_of(int value, int printed, bool cheaper_is_green) {
     if (value == printed) return "white";
@@ -140,24 +173,21 @@ HandValues hand_card_values(const HandCardView& card, const HandContext& ctx) {
     }
 
     bool seen_306 = false;
-    const Kind kind{card.type == "monster", card.type == "spell"};
-    for (int code : card.cost_change) cost += cost_code_change(code, kind, ctx, seen_306);
+    const std::size_t kind = card.type == "monster" ? 0 : card.type == "spell" ? 1 : 2;
+    for (const int code : card.cost_change) {
+        if (code < 0 || static_cast<std::size_t>(code) >= cost_code_count) continue;
+        const Code_change& c = cost_codes[static_cast<std::size_t>(code)];
+        cost += c.by_kind[kind];
+        if (c.reads != reads_nothing) [[unlikely]]
+            cost += read_change(c.reads, ctx, seen_306);
+    }
 
     // The card's own cost skills, found in one pass over its list (each counts once).
-    bool has_61 = false, has_366 = false, has_183 = false, has_357 = false, has_479 = false, has_475 = false,
-         has_426 = false;
-    for (const int id : card.skills) {
-        switch (id) {
-            case 61: has_61 = true; break;
-            case 366: has_366 = true; break;
-            case 183: has_183 = true; break;
-            case 357: has_357 = true; break;
-            case 479: has_479 = true; break;
-            case 475: has_475 = true; break;
-            case 426: has_426 = true; break;
-            default: break;
-        }
-    }
+    unsigned own = 0;
+    for (const int id : card.skills)
+        if (id >= 0 && static_cast<std::size_t>(id) < own_cost_ids) own |= own_cost_bits[static_cast<std::size_t>(id)];
+    const bool has_61 = own & own_61, has_366 = own & own_366, has_183 = own & own_183, has_357 = own & own_357,
+               has_479 = own & own_479, has_475 = own & own_475, has_426 = own & own_426;
     if (has_61) cost -= ctx.own_hand_size;
     if (has_366 && ctx.owners_turn) cost -= ctx.used_card_this_turn;
     if (has_183 && ctx.own_avatar_life <= 10) cost -= 5;
