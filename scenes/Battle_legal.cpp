@@ -246,7 +246,14 @@ std::vector<Value> Battle::legal_actions(int P) {
     return out;
 }
 
-Value Battle::entry_value(const Legal_entry& e) { return Value::array({e[0], e[1], e[2], e[3], e[4]}); }
+Value Battle::entry_value(const Legal_entry& e) {
+    // Filled in place: a list written from braces builds each item twice.
+    Value v(Value::value_t::array);
+    Value::array_t& items = v.get_ref<Value::array_t&>();
+    items.reserve(e.size());
+    for (const int n : e) items.emplace_back(n);
+    return v;
+}
 
 Play_answer Battle::jewel_check(int P) {
     const int power = jewel_power(P);
