@@ -321,7 +321,7 @@ void Battle::take_cpu_reply(int request, Value entry, int kind) {
         }
     }
     // A turn end is logged in its one form, whoever wrote it.
-    if (entry[0] == 2) entry = Value::array({2, 0, 0, 0, 0});
+    if (entry[0] == 2) entry = entry_value({2, 0, 0, 0, 0});
     write(std::move(entry));
 }
 

@@ -342,6 +342,7 @@ private:
     bool legal_memo_on_ = false;
     int legal_memo_side_ = -1;
     std::vector<Legal_entry> legal_memo_;
+    std::vector<Card*> legal_hand_;  // the listing's sorted hand, kept between listings
 
     // Battle_replay.cpp
     void attach_replay_touches();

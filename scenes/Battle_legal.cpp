@@ -132,20 +132,32 @@ Battle::Actions Battle::action_enable(int P, int cell) {
     return a + mv >= 1 ? none : both;
 }
 
-std::vector<int> Battle::attack_targets(int P, int place) {
+namespace {
+
+// At most four places (three cells and the avatar), kept without the heap: the listing asks for
+// them for every unit on every decision.
+struct Places {
+    std::array<int, 4> at{};
+    std::size_t n = 0;
+    void push_back(int p) { at[n++] = p; }
+    bool empty() const { return n == 0; }
+    const int* begin() const { return at.data(); }
+    const int* end() const { return at.data() + n; }
+};
+
+void attack_places(int P, int place, Places& out) {
     const int O = 1 - P;
     const Unit_record* A = unit(P, place);
-    if (!A) return {};
+    if (!A) return;
     const bool avatar_attacker = place == 3;
     const int facing = avatar_attacker ? 1 : 2 - place;
-    std::vector<int> out;
     if (A->has_skill(skill::straight)) {
         const int f = place == 1 || avatar_attacker ? 1 : facing;
         const Unit_record* T = unit(O, f);
         // The avatar's straight attack on a dolls-only unit is refused like any non-doll's.
         const bool refused = T && T->has_skill(skill::dolls_only) && !is_doll(P, place);
         out.push_back(T && !refused ? f : 3);
-        return out;
+        return;
     }
     auto eligible = [&](int t) {
         const Unit_record* T = unit(O, t);
@@ -160,26 +172,43 @@ std::vector<int> Battle::attack_targets(int P, int place) {
     const std::array<int, 2> edge{1, facing};
     const std::array<int, 3> wide{0, 1, 2};
     const std::span<const int> reach = place == 0 || place == 2 ? std::span<const int>(edge) : std::span<const int>(wide);
-    out.reserve(4);
     if (!only_avatar) {
         for (const int t : reach)
             if (eligible(t) && unit(O, t)->has_skill(skill::taunt)) out.push_back(t);
-        if (!out.empty()) return out;
+        if (!out.empty()) return;
         for (const int t : reach)
             if (eligible(t)) out.push_back(t);
     }
     if (avatar_open) out.push_back(3);
-    return out;
 }
 
-std::vector<int> Battle::move_targets(int P, int cell) {
-    if (cell == 0 || cell == 2) return free_cell(P, 1) ? std::vector<int>{1} : std::vector<int>{};
-    std::vector<int> out;
-    if (cell == 1) {
+void move_places(int P, int cell, Places& out) {
+    if (cell == 0 || cell == 2) {
+        if (free_cell(P, 1)) out.push_back(1);
+    } else if (cell == 1) {
         if (free_cell(P, 0)) out.push_back(0);
         if (free_cell(P, 2)) out.push_back(2);
     }
-    return out;
+}
+
+Places listed_places(void (*find)(int, int, Places&), int P, int place) {
+    Places places;
+    find(P, place, places);
+    return places;
+}
+
+}  // namespace
+
+std::vector<int> Battle::attack_targets(int P, int place) {
+    Places places;
+    attack_places(P, place, places);
+    return {places.begin(), places.end()};
+}
+
+std::vector<int> Battle::move_targets(int P, int cell) {
+    Places places;
+    move_places(P, cell, places);
+    return {places.begin(), places.end()};
 }
 
 const std::vector<Battle::Legal_entry>& Battle::legal_entries(int P) {
@@ -194,7 +223,8 @@ void Battle::list_legal_entries(int P, std::vector<Legal_entry>& out) {
     if (P != B_d::mover()) return;
     const std::size_t i = static_cast<std::size_t>(P);
     const int mana = B_d::check_mana(P);
-    std::vector<Card*> hand;
+    std::vector<Card*>& hand = legal_hand_;
+    hand.clear();
     for (const auto& c : B_d::hand_A[i])
         if (c) hand.push_back(c.get());
     std::sort(hand.begin(), hand.end(), [](const Card* a, const Card* b) { return a->total_card_number < b->total_card_number; });
@@ -230,13 +260,13 @@ void Battle::list_legal_entries(int P, std::vector<Legal_entry>& out) {
     if (mana >= cost && B_d::soul_now()[i] >= 2 && B_d::gem_level()[i] == 0) out.push_back({10, P, 3, P, 4});
     const Unit_record* avatar = unit(P, 3);
     if (avatar && avatar->attack > 0 && !avatar->has_skill(skill::palsy))
-        for (const int t : attack_targets(P, 3)) out.push_back({4, P, 3, 1 - P, t});
+        for (const int t : listed_places(attack_places, P, 3)) out.push_back({4, P, 3, 1 - P, t});
     for (int c = 0; c < 3; ++c) {
         const Actions can = action_enable(P, c);
         if (can.attack)
-            for (const int t : attack_targets(P, c)) out.push_back({4, P, c, 1 - P, t});
+            for (const int t : listed_places(attack_places, P, c)) out.push_back({4, P, c, 1 - P, t});
         if (can.move)
-            for (const int t : move_targets(P, c)) out.push_back({3, P, c, P, t});
+            for (const int t : listed_places(move_places, P, c)) out.push_back({3, P, c, P, t});
     }
 }
 
@@ -246,7 +276,14 @@ std::vector<Value> Battle::legal_actions(int P) {
     return out;
 }
 
-Value Battle::entry_value(const Legal_entry& e) { return Value::array({e[0], e[1], e[2], e[3], e[4]}); }
+Value Battle::entry_value(const Legal_entry& e) {
+    // Filled in place: a list written from braces builds each item twice.
+    Value v(Value::value_t::array);
+    Value::array_t& items = v.get_ref<Value::array_t&>();
+    items.reserve(e.size());
+    for (const int n : e) items.emplace_back(n);
+    return v;
+}
 
 Play_answer Battle::jewel_check(int P) {
     const int power = jewel_power(P);

@@ -16,11 +16,22 @@
 namespace kolvex {
 namespace {
 
-// An item of an outside entry: a whole number that fits the 32 bits the rules read it as.
+// An item of an outside entry: a whole number that fits the 32 bits the rules read it as. The
+// stored number is read in place: comparing the value with a bound would build a value per bound.
 bool is_int(const Value& v) {
-    return v.is_number_integer() && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+    if (const auto* n = v.get_ptr<const Value::number_integer_t*>())
+        return *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max();
+    if (const auto* u = v.get_ptr<const Value::number_unsigned_t*>())
+        return *u <= static_cast<Value::number_unsigned_t>(std::numeric_limits<int>::max());
+    return false;
 }
-int as_int(const Value& e, std::size_t i) { return e[i].get<int>(); }
+// Item i of an entry whose item i passed is_int.
+int as_int(const Value& e, std::size_t i) {
+    const Value& x = e[i];
+    if (const auto* n = x.get_ptr<const Value::number_integer_t*>()) return static_cast<int>(*n);
+    if (const auto* u = x.get_ptr<const Value::number_unsigned_t*>()) return static_cast<int>(*u);
+    return 0;
+}
 
 const Card* hand_card(int side, int id) {
     for (const auto& c : B_d::hand_A[static_cast<std::size_t>(side)])

@@ -100,11 +100,11 @@ public:
                 if (c && pick(4) == 0) ids.push_back(c->total_card_number);
             return ids;
         }
-        if (kind == 1 && side_ != B_d::player()) return Value::array({6, side_, 0, -1, -1});
+        if (kind == 1 && side_ != B_d::player()) return Battle::entry_value({6, side_, 0, -1, -1});
         if (kind == 2) {
             std::vector<int> ids = Ability::sorted_hand_ids(B_d::mover());
             ids.insert(ids.begin(), -1);
-            return Value::array({9, B_d::mover(), ids[static_cast<std::size_t>(pick(static_cast<int>(ids.size())))], 0, 0});
+            return Battle::entry_value({9, B_d::mover(), ids[static_cast<std::size_t>(pick(static_cast<int>(ids.size())))], 0, 0});
         }
         if (kind == 1) {
             if (b_.choice_mask.is_array() && b_.choice_mask.size() >= 2) {
@@ -116,17 +116,17 @@ public:
                             flagged.emplace_back(s, p);
                     }
                 const auto [s, p] = flagged[static_cast<std::size_t>(pick(static_cast<int>(flagged.size())))];
-                return Value::array({6, 0, 0, s, p});
+                return Battle::entry_value({6, 0, 0, s, p});
             }
             const auto& offer = B_d::choice_A();
             if (!offer.empty())
-                return Value::array({6, 0, 0, 0, offer[static_cast<std::size_t>(pick(static_cast<int>(offer.size())))]});
-            return Value::array({6, 0, 0, -1, -1});
+                return Battle::entry_value({6, 0, 0, 0, offer[static_cast<std::size_t>(pick(static_cast<int>(offer.size())))]});
+            return Battle::entry_value({6, 0, 0, -1, -1});
         }
         const std::vector<Battle::Legal_entry>& legal = b_.legal_entries(side_);
         // A turn end one time in (legal + 1), at least one in four.
         const int n = static_cast<int>(legal.size());
-        if (n == 0 || pick(std::max(4, n + 1)) == 0) return Value::array({2, 0, 0, 0, 0});
+        if (n == 0 || pick(std::max(4, n + 1)) == 0) return Battle::entry_value({2, 0, 0, 0, 0});
         return Battle::entry_value(legal[static_cast<std::size_t>(pick(n))]);
     }
 

@@ -42,6 +42,15 @@ struct Sim_result {
 
     // "winner=W turns=T digest=D" (W: 0, 1, draw or none).
     std::string last_line() const;
+
+    // Runs of battles drop a result (and its written log of a few hundred small entries) per
+    // battle: the log is emptied in place, without the value type's allocating teardown.
+    Sim_result() = default;
+    Sim_result(const Sim_result&) = default;
+    Sim_result(Sim_result&&) noexcept = default;
+    Sim_result& operator=(const Sim_result&) = default;
+    Sim_result& operator=(Sim_result&&) noexcept = default;
+    ~Sim_result() { release(log); }
 };
 
 // Answers one planner request (kind 1 or 2) with one action-log entry; told kind 0 first.

@@ -88,6 +88,10 @@ TEST_F(Entries, EveryCodeAndItsFaults) {
         {"[6, 0, 0, -1, -1]", true},
         {"[6, 0, 0, -1, 2]", false},
         {"[6, 0, 0, 2, 0]", false},
+        {"[6, 0, 0, 1, 2147483647]", true},   // the largest 32-bit number
+        {"[6, 0, 0, 1, 2147483648]", false},  // past 32 bits
+        {"[6, 0, 0, 1, -2147483649]", false},
+        {"[6, 0, 0, 1, 1.0]", false},         // not a whole number
         // spell: in the mover's hand, a spell, affordable, target in range
         {"[7, 0, 13, 0, 0]", true},
         {"[7, 0, 13, 1, 3]", true},
