@@ -52,7 +52,7 @@ Tween& Juggler::make_tween(const void* target, std::weak_ptr<void> life, bool ha
     t->transition(transition);
     t->created_ = current_time();
     t->owner_ = this;
-    tween_targets_ |= target_bit(target);
+    ++tween_targets_[target_bucket(target)];
     tweens_.push_back(std::move(t));
     Tween& made = *tweens_.back();
     schedule(made);
@@ -79,7 +79,7 @@ Juggler::Id Juggler::make_call(const void* target, std::weak_ptr<void> life, boo
     c->due = current_time() + to_micros(seconds);
     c->fn = std::move(fn);
     c->cancelled = false;
-    call_targets_ |= target_bit(target);
+    ++call_targets_[target_bucket(target)];
     push_due({c->due, c->seq, 0, false});
     calls_.push_back(std::move(c));
     return calls_.back()->id;
@@ -129,20 +129,20 @@ void Juggler::remove(Id id) {
         }
 }
 
-std::uint64_t Juggler::target_bit(const void* target) {
+std::size_t Juggler::target_bucket(const void* target) {
     const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(target)) * 0x9E3779B97F4A7C15ull;
-    return std::uint64_t{1} << (v >> 58);
+    return static_cast<std::size_t>(v >> 54);  // the top 10 bits: 1024 buckets
 }
 
 void Juggler::remove_tweens(const void* target) {
-    if (!target || !(tween_targets_ & target_bit(target))) return;
+    if (!target || tween_targets_[target_bucket(target)] == 0) return;
     for (auto& t : tweens_)
         if (t->target_ == target) t->cancelled_ = dirty_tweens_ = true;
 }
 void Juggler::remove_tweens(const DisplayObject* target) { remove_tweens(static_cast<const void*>(target)); }
 
 void Juggler::remove_delayed_calls(const void* target) {
-    if (!target || !(call_targets_ & target_bit(target))) return;
+    if (!target || call_targets_[target_bucket(target)] == 0) return;
     for (auto& c : calls_)
         if (c->target == target) c->cancelled = dirty_calls_ = true;
 }
@@ -157,7 +157,7 @@ void Juggler::remove_by_target(const void* target) {
 void Juggler::remove_by_target(const DisplayObject* target) { remove_by_target(static_cast<const void*>(target)); }
 
 bool Juggler::has_tweens(const void* target) const {
-    if (!(tween_targets_ & target_bit(target))) return false;
+    if (tween_targets_[target_bucket(target)] == 0) return false;
     for (const auto& t : tweens_)
         if (t->target_ == target && !t->cancelled_ && t->state_ != Tween::State::done &&
             !(t->has_life_ && t->target_life_.expired()))
@@ -276,26 +276,23 @@ void erase_from(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_p
 
 void Juggler::erase_dead() {
     // Each list is scanned only when one of its own was marked: the engine's waits end a call on
-    // many frames in which no tween ends. The target bits are gathered again from what stays.
+    // many frames in which no tween ends. Each one erased leaves its target's count.
     if (dirty_calls_) {
         dirty_calls_ = false;
-        call_targets_ = 0;
         erase_from(calls_, gone_calls_, [this](const Call& c) {
-            if (c.cancelled || (c.has_life && c.life.expired())) return true;
-            call_targets_ |= target_bit(c.target);
-            return false;
+            if (!c.cancelled && !(c.has_life && c.life.expired())) return false;
+            --call_targets_[target_bucket(c.target)];
+            return true;
         });
     }
     if (dirty_tweens_) {
         dirty_tweens_ = false;
-        tween_targets_ = 0;
         erase_from(tweens_, gone_tweens_, [this](const Tween& t) {
-            if (t.cancelled_ || t.state_ == Tween::State::done || (t.has_life_ && t.target_life_.expired())) {
-                if (t.state_ == Tween::State::running) --running_;
-                return true;
-            }
-            tween_targets_ |= target_bit(t.target_);
-            return false;
+            if (!t.cancelled_ && t.state_ != Tween::State::done && !(t.has_life_ && t.target_life_.expired()))
+                return false;
+            if (t.state_ == Tween::State::running) --running_;
+            --tween_targets_[target_bucket(t.target_)];
+            return true;
         });
     }
     if (gone_calls_.empty() && gone_tweens_.empty()) return;

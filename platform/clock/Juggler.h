@@ -31,6 +31,7 @@
 // Targets: a tween or call may name a target object; remove_by_target() removes everything of
 // that target. A DisplayObject target is also watched: when the object is destroyed its tweens
 // and calls are dropped without firing.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -162,11 +163,13 @@ private:
     static constexpr std::size_t spares_kept = 256;
     std::vector<std::unique_ptr<Tween>> gone_tweens_, spare_tweens_;
     std::vector<std::unique_ptr<Call>> gone_calls_, spare_calls_;
-    // One bit per target (hashed) of every tween / call in the lists: most removals by target
-    // (a unit's icons, a card's glow) name one with nothing on the clock and end here.
-    static std::uint64_t target_bit(const void* target);
-    std::uint64_t tween_targets_ = 0;
-    std::uint64_t call_targets_ = 0;
+    // How many tweens / calls in the lists have a target of each bucket (targets hashed): most
+    // removals by target (a unit's icons, a card's glow) name one with nothing on the clock and
+    // end at its empty bucket. Counted as they enter the lists and as erase_dead takes them out.
+    static constexpr std::size_t target_buckets = 1024;
+    static std::size_t target_bucket(const void* target);
+    std::array<std::uint32_t, target_buckets> tween_targets_{};
+    std::array<std::uint32_t, target_buckets> call_targets_{};
     std::vector<Due> due_;
     std::vector<std::shared_ptr<Animatable>> animatables_;
     // While a frame runs: how many animatables it steps (those present at its start), and those

@@ -132,24 +132,6 @@ void Tween::set_with_accessors(double k) {
     }
 }
 
-// Called once per running tween and frame: kept in one piece with its fast loop.
-inline void Tween::set_progress(double ratio, bool reversed) {
-    const double at = reversed ? 1.0 - ratio : ratio;
-    const double k = plain_ease_ ? plain_ease_(at) : ease_ ? ease_(at) : at;
-    if (!accessors_.empty()) {
-        set_with_accessors(k);
-        return;
-    }
-    // Plain fields only (nearly every tween): nothing called can change the list.
-    for (const Property *p = props_, *end = props_ + props_count_; p != end; ++p) *p->field = p->start + p->delta * k;
-}
-
-void Tween::apply(std::int64_t at) {
-    const std::int64_t into = std::clamp<std::int64_t>(at - cycle_start_, 0, duration_);
-    const double ratio = duration_ == 0 ? 1.0 : static_cast<double>(into) / static_cast<double>(duration_);
-    set_progress(ratio, reverse_ && (cycle_ % 2 == 1));
-}
-
 std::int64_t Tween::next_event() const {
     switch (state_) {
         case State::waiting: return created_ + delay_;

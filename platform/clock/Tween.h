@@ -11,6 +11,7 @@
 // plain fields, a curve by name, a small completion) allocates nothing once the clock has run a
 // while. Properties read and write their doubles directly; only the accessor form keeps its two
 // functions, beside the list.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -112,5 +113,24 @@ private:
     bool cancelled_ = false;
     Callback on_start_, on_update_, on_repeat_, on_complete_;
 };
+
+// Called once per running tween and frame, from the clock's loop: inline, in one piece with the
+// fast loop of plain fields.
+inline void Tween::set_progress(double ratio, bool reversed) {
+    const double at = reversed ? 1.0 - ratio : ratio;
+    const double k = plain_ease_ ? plain_ease_(at) : ease_ ? ease_(at) : at;
+    if (!accessors_.empty()) {
+        set_with_accessors(k);
+        return;
+    }
+    // Plain fields only (nearly every tween): nothing called can change the list.
+    for (const Property *p = props_, *end = props_ + props_count_; p != end; ++p) *p->field = p->start + p->delta * k;
+}
+
+inline void Tween::apply(std::int64_t at) {
+    const std::int64_t into = std::clamp<std::int64_t>(at - cycle_start_, 0, duration_);
+    const double ratio = duration_ == 0 ? 1.0 : static_cast<double>(into) / static_cast<double>(duration_);
+    set_progress(ratio, reverse_ && (cycle_ % 2 == 1));
+}
 
 }  // namespace kolvex::platform

@@ -61,6 +61,31 @@ TEST(JugglerRemoval, AnEndedTweensTargetIsNoLongerTweened) {
     EXPECT_FALSE(clock.has_tweens(&a));
 }
 
+TEST(JugglerRemoval, APurgeFromACallbackLeavesLaterRegistrationsRemovableByTarget) {
+    Juggler clock;
+    double a = 0, b = 0;
+    clock.tween(&a, 1.0).animate(a, 1).repeat_count(0);
+    clock.delayed_call(&b, 0.02, [] {});
+    clock.delayed_call(0.02, [&] {
+        clock.purge();  // inside the frame: the lists are erased only at its end
+        clock.tween(&a, 1.0).animate(a, 5);
+        clock.delayed_call(&b, 0.5, [&b] { b = 9; });
+    });
+    clock.advance_frame();
+    EXPECT_TRUE(clock.has_tweens(&a));
+    EXPECT_EQ(clock.num_tweens(), 1U);
+    EXPECT_EQ(clock.num_delayed_calls(), 1U);
+    clock.advance_frames(2);
+    const double moved = a;
+    EXPECT_GT(moved, 0);
+    clock.remove_by_target(&a);
+    clock.remove_by_target(&b);
+    clock.advance_frames(40);
+    EXPECT_EQ(a, moved);
+    EXPECT_EQ(b, 0);
+    EXPECT_TRUE(clock.idle());
+}
+
 TEST(JugglerCurves, TweensFollowTheRegisteredCurveBuiltInOrAddedLater) {
     Transitions::register_transition("test_half_then_full", [half = 0.5](double t) { return t < 1 ? t * half : 1.0; });
     for (const std::string& name : Transitions::names()) {
