@@ -367,9 +367,8 @@ private:
     void effect_selectable(int mode, const Value& mask);
     // Battle_legal.cpp: lights one place (kept in highlights, drawn on the board).
     void light(int side, int place, int colour, double period, int mode = 0);
-    // Whether a place or a lane may have been lit on the board since remove_selectable last ended
-    // them (at first the board's state is not known).
-    bool places_lit_ = true;
+    // Whether a lane may have been lit on the board since remove_selectable last ended the lanes
+    // (at first the board's state is not known). The board keeps its lit places itself.
     bool lanes_lit_ = true;
     // Starts or stops the pulse of the status icons shown on the units (board only).
     void status_pulse(bool on);

@@ -44,10 +44,9 @@ void Battle::remove_selectable() {
     hand_pulses.clear();
     lane_highlights.clear();
     if (!B_d::total_sprite()) return;
-    // Only this battle lights the places and the lanes: what was not lit since the last end is dark.
-    if (places_lit_) B_d::field_selectable_end();
-    places_lit_ = false;
+    B_d::field_selectable_end();  // hides only the places lit since its last call
     B_d::hand_selectable_end();
+    // Only this battle lights the lanes: what was not lit since the last end is dark.
     if (lanes_lit_) B_d::line_selectable_end();
     lanes_lit_ = false;
     B_d::remove_arrow();

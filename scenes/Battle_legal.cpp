@@ -332,10 +332,7 @@ bool Battle::detect_skill(int skill, const Unit_record* u) { return has(u, skill
 
 void Battle::light(int side, int place, int colour, double period, int mode) {
     highlights.push_back({side, place, colour, period, mode});
-    if (B_d::total_sprite()) {
-        places_lit_ = true;
-        B_d::field_selectable_start(side, place, colour, period, mode);
-    }
+    if (B_d::total_sprite()) B_d::field_selectable_start(side, place, colour, period, mode);
 }
 
 void Battle::status_pulse(bool on) {
