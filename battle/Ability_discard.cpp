@@ -1,6 +1,7 @@
 // Discarding a hand card (chosen, or at random by card instance id), the hand fan and the deck
 // sort by printed cost.
 #include <algorithm>
+#include <cmath>
 
 #include "battle/Ability.h"
 #include "battle/B_d.h"
@@ -51,6 +52,18 @@ void show_discarded(const std::shared_ptr<Card>& card, int P, const std::shared_
         if (effect) effect->make("card_break", card->x, card->y);
     });
     Motion(card, fade_seconds).delay(fade_at).alpha(0);
+}
+
+// Whether a fan tween of `card` to (x, y, rotation) at `scale` would write nothing but what the
+// card holds now, on every frame of its run: no other tween of the card runs or waits (the newest
+// tween's write wins, so one that holds still would freeze an older one), and each value equals its
+// target and survives `v + 0 * k` bit for bit (finite, not a negative zero).
+bool fanned_already(const Card& card, double x, double y, double rotation, double scale) {
+    const auto holds = [](double now, double target) {
+        return now == target && std::isfinite(now) && !(now == 0 && std::signbit(now));
+    };
+    return holds(card.x, x) && holds(card.y, y) && holds(card.rotation, rotation) && holds(card.scale_x, scale) &&
+           holds(card.scale_y, scale) && !Board_env::clock().has_tweens(&card);
 }
 
 bool has_empty_cell(int side) {
@@ -123,11 +136,18 @@ void Ability::make_hand(int P) {
         for (auto it = cards.rbegin(); it != cards.rend(); ++it) Flow_motion::put_on(*it, "hand");
     const auto& base = B_d::hand_place_A[P];
     const std::vector<Fan_place> fan = Flow_triggers::hand_fan(static_cast<int>(cards.size()), base[0], base[1]);
+    constexpr double fan_scale = 0.5;
     for (std::size_t k = 0; k < cards.size(); ++k) {
-        Motion(cards[k], hand_tween, "easeOut")
-            .to(fan[k].x, fan[k].y)
-            .rotation(B_d::adjest_radian(fan[k].rotation, *cards[k]))
-            .scale(0.5);
+        const std::shared_ptr<Card>& card = cards[k];
+        const double turn = B_d::adjest_radian(fan[k].rotation, *card);
+        if (!Flow_motion::still() && fanned_already(*card, fan[k].x, fan[k].y, turn, fan_scale)) {
+            // A card already resting in its place gets no tween; the clock still holds it for the
+            // tween's length, as the tween would (a card dropped meanwhile lives as long, and a
+            // removal by target lets it go the same way).
+            Board_env::clock().delayed_call(card.get(), hand_tween, [held = card] { (void)held; });
+            continue;
+        }
+        Motion(card, hand_tween, "easeOut").to(fan[k].x, fan[k].y).rotation(turn).scale(fan_scale);
     }
 }
 

@@ -1,6 +1,7 @@
 // Mana, soul, Jewel cost and the decks on the board: the turn-start growth and the redraws that
 // animate only what changed since the last one.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "battle/B_d.h"
@@ -52,9 +53,18 @@ void redraw_side_mana(int s) {
     B_d::mana_max_before[i] = B_d::mana_max()[i];
     B_d::mana_static_before_1[i] = B_d::static_mana()[i];
 
+    // Each of the two looks is asked once per redraw, when a gem first needs it.
+    std::array<platform::TexturePtr, 2> looks;
+    std::array<bool, 2> asked{};
     for (int k = 1; k <= plan.textured; ++k)
-        if (platform::Image* gem = find(Family::mana, s, k))
-            gem->set_texture(board_texture(k <= plan.static_gems ? "mana_1" : "mana"));
+        if (platform::Image* gem = find(Family::mana, s, k)) {
+            const std::size_t fixed = k <= plan.static_gems ? 1 : 0;
+            if (!asked[fixed]) {
+                looks[fixed] = board_texture(fixed ? "mana_1" : "mana");
+                asked[fixed] = true;
+            }
+            gem->set_texture(looks[fixed]);
+        }
     for (const board_plans::Slot_step& step : plan.gems) {
         platform::Image* gem = find(Family::mana, s, step.slot);
         if (!gem) continue;

@@ -1,9 +1,11 @@
 // Board prompts, notices, the shout line, highlights, the target arrow and the turn timer. They
 // change nothing in the rules state but now_message, marigan_number and rest_time_change.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "battle/Board_rules.h"
 #include "battle/Player_sprite.h"
 #include "battle/battle_log.h"
+#include "core/S_d.h"
 #include "battle/Board_pictures.h"
 #include "battle/board_images.h"
 #include "platform/clock/Juggler.h"
@@ -188,6 +191,32 @@ void B_d::board_message(int kind, int P) {
     clock().tween(strip.get(), 0.3).delay(local ? 1.5 : 2.0).animate(strip->alpha, 0);
 }
 
+namespace {
+// The letter pictures ("voice_" and the letter) of a shout line, kept per thread for the tables they
+// were read from: a battle shouts the same few lines over and over, and splitting a line into
+// letters cost more than the rest of the shout. The card's row is still asked at every shout, so a
+// missing row is logged each time as before.
+const std::vector<std::string>& voice_pictures(int what, bool blessing, bool english) {
+    static const Value no_row = Value::array();
+    const Value& row = what >= 0 ? Board_env::card_row(what) : no_row;
+    struct Kept {
+        std::uint64_t tables = 0;
+        std::unordered_map<std::int64_t, std::vector<std::string>> lines;
+    };
+    thread_local Kept kept;
+    if (kept.tables != S_d::tables_version()) {
+        kept.lines.clear();
+        kept.tables = S_d::tables_version();
+    }
+    const std::int64_t key = static_cast<std::int64_t>(what) * 4 + (blessing ? 2 : 0) + (english ? 1 : 0);
+    const auto [at, added] = kept.lines.try_emplace(key);
+    if (added)
+        for (const std::string& letter : board_rules::voice_line(what, row, blessing, english))
+            at->second.push_back("voice_" + letter);
+    return at->second;
+}
+}  // namespace
+
 void B_d::using_voice(int P, int what, bool blessing) {
     if (P < 0 || P > 1) return;
     const bool local = P == player();
@@ -196,14 +225,14 @@ void B_d::using_voice(int P, int what, bool blessing) {
         clock().tween(shouter, 0.5, platform::Transitions::ease_in).animate(shouter->scale_x, 1.2).animate(shouter->scale_y, 0.8);
         clock().tween(shouter, 0.5, platform::Transitions::ease_out).delay(0.5).animate(shouter->scale_x, 1).animate(shouter->scale_y, 1);
     }
-    const Value& row = what >= 0 ? Board_env::card_row(what) : Value::array();
-    const std::vector<std::string> letters = board_rules::voice_line(what, row, blessing, english);
+    const std::vector<std::string>& letters = voice_pictures(what, blessing, english);
     const int room = english ? voice_letters_english : voice_letters;
     const int n = std::min(static_cast<int>(letters.size()), room);
     if (static_cast<int>(letters.size()) > room)
         battle_log("shout line of " + std::to_string(letters.size()) + " letters cut to " + std::to_string(room));
+    std::array<platform::Image*, voice_letters_english> shown{};
     for (int i = 0; i < room; ++i)
-        if (platform::Image* letter = find(Family::voice, i)) {
+        if (platform::Image* letter = shown[static_cast<std::size_t>(i)] = find(Family::voice, i)) {
             clock().remove_tweens(letter);
             letter->alpha = 0;
             letter->set_scale(0);
@@ -211,9 +240,9 @@ void B_d::using_voice(int P, int what, bool blessing) {
     const double from_y = local ? 550 : 170;
     const int y = voice_y(local);
     for (int i = 0; i < n; ++i) {
-        platform::Image* letter = find(Family::voice, i);
+        platform::Image* letter = shown[static_cast<std::size_t>(i)];
         if (!letter) continue;
-        letter->set_texture(board_texture("voice_" + letters[static_cast<std::size_t>(i)]));
+        letter->set_texture(board_texture(letters[static_cast<std::size_t>(i)]));
         letter->set_center();
         letter->set_position(240, from_y);
         const bool last = i == n - 1;

@@ -1,5 +1,6 @@
 #include "battle/Monster_sprite.h"
 
+#include <cassert>
 #include <numbers>
 
 #include "battle/B_d.h"
@@ -69,7 +70,15 @@ void Monster_sprite::show_numbers_plain() {
 void Monster_sprite::redraw() {
     // Icons and numbers are pictures only: a battle without a board has no one to show them to.
     if (!shown() || Flow_motion::still()) return;
-    place_icons(unit_rules::monster_icons(*this, *this, B_d::mover()));
+    const int mover = B_d::mover();
+    const Icon_inputs inputs{true, turn_count == 0, player == mover, damage == 0};
+    if (inputs != icon_inputs_ || skill != icon_skills_) {
+        place_icons(unit_rules::monster_icons(*this, *this, mover));
+        icon_inputs_ = inputs;
+        icon_skills_ = skill;
+    } else {
+        assert(shown_icons() == unit_rules::monster_icons(*this, *this, mover) && "icon inputs missed a change");
+    }
     attack_text->set_number(attack, unit_rules::attack_colour(*this), attack != attack_text->before_number);
     health_text->set_number(life(), unit_rules::life_colour(*this), life() != health_text->before_number);
 }

@@ -3,6 +3,7 @@
 // counters for the turn. Made by the summon step, changed in place by the operations below, and
 // taken off the board by the death step after death() or vanish().
 #include <memory>
+#include <vector>
 
 #include "battle/Field_sprite.h"
 
@@ -33,6 +34,15 @@ private:
     void show_marks();
     void show_numbers_plain();
     std::shared_ptr<platform::Image> taunt_, picture_, doll_, spawn_;
+    // What the status icons were last placed from: unit_rules::monster_icons reads the skills, a
+    // fresh unit's owner against the mover and whether it is unhurt. Unchanged, they stand as placed
+    // (only place_icons moves them), so a settle that changed nothing skips the icons.
+    struct Icon_inputs {
+        bool placed = false, fresh = false, movers = false, unhurt = false;
+        bool operator==(const Icon_inputs&) const = default;
+    };
+    Icon_inputs icon_inputs_;
+    std::vector<int> icon_skills_;
 };
 
 }  // namespace kolvex

@@ -29,8 +29,7 @@ void Big_number::draw(int value, const std::string& colour) {
     for (const auto& g : layout) xs_.push_back(g.x);
 }
 
-void Big_number::set_number(int value, std::string_view colour, bool do_pop) {
-    if (value == before_number && colour == now_color) return;
+void Big_number::redraw(int value, std::string_view colour, bool do_pop) {
     draw(value, std::string(colour));
     if (do_pop) {
         if (gem) pop(*this, 1.0, 0.7);

@@ -8,6 +8,7 @@
 
 #include "platform/display/MeshBatch.h"
 #include "platform/display/Texture.h"
+#include "utls/digit_strip.h"
 
 namespace kolvex {
 
@@ -15,7 +16,10 @@ class Big_number : public platform::MeshBatch {
 public:
     explicit Big_number(int value, const std::string& colour = "white", bool gem = false);
     // Pop: the Jewel badge to 1.0 and back to 0.7, any other strip to 1.2 and back to 1.0.
-    void set_number(int value, std::string_view colour = "white", bool pop = false);
+    // Inline: a settle asks every hand card's three strips, and almost none of them changes.
+    void set_number(int value, std::string_view colour = "white", bool pop = false) {
+        if (value != before_number || !digit_strip::same_text(colour, now_color)) redraw(value, colour, pop);
+    }
 
     int r_length() const { return static_cast<int>(glyphs_.size()); }
     platform::TexturePtr image_a(int k) const;
@@ -28,6 +32,7 @@ public:
 
 private:
     void draw(int value, const std::string& colour);
+    void redraw(int value, std::string_view colour, bool pop);
     std::vector<platform::TexturePtr> glyphs_;
     std::vector<double> xs_;
 };

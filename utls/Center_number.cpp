@@ -24,8 +24,7 @@ void Center_number::draw(int value, const std::string& colour) {
     put(*this, atlas, digit_strip::kept_layout(glyph_layout::center_number, value, colour, number_aida));
 }
 
-void Center_number::set_number(int value, std::string_view colour, bool do_pop, int /*page*/) {
-    if (value == before_number && colour == tcolor) return;
+void Center_number::redraw(int value, std::string_view colour, bool do_pop) {
     draw(value, std::string(colour));
     if (do_pop) pop(*this, 0.8, 0.6);
 }

@@ -2,6 +2,7 @@
 // What the four digit strips share: glyph pictures placed by their top-left corners from the
 // layouts of glyph_layout (one batch per strip), and the pop of a changed value.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/MeshBatch.h"
@@ -20,6 +21,14 @@ std::vector<platform::TexturePtr> put(platform::MeshBatch& batch, const std::str
 using Layout_fn = std::vector<glyph_layout::Glyph> (*)(long long value, const std::string& colour, int gap);
 const std::vector<glyph_layout::Glyph>& kept_layout(Layout_fn make, long long value, const std::string& colour,
                                                     int gap);
+// Whether a strip's colour name is `shown`: compared in place (the names are a few letters, and a
+// strip is asked far more often than it changes).
+inline bool same_text(std::string_view colour, const std::string& shown) {
+    if (colour.size() != shown.size()) return false;
+    for (std::size_t i = 0; i < colour.size(); ++i)
+        if (colour[i] != shown[i]) return false;
+    return true;
+}
 // Out to `peak` in 0.15 s, then from 0.15 s back to `rest` in 0.15 s, on the animation clock.
 void pop(platform::MeshBatch& strip, double peak, double rest);
 
