@@ -1,10 +1,13 @@
 // The card-flow operations on a built board: the layers their cards pass through and what each
 // layer takes touches for afterwards.
 #include <memory>
+#include <string>
 
 #include "battle/Ability.h"
+#include "battle/Board_env.h"
 #include "battle/Effect.h"
 #include "board_fixture.h"
+#include "platform/clock/Juggler.h"
 #include "utls/Card.h"
 #include "utls/New_Sprite.h"
 
@@ -75,6 +78,64 @@ TEST_F(Board_flow, HandStacksFirstCardOnTopAndADiscardLeavesIt) {
     app->step(50);
     EXPECT_EQ(discarded->parent(), nullptr);
 }
+
+// The hand fan again over a hand at rest: a card already in its place, turn and size gets no tween
+// (the clock holds it alive for the tween's length instead); one moved off its place, or one with
+// a tween of its own still running, gets its fan tween as before and ends in its place.
+struct Refan_case {
+    const char* name;
+    void (*disturb)(Card& card);
+    bool tweened;
+};
+
+class Board_refan : public Board_flow, public ::testing::WithParamInterface<Refan_case> {};
+
+TEST_P(Board_refan, ARestingCardGetsNoTweenButIsHeldAsLong) {
+    build(false);
+    for (int id = 1; id <= 3; ++id) {
+        auto card = std::make_shared<Card>(0, 1, false, 0);
+        card->total_card_number = id;
+        B_d::hand_A[0].push_back(card);
+    }
+    engine->make_hand(0);
+    app->step(60);  // the fan's tweens (1 s) are over
+    std::shared_ptr<Card> middle = B_d::hand_A[0][1];
+    const double x = middle->x, y = middle->y, turn = middle->rotation;
+    ASSERT_FALSE(Board_env::clock().has_tweens(middle.get()));
+
+    GetParam().disturb(*middle);
+    engine->make_hand(0);
+    EXPECT_EQ(Board_env::clock().has_tweens(middle.get()), GetParam().tweened);
+    EXPECT_FALSE(Board_env::clock().has_tweens(B_d::hand_A[0][0].get()));  // the others rest
+
+    // Taken out of the hand at once: alive while its (held or tweened) second runs, gone after.
+    std::weak_ptr<Card> watched = middle;
+    B_d::hand_A[0].erase(B_d::hand_A[0].begin() + 1);
+    middle->remove_from_parent();
+    middle.reset();
+    app->step(49);  // 50 frames a second
+    {
+        const std::shared_ptr<Card> seen = watched.lock();
+        ASSERT_TRUE(seen);
+        const double off = GetParam().tweened ? 0.5 : 0;  // a tween is all but done; a resting card never moved
+        EXPECT_NEAR(seen->x, x, off);
+        EXPECT_NEAR(seen->y, y, off);
+        EXPECT_NEAR(seen->rotation, turn, off);
+        EXPECT_NEAR(seen->scale_y, 0.5, off);
+    }
+    app->step(1);
+    EXPECT_TRUE(watched.expired());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Board_refan,
+    ::testing::Values(Refan_case{"Resting", [](Card&) {}, false},
+                      Refan_case{"MovedOffItsPlace", [](Card& c) { c.x += 7; }, true},
+                      Refan_case{"Grown", [](Card& c) { c.scale_y = 0.6; }, true},
+                      // The fan tween, newer, holds the card in place over the older one.
+                      Refan_case{"OlderTweenMovingIt",
+                                 [](Card& c) { Board_env::clock().tween(&c, 0.3).animate(c.x, c.x + 20); }, true}),
+    [](const ::testing::TestParamInfo<Refan_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kolvex

@@ -133,6 +133,30 @@ TEST_F(Routines, ShoutLettersFlyToTheirPlaces) {
     EXPECT_NEAR(image("voice_0")->alpha, 0, 1e-9);  // the whole line fades after the last lands
 }
 
+// A shout's letters are kept per line: a new card table or the other language gives the new line.
+TEST_F(Routines, ShoutLineFollowsTheTablesAndTheLanguage) {
+    for (const char* letter : {"A", "B", "X", "Y", "P", "Q", "!", " "}) picture(std::string("voice_") + letter, 20, 20);
+    B_d::init();
+    const auto shows = [&](const std::string& letters) {
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            EXPECT_EQ(image("voice_" + std::to_string(i))->texture(),
+                      cards->find_texture("voice_" + letters.substr(i, 1)))
+                << letters << " letter " << i;
+    };
+    S_d::card_data(Value::parse(R"([["AB", "", "spell", 2, "PQ", 0, [], 0, 0, false, 1]])"));
+    B_d::using_voice(0, 0);
+    shows("AB");
+    B_d::using_voice(0, 0);  // the same line again
+    shows("AB");
+    S_d::card_data(Value::parse(R"([["XY", "", "spell", 2, "PQ", 0, [], 0, 0, false, 1]])"));
+    B_d::using_voice(0, 0);
+    shows("XY");
+    S_d::english(true);
+    B_d::using_voice(0, 0);
+    shows("PQ !");
+    S_d::english(false);
+}
+
 TEST_F(Routines, MulliganCounterIsBuiltOnce) {
     B_d::init();
     B_d::marigan_message(3);

@@ -1,5 +1,9 @@
 // Unit records as views: icons in their slots, number colours, the avatar's attack badge and hurt
 // face, the delayed redraw, and the monster operations that change the record in place.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "battle/Monster_sprite.h"
 #include "battle/Player_sprite.h"
 #include "board_fixture.h"
@@ -126,6 +130,44 @@ TEST_F(Units, AvatarAttackBadgeAndHurtFace) {
     EXPECT_EQ(avatar.status_icons()[1]->x, -28);
     EXPECT_EQ(avatar.status_icons()[2]->x, 2);
 }
+
+// A redraw after one of the things the status icons are read from changed shows the icons the
+// rules give for the unit now (a redraw that finds them all unchanged leaves the icons as placed).
+struct Icon_change {
+    const char* name;
+    void (*change)(Monster_sprite& unit);
+};
+
+class Unit_icons : public Units, public ::testing::WithParamInterface<Icon_change> {};
+
+TEST_P(Unit_icons, RedrawFollowsEachInput) {
+    B_d::now_turn(0);
+    Monster_sprite unit(0, 0);
+    unit.skill = {unit_skill::last_stand, 5};
+    unit.change_status();
+    const std::vector<int> before = unit.shown_icons();
+    ASSERT_EQ(before, unit_rules::monster_icons(unit, unit, B_d::mover()));
+    GetParam().change(unit);
+    unit.change_status();
+    const std::vector<int> now = unit_rules::monster_icons(unit, unit, B_d::mover());
+    EXPECT_NE(now, before) << "the row must change what is shown";
+    EXPECT_EQ(unit.shown_icons(), now);
+    for (std::size_t i = 0; i < unit.status_icons().size(); ++i) {
+        const bool listed = std::find(now.begin(), now.end(), static_cast<int>(i) + 1) != now.end();
+        EXPECT_EQ(unit.status_icons()[i]->effect, listed) << "icon " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Unit_icons,
+    ::testing::Values(Icon_change{"SkillAdded", [](Monster_sprite& u) { u.skill.push_back(unit_skill::haste); }},
+                      Icon_change{"SkillRemoved", [](Monster_sprite& u) { u.skill.pop_back(); }},
+                      Icon_change{"SkillReplacedInPlace", [](Monster_sprite& u) { u.skill[1] = 10; }},
+                      Icon_change{"TurnPassed", [](Monster_sprite& u) { u.turn_count = 1; }},
+                      Icon_change{"OtherSideMoves", [](Monster_sprite&) { B_d::now_turn(1); }},
+                      Icon_change{"ChangedHands", [](Monster_sprite& u) { u.player = 1; }},
+                      Icon_change{"HurtOnLastStand", [](Monster_sprite& u) { u.damage = 1; }}),
+    [](const ::testing::TestParamInfo<Icon_change>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kolvex
