@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "toolkit_fixture.h"
 #include "utls/Big_number.h"
 #include "utls/Center_number.h"
@@ -12,6 +15,7 @@
 #include "utls/Pixels.h"
 #include "utls/Right_number.h"
 #include "utls/Slash_number.h"
+#include "utls/digit_strip.h"
 
 using namespace kolvex;
 using kolvex::testing::ToolkitFixture;
@@ -192,6 +196,42 @@ TEST_F(DigitStripWidgets, UnchangedValuesCostNothingAndChangesPop) {
     n.set_number(7, "green");
     EXPECT_EQ(n.num_entries(), 1);  // signed values differ: redrawn without the minus
 }
+
+// The strips' colour check: every letter counts, at every length (the 4-to-8-letter names are
+// compared by their overlapping first and last four bytes).
+struct Colour_pair {
+    const char* name;
+    const char* asked;
+    const char* shown;
+    bool same;
+};
+
+class StripColourCheck : public ::testing::TestWithParam<Colour_pair> {};
+
+TEST_P(StripColourCheck, EveryLetterCounts) {
+    const std::string shown = GetParam().shown;
+    // The asked name sits inside a longer text, so a read past its end would see other letters.
+    const std::string around = std::string(GetParam().asked) + "XXXXXXXX";
+    const std::string_view asked(around.data(), std::char_traits<char>::length(GetParam().asked));
+    EXPECT_EQ(digit_strip::same_text(asked, shown), GetParam().same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StripColourCheck,
+    ::testing::Values(Colour_pair{"Empty", "", "", true}, Colour_pair{"EmptyAgainstOne", "", "r", false},
+                      Colour_pair{"ThreeSame", "red", "red", true}, Colour_pair{"ThreeLast", "red", "ree", false},
+                      Colour_pair{"FourSame", "blue", "blue", true}, Colour_pair{"FourFirst", "blue", "flue", false},
+                      Colour_pair{"FiveSame", "white", "white", true},
+                      Colour_pair{"FiveMiddle", "green", "grXen", false},
+                      Colour_pair{"FiveLast", "green", "greeX", false},
+                      Colour_pair{"SameLengthOther", "white", "green", false},
+                      Colour_pair{"EightFourth", "abcdefgh", "abcXefgh", false},
+                      Colour_pair{"EightFifth", "abcdefgh", "abcdXfgh", false},
+                      Colour_pair{"EightSame", "abcdefgh", "abcdefgh", true},
+                      Colour_pair{"NineFifth", "abcdefghi", "abcdXfghi", false},
+                      Colour_pair{"NineSame", "abcdefghi", "abcdefghi", true},
+                      Colour_pair{"Prefix", "whit", "white", false}),
+    [](const ::testing::TestParamInfo<Colour_pair>& info) { return std::string(info.param.name); });
 
 TEST_F(DigitStripWidgets, BigNumberGlyphsForTheCardFace) {
     Big_number b(10, "white");
