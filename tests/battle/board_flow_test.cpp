@@ -31,6 +31,15 @@ protected:
         Board_fixture::TearDown();
     }
     std::shared_ptr<New_Sprite> layer(const char* name) { return B_d::total_sprite()->s_sprite(name); }
+    // Side 0's hand: `count` cards (ids 1..count), fanned.
+    void deal_and_fan(int count) {
+        for (int id = 1; id <= count; ++id) {
+            auto card = std::make_shared<Card>(0, 1, false, 0);
+            card->total_card_number = id;
+            B_d::hand_A[0].push_back(card);
+        }
+        engine->make_hand(0);
+    }
 
     std::shared_ptr<Effect> effect;
     std::unique_ptr<Ability> engine;
@@ -59,12 +68,7 @@ TEST_F(Board_flow, ChoiceLeavesTheLayerOfCardsInUseAsTheBoardMadeIt) {
 // the layer of cards in use and is gone once shown.
 TEST_F(Board_flow, HandStacksFirstCardOnTopAndADiscardLeavesIt) {
     build(false);
-    for (int id = 1; id <= 3; ++id) {
-        auto card = std::make_shared<Card>(0, 1, false, 0);
-        card->total_card_number = id;
-        B_d::hand_A[0].push_back(card);
-    }
-    engine->make_hand(0);
+    deal_and_fan(3);
     const auto& stacked = layer("hand")->children();
     ASSERT_EQ(stacked.size(), 3u);
     EXPECT_EQ(stacked.back().get(), B_d::hand_A[0][0].get());
@@ -92,12 +96,7 @@ class Board_refan : public Board_flow, public ::testing::WithParamInterface<Refa
 
 TEST_P(Board_refan, ARestingCardGetsNoTweenButIsHeldAsLong) {
     build(false);
-    for (int id = 1; id <= 3; ++id) {
-        auto card = std::make_shared<Card>(0, 1, false, 0);
-        card->total_card_number = id;
-        B_d::hand_A[0].push_back(card);
-    }
-    engine->make_hand(0);
+    deal_and_fan(3);
     app->step(60);  // the fan's tweens (1 s) are over
     std::shared_ptr<Card> middle = B_d::hand_A[0][1];
     const double x = middle->x, y = middle->y, turn = middle->rotation;
