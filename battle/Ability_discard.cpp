@@ -137,10 +137,11 @@ void Ability::make_hand(int P) {
     const auto& base = B_d::hand_place_A[P];
     const std::vector<Fan_place> fan = Flow_triggers::hand_fan(static_cast<int>(cards.size()), base[0], base[1]);
     constexpr double fan_scale = 0.5;
+    const bool tweened = !Flow_motion::still();  // without a board every Motion lands at once
     for (std::size_t k = 0; k < cards.size(); ++k) {
         const std::shared_ptr<Card>& card = cards[k];
         const double turn = B_d::adjest_radian(fan[k].rotation, *card);
-        if (!Flow_motion::still() && fanned_already(*card, fan[k].x, fan[k].y, turn, fan_scale)) {
+        if (tweened && fanned_already(*card, fan[k].x, fan[k].y, turn, fan_scale)) {
             // A card already resting in its place gets no tween; the clock still holds it for the
             // tween's length, as the tween would (a card dropped meanwhile lives as long, and a
             // removal by target lets it go the same way).
