@@ -35,6 +35,9 @@ void redraw_side_mana(int s) {
         B_d::mana_static_before_2[i] = B_d::static_mana()[i];
         return;
     }
+    if (B_d::mana_max_before[i] == B_d::mana_max()[i] && B_d::mana_now_before[i] == B_d::mana_now()[i] &&
+        B_d::mana_static_before_1[i] == B_d::static_mana()[i] && B_d::mana_static_before_2[i] == B_d::static_mana()[i])
+        return;  // the slots show the state now: the plan would be empty (every settle asks)
     const board_plans::Mana_redraw plan = board_plans::plan_mana(
         B_d::mana_max_before[i], B_d::mana_static_before_1[i], B_d::mana_now_before[i], B_d::mana_static_before_2[i],
         B_d::mana_max()[i], B_d::mana_now()[i], B_d::static_mana()[i]);
