@@ -324,7 +324,8 @@ void Card::change_status() {
 }
 
 void Card::change_status(const card_rules::HandContext& context) {
-    if (make_type_ != 1 || type == "skill") return;
+    // As a view, so the length is compared first (a settle asks this of every hand card).
+    if (make_type_ != 1 || type == std::string_view("skill")) return;
     // Read in place: a settle redraws every hand card.
     const card_rules::HandValues v = card_rules::hand_card_values(
         card_rules::HandCardView{type, cost_default, attack_default, health_default, buff_A, cost_change, skill}, context);
