@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
+#include "platform/display/Kept_texture.h"
 #include "utls/SoundManagerS.h"
 #include "utls/Toolkit.h"
 #include "utls/card_layout.h"
@@ -37,6 +38,14 @@ const Value& card_row(int id) {
     return cards[static_cast<std::size_t>(id)];
 }
 
+// The few fixed pictures every card makes (glow, flare, back), kept per thread.
+platform::Kept_texture& kept_picture(const std::string& key) {
+    thread_local std::vector<platform::Kept_texture> kept;
+    for (platform::Kept_texture& k : kept)
+        if (k.name() == key) return k;
+    return kept.emplace_back(key);
+}
+
 void play(const char* name, double volume = 1) {
     if (SoundManagerS* sm = Toolkit::sound()) sm->playSound(name, volume);
 }
@@ -45,7 +54,7 @@ void play(const char* name, double volume = 1) {
 
 std::shared_ptr<platform::Image> Card::picture(const std::string& key) const {
     platform::AssetStore* s = Toolkit::store(kStore);
-    auto img = std::make_shared<platform::Image>(s ? s->texture(key) : nullptr);
+    auto img = std::make_shared<platform::Image>(kept_picture(key).texture(s));
     img->set_center();
     return img;
 }
