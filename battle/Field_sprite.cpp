@@ -7,6 +7,7 @@
 #include "battle/Flow_motion.h"
 #include "battle/board_images.h"
 #include "platform/clock/Juggler.h"
+#include "platform/display/Recycling_allocator.h"
 #include "utls/Center_number.h"
 
 namespace kolvex {
@@ -35,7 +36,7 @@ Unit_pictures& unit_pictures() {
 }
 
 std::shared_ptr<New_Sprite> layer(const char* name) {
-    auto s = std::make_shared<New_Sprite>();
+    auto s = platform::make_recycled<New_Sprite>();
     s->name = name;
     return s;
 }
@@ -92,8 +93,8 @@ Field_sprite::Field_sprite() {
         back_->add_child(plate);
         image_A.push_back(plate);
     }
-    attack_text = std::make_shared<Center_number>(3, "asset_manager_2");
-    health_text = std::make_shared<Center_number>(30, "asset_manager_2");
+    attack_text = platform::make_recycled<Center_number>(3, "asset_manager_2");
+    health_text = platform::make_recycled<Center_number>(30, "asset_manager_2");
     attack_text->set_position(-number_x, number_y);
     health_text->set_position(number_x, number_y);
     attack_text->set_scale(number_scale);
@@ -113,7 +114,7 @@ Field_sprite::Field_sprite() {
     shield_->touchable = false;
     shield_layer_->add_child(shield_);
     image_A.push_back(shield_);
-    damage_text = std::make_shared<Damage_number>();
+    damage_text = platform::make_recycled<Damage_number>();
     shield_layer_->add_child(damage_text);
 }
 

@@ -7,6 +7,7 @@
 #include "battle/battle_log.h"
 #include "core/G_d.h"
 #include "platform/display/AssetStore.h"
+#include "platform/display/Recycling_allocator.h"
 
 namespace kolvex {
 
@@ -19,7 +20,7 @@ struct Name_hash {
 
 std::shared_ptr<platform::Image> centred(platform::TexturePtr texture, std::string_view name, double x, double y,
                                          double scale) {
-    auto image = std::make_shared<platform::Image>(std::move(texture));
+    auto image = platform::make_recycled<platform::Image>(std::move(texture));
     image->name.assign(name);
     image->set_center();
     image->setting(x, y, scale);
