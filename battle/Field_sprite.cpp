@@ -1,10 +1,13 @@
 #include "battle/Field_sprite.h"
 
+#include <array>
+
 #include "battle/Board_env.h"
 #include "battle/Damage_number.h"
 #include "battle/Flow_motion.h"
 #include "battle/board_images.h"
 #include "platform/clock/Juggler.h"
+#include "platform/display/Recycling_allocator.h"
 #include "utls/Center_number.h"
 
 namespace kolvex {
@@ -15,9 +18,25 @@ constexpr platform::Color plate_grey = 0x666666;
 constexpr double plate_scale = 0.3;
 constexpr double number_scale = 0.6;
 constexpr double number_x = 30, number_y = 30;
+// Pictures a unit registers: its two plates, its icons and its shield, and up to six of its kind's.
+constexpr std::size_t registered_images = 2 + status_count + 1 + 6;
+
+// The pictures every unit makes, kept per thread (see board_images.h).
+struct Unit_pictures {
+    Kept_board_texture attack{"back_attack"}, health{"back_health"}, shield{"shield"};
+    std::array<Kept_board_texture, status_count> status{
+        Kept_board_texture{"status_1"}, Kept_board_texture{"status_2"}, Kept_board_texture{"status_3"},
+        Kept_board_texture{"status_4"}, Kept_board_texture{"status_5"}, Kept_board_texture{"status_6"},
+        Kept_board_texture{"status_7"}, Kept_board_texture{"status_8"}, Kept_board_texture{"status_9"},
+        Kept_board_texture{"status_10"}};
+};
+Unit_pictures& unit_pictures() {
+    thread_local Unit_pictures kept;
+    return kept;
+}
 
 std::shared_ptr<New_Sprite> layer(const char* name) {
-    auto s = std::make_shared<New_Sprite>();
+    auto s = platform::make_recycled<New_Sprite>();
     s->name = name;
     return s;
 }
@@ -50,6 +69,9 @@ bool icons_in_place(const std::vector<int>& icons, const platform::Sprite& layer
 
 Field_sprite::Field_sprite() {
     if (Flow_motion::still()) return;  // nothing is shown: the values are the whole unit
+    image_A.reserve(registered_images);
+    sprite_A.reserve(4);
+    status_.reserve(status_count);
     main_ = layer("main");
     back_ = layer("back");
     effect_ = layer("effect");
@@ -61,17 +83,18 @@ Field_sprite::Field_sprite() {
     effect_->touchable = false;
     shield_layer_->touchable = false;
 
-    attack_plate_ = board_image("back_attack", -number_x, number_y, plate_scale);
+    Unit_pictures& pictures = unit_pictures();
+    attack_plate_ = board_image(pictures.attack, -number_x, number_y, plate_scale);
     attack_plate_->name = "attack";
-    health_plate_ = board_image("back_health", number_x, number_y, plate_scale);
+    health_plate_ = board_image(pictures.health, number_x, number_y, plate_scale);
     health_plate_->name = "health";
     for (const auto& plate : {attack_plate_, health_plate_}) {
         plate->color = plate_grey;
         back_->add_child(plate);
         image_A.push_back(plate);
     }
-    attack_text = std::make_shared<Center_number>(3, "asset_manager_2");
-    health_text = std::make_shared<Center_number>(30, "asset_manager_2");
+    attack_text = platform::make_recycled<Center_number>(3, "asset_manager_2");
+    health_text = platform::make_recycled<Center_number>(30, "asset_manager_2");
     attack_text->set_position(-number_x, number_y);
     health_text->set_position(number_x, number_y);
     attack_text->set_scale(number_scale);
@@ -79,19 +102,19 @@ Field_sprite::Field_sprite() {
     back_->add_child(attack_text);
     back_->add_child(health_text);
 
-    for (int i = 1; i <= status_count; ++i) {
-        auto icon = board_image("status_" + std::to_string(i));
+    for (Kept_board_texture& status_picture : pictures.status) {
+        auto icon = board_image(status_picture);
         icon->touchable = false;
         status_.push_back(icon);
         image_A.push_back(icon);
     }
 
-    shield_ = board_image("shield");
+    shield_ = board_image(pictures.shield);
     shield_->alpha = 0;
     shield_->touchable = false;
     shield_layer_->add_child(shield_);
     image_A.push_back(shield_);
-    damage_text = std::make_shared<Damage_number>();
+    damage_text = platform::make_recycled<Damage_number>();
     shield_layer_->add_child(damage_text);
 }
 

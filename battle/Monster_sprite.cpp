@@ -16,6 +16,16 @@ namespace kolvex {
 namespace {
 constexpr double fade_seconds = 0.5;
 
+// The pictures every monster makes, kept per thread (see board_images.h).
+struct Monster_pictures {
+    Kept_board_texture plate{"field_back"}, taunt{"field_back_taunt"}, frame{"field_waku"}, doll{"doll"},
+        spawn{"spawn_soul"};
+};
+Monster_pictures& monster_pictures() {
+    thread_local Monster_pictures kept;
+    return kept;
+}
+
 std::string picture_name(int card_number) {
     const Value& row = Board_env::card_row(card_number);
     if (row.is_array() && row.size() > card_column::picture) {
@@ -33,14 +43,15 @@ Monster_sprite::Monster_sprite(int card_number, int owner) {
     unit_rules::take_card(*this, *this, card_number, Board_env::card_row(card_number));
     if (!shown()) return;  // a battle without a board: no pictures (see Field_sprite)
 
-    auto plate = board_image("field_back");
-    taunt_ = board_image("field_back_taunt");
+    Monster_pictures& pictures = monster_pictures();
+    auto plate = board_image(pictures.plate);
+    taunt_ = board_image(pictures.taunt);
     taunt_->name = "taunt";
     picture_ = board_image(picture_name(card_number));
     picture_->name = "monster";
-    auto frame = board_image("field_waku", 0, 0, 0.75);
-    doll_ = board_image("doll");
-    spawn_ = board_image("spawn_soul", 0, 44, 0.8);
+    auto frame = board_image(pictures.frame, 0, 0, 0.75);
+    doll_ = board_image(pictures.doll);
+    spawn_ = board_image(pictures.spawn, 0, 44, 0.8);
     spawn_->name = "spawn";
     show_marks();
     for (const auto& image : {plate, taunt_, picture_, frame, doll_, spawn_}) {

@@ -1,33 +1,76 @@
 #include "battle/board_images.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "battle/Board_env.h"
 #include "battle/battle_log.h"
 #include "core/G_d.h"
 #include "platform/display/AssetStore.h"
+#include "platform/display/Recycling_allocator.h"
 
 namespace kolvex {
 
-platform::TexturePtr board_texture(const std::string& name) {
-    // Board art is in the card and battle store; the word pictures the board shows may stand in
-    // the other two stores, so they are asked after it.
-    for (platform::AssetStore* store : {Board_env::cards(), G_d::asset_manager().get(), G_d::asset_manager_1().get()})
-        if (store)
-            if (platform::TexturePtr t = store->find_texture(name)) return t;
-    // Boards made without pictures ask for the same few names over and over: hashed, no copy.
-    thread_local std::unordered_set<std::string> reported;
-    if (reported.insert(name).second) battle_log("no board picture \"" + name + "\"");
-    return nullptr;
-}
+namespace {
 
-std::shared_ptr<platform::Image> board_image(const std::string& name, double x, double y, double scale) {
-    auto image = std::make_shared<platform::Image>(board_texture(name));
-    image->name = name;
+struct Name_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+std::shared_ptr<platform::Image> centred(platform::TexturePtr texture, std::string_view name, double x, double y,
+                                         double scale) {
+    auto image = platform::make_recycled<platform::Image>(std::move(texture));
+    image->name.assign(name);
     image->set_center();
     image->setting(x, y, scale);
     image->default_scale = scale;
     return image;
+}
+
+}  // namespace
+
+platform::TexturePtr board_texture(Kept_board_texture& kept) {
+    // Board art is in the card and battle store; the word pictures the board shows may stand in
+    // the other two stores, so they are asked after it.
+    const std::array<const platform::AssetStore*, 3> stores{Board_env::cards(), G_d::asset_manager().get(),
+                                                            G_d::asset_manager_1().get()};
+    std::array<std::uint64_t, 3> serials{};
+    for (std::size_t i = 0; i < stores.size(); ++i) serials[i] = stores[i] ? stores[i]->serial() : 0;
+    const std::uint64_t now = platform::AssetStore::changes();
+    if (kept.changes_ == now && kept.serials_ == serials) {
+        if (!kept.found_) return nullptr;
+        if (platform::TexturePtr t = kept.texture_.lock()) return t;
+    }
+    kept.serials_ = serials;
+    kept.changes_ = now;
+    for (const platform::AssetStore* store : stores)
+        if (store)
+            if (platform::TexturePtr t = store->find_texture(kept.name_)) {
+                kept.texture_ = t;
+                kept.found_ = true;
+                return t;
+            }
+    kept.texture_.reset();
+    kept.found_ = false;
+    thread_local std::unordered_set<std::string, Name_hash, std::equal_to<>> reported;
+    if (reported.insert(kept.name_).second) battle_log("no board picture \"" + kept.name_ + "\"");
+    return nullptr;
+}
+
+platform::TexturePtr board_texture(std::string_view name) {
+    thread_local std::unordered_map<std::string, Kept_board_texture, Name_hash, std::equal_to<>> kept;
+    auto it = kept.find(name);
+    if (it == kept.end()) it = kept.try_emplace(std::string(name), std::string(name)).first;
+    return board_texture(it->second);
+}
+
+std::shared_ptr<platform::Image> board_image(std::string_view name, double x, double y, double scale) {
+    return centred(board_texture(name), name, x, y, scale);
+}
+
+std::shared_ptr<platform::Image> board_image(Kept_board_texture& kept, double x, double y, double scale) {
+    return centred(board_texture(kept), kept.name(), x, y, scale);
 }
 
 }  // namespace kolvex

@@ -8,6 +8,8 @@
 #include "platform/Log.h"
 #include "platform/clock/Juggler.h"
 #include "platform/display/AssetStore.h"
+#include "platform/display/Kept_texture.h"
+#include "platform/display/Recycling_allocator.h"
 #include "utls/SoundManagerS.h"
 #include "utls/Toolkit.h"
 #include "utls/card_layout.h"
@@ -37,6 +39,14 @@ const Value& card_row(int id) {
     return cards[static_cast<std::size_t>(id)];
 }
 
+// The few fixed pictures every card makes (glow, flare, back), kept per thread.
+platform::Kept_texture& kept_picture(const std::string& key) {
+    thread_local std::vector<platform::Kept_texture> kept;
+    for (platform::Kept_texture& k : kept)
+        if (k.name() == key) return k;
+    return kept.emplace_back(key);
+}
+
 void play(const char* name, double volume = 1) {
     if (SoundManagerS* sm = Toolkit::sound()) sm->playSound(name, volume);
 }
@@ -45,7 +55,7 @@ void play(const char* name, double volume = 1) {
 
 std::shared_ptr<platform::Image> Card::picture(const std::string& key) const {
     platform::AssetStore* s = Toolkit::store(kStore);
-    auto img = std::make_shared<platform::Image>(s ? s->texture(key) : nullptr);
+    auto img = platform::make_recycled<platform::Image>(kept_picture(key).texture(s));
     img->set_center();
     return img;
 }
@@ -71,8 +81,8 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
     : card_number(card_id), player(owner), make_type_(make_type) {
     load_row(card_id);
 
-    ura = std::make_shared<platform::Sprite>();
-    omote = std::make_shared<platform::Sprite>();
+    ura = platform::make_recycled<platform::Sprite>();
+    omote = platform::make_recycled<platform::Sprite>();
     if (!board_shown()) {
         // A battle without a board: the card is its values, and its two faces stay empty (they
         // still tell which face a skew shows).
@@ -80,11 +90,12 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
         face_turned(face_down);
         return;
     }
-    face_ = std::make_shared<platform::MeshBatch>();
+    face_ = platform::make_recycled<platform::MeshBatch>();
     face_->batchable = true;
     face_->pivot_x = kHalfW;
     face_->pivot_y = kHalfH;
     ura->scale_x = -1;  // mirrored, so it reads the right way when the card is skewed half a turn
+    image_A.reserve(2);  // the glow and the flare
     draw_card(state);
 
     auto glow_image = picture("card_white");
@@ -97,9 +108,9 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
     omote->add_child(face_);
 
     if (make_type_ == 1 && type != "skill") {
-        cost_number = std::make_shared<Big_number>(cost_default);
-        attack_number = std::make_shared<Big_number>(attack_default);
-        health_number = std::make_shared<Big_number>(health_default);
+        cost_number = platform::make_recycled<Big_number>(cost_default);
+        attack_number = platform::make_recycled<Big_number>(attack_default);
+        health_number = platform::make_recycled<Big_number>(health_default);
         cost_number->set_position(156 - kHalfW, 30 - kHalfH);
         attack_number->set_position(32 - kHalfW, 128 - kHalfH);
         health_number->set_position(156 - kHalfW, 128 - kHalfH);
@@ -110,8 +121,10 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
     }
 
     auto back = picture("card_back");
-    back->set_width(card_layout::kFaceWidth);
-    back->set_height(card_layout::kFaceHeight);
+    if (back->texture()) {  // an empty picture has no size to fit
+        back->set_width(card_layout::kFaceWidth);
+        back->set_height(card_layout::kFaceHeight);
+    }
     ura->add_child(back);
     add_child(ura);
     add_child(omote);
@@ -222,7 +235,7 @@ void Card::draw_card(const Value& state) {
                 mesh->add_texture(t, l.x, l.y, l.scale, l.tint, l.alpha);
                 break;
             case card_layout::LayerKind::separate: {
-                auto img = std::make_shared<platform::Image>(t);
+                auto img = platform::make_recycled<platform::Image>(t);
                 img->color = l.tint;
                 img->alpha = l.alpha;
                 img->setting(l.x - kHalfW + dx, l.y - kHalfH, l.scale);

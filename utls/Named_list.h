@@ -65,6 +65,8 @@ public:
         stamp_ = next_stamp();
     }
     std::uint64_t stamp() const { return stamp_; }
+    // Room for `n` entries (no change of contents: the stamp stays).
+    void reserve(std::size_t n) { items_.reserve(n); }
 
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }

@@ -85,7 +85,8 @@ std::string AssetStore::default_root() {
     return globals().default_root;
 }
 
-AssetStore::AssetStore(std::string name, std::string root) : name_(std::move(name)), root_(std::move(root)) {
+AssetStore::AssetStore(std::string name, std::string root)
+    : name_(std::move(name)), root_(std::move(root)), serial_(serials_.fetch_add(1, std::memory_order_relaxed) + 1) {
     if (root_.empty()) root_ = default_root();
 }
 
@@ -238,11 +239,14 @@ std::vector<std::string> AssetStore::sound_names() const {
 }
 
 void AssetStore::add_texture(const std::string& name, TexturePtr texture) {
-    if (texture) textures_[name] = std::move(texture);
+    if (!texture) return;
+    textures_[name] = std::move(texture);
+    note_change();
 }
 
 void AssetStore::add_atlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas) {
     if (!atlas) return;
+    note_change();
     for (auto& [n, a] : atlases_) {
         if (n == name) {
             a = std::move(atlas);
@@ -257,6 +261,7 @@ void AssetStore::add_sound(const std::string& name, SoundHandle sound) {
 }
 
 void AssetStore::purge() {
+    note_change();
     textures_.clear();
     atlases_.clear();
     sounds_.clear();

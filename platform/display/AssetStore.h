@@ -10,6 +10,12 @@
 // be read is logged and skipped, the rest still loads.
 // Sounds are opaque handles made by the loader the sound layer installs (set_sound_loader);
 // without one, sound files are skipped with one log line.
+// changes() counts, process-wide, every change to what a picture name can answer (a store added to
+// or purged, an atlas region added) and serial() names a store object (never reused, also where a
+// destroyed store stood): a caller may keep a store's answer for a name while both stay the same
+// (Kept_texture does).
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +43,12 @@ public:
     // The root used by stores made without one; the application sets it from its settings.
     static void set_default_root(std::string root);
     static std::string default_root();
+    // The process-wide count of picture changes (see above); never 0.
+    static std::uint64_t changes() { return changes_.load(std::memory_order_relaxed); }
+    // Counts a change made outside a store (an atlas region added to a loaded atlas).
+    static void note_change() { changes_.fetch_add(1, std::memory_order_relaxed); }
+    // This store object's number, unique in the process and never 0.
+    std::uint64_t serial() const { return serial_; }
 
     explicit AssetStore(std::string name = {}, std::string root = {});
     ~AssetStore();
@@ -109,6 +121,9 @@ private:
     };
     using Name_set = std::unordered_set<std::string, Name_hash, std::equal_to<>>;
     mutable std::vector<std::pair<std::string, Name_set>> reported_;
+    std::uint64_t serial_;
+    inline static std::atomic<std::uint64_t> changes_{1};
+    inline static std::atomic<std::uint64_t> serials_{0};
 };
 
 }  // namespace kolvex::platform

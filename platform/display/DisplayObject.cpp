@@ -16,7 +16,7 @@ ListenerId next_listener_id() {
 }
 }  // namespace
 
-DisplayObject::DisplayObject() : lifetime_(std::make_shared<int>(0)) {}
+DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() = default;
 
@@ -179,7 +179,8 @@ void DisplayObject::dispatch_touch(TouchEvent& event) {
     std::vector<ListenerId> ids;
     for (const Listener& l : listeners_)
         if (l.kind == ListenerKind::touch) ids.push_back(l.id);
-    const std::weak_ptr<void> alive = lifetime_;
+    if (ids.empty()) return;
+    const std::weak_ptr<void> alive = lifetime();
     for (ListenerId id : ids) {
         if (alive.expired()) return;
         std::function<void(TouchEvent&)> fn;
@@ -193,7 +194,8 @@ void DisplayObject::dispatch_enter_frame(double seconds) {
     std::vector<ListenerId> ids;
     for (const Listener& l : listeners_)
         if (l.kind == ListenerKind::enter_frame) ids.push_back(l.id);
-    const std::weak_ptr<void> alive = lifetime_;
+    if (ids.empty()) return;
+    const std::weak_ptr<void> alive = lifetime();
     for (ListenerId id : ids) {
         if (alive.expired()) return;
         std::function<void(double)> fn;
@@ -208,7 +210,8 @@ void DisplayObject::notify_stage(bool added) {
     std::vector<ListenerId> ids;
     for (const Listener& l : listeners_)
         if (l.kind == kind) ids.push_back(l.id);
-    const std::weak_ptr<void> alive = lifetime_;
+    if (ids.empty()) return;
+    const std::weak_ptr<void> alive = lifetime();
     for (ListenerId id : ids) {
         if (alive.expired()) return;
         std::function<void()> fn;

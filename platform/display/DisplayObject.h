@@ -115,7 +115,11 @@ public:
 
     // Liveness token: expires when the object is destroyed. The clock holds it for tweens and
     // calls that target this object, so they stop instead of touching freed memory.
-    std::weak_ptr<void> lifetime() const { return lifetime_; }
+    // Made at its first request: most objects are never aimed at, and the board builds thousands.
+    std::weak_ptr<void> lifetime() const {
+        if (!lifetime_) lifetime_ = std::make_shared<int>(0);
+        return lifetime_;
+    }
 
     // Draws this object (and its children): `to_screen` maps its own coordinates to the screen,
     // `alpha` is its opacity times its ancestors'. Called through Painter::draw_object(), which
@@ -143,7 +147,7 @@ private:
     };
     ListenerId add_listener(Listener l);
     std::vector<Listener> listeners_;
-    std::shared_ptr<int> lifetime_;
+    mutable std::shared_ptr<int> lifetime_;
 };
 
 }  // namespace kolvex::platform

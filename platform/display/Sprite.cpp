@@ -25,7 +25,12 @@ DisplayObjectPtr Sprite::add_child_at(DisplayObjectPtr child, int index) {
             if (o == child.get()) return child;
     if (child->parent_) child->parent_->remove_child(child.get());
     index = std::clamp(index, 0, num_children());
-    children_.insert(children_.begin() + index, child);
+    // Views are built a few children at a time: room for four at once instead of growing 1, 2, 4.
+    if (children_.capacity() == 0) children_.reserve(4);
+    if (index == num_children())
+        children_.push_back(child);
+    else
+        children_.insert(children_.begin() + index, child);
     child->parent_ = this;
     if (stage()) child->notify_stage(true);
     return child;
@@ -49,6 +54,14 @@ void Sprite::remove_child_at(int index, bool dispose_it) {
 }
 
 void Sprite::remove_children(bool dispose_it) {
+    // Off the stage no listener runs while children leave: each goes from the back at once
+    // (a board's root holds hundreds; finding each again would walk the list every time).
+    while (!children_.empty() && !stage()) {
+        DisplayObjectPtr keep = std::move(children_.back());
+        children_.pop_back();
+        if (keep->parent_ == this) keep->parent_ = nullptr;
+        if (dispose_it) keep->dispose();
+    }
     while (!children_.empty()) remove_child_at(num_children() - 1, dispose_it);
 }
 

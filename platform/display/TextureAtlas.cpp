@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/display/AssetStore.h"
 #include "platform/log/Log.h"
 
 namespace kolvex::platform {
@@ -115,6 +116,7 @@ std::shared_ptr<TextureAtlas> TextureAtlas::load(const std::string& xml_path, st
 void TextureAtlas::add_region(const std::string& name, Rect region, std::optional<Rect> frame) {
     regions_[name] = region;
     entries_[name] = image_ ? std::make_shared<Texture>(image_, region, frame) : nullptr;
+    AssetStore::note_change();  // a store holding this atlas now answers `name` differently
 }
 
 TexturePtr TextureAtlas::texture(std::string_view name) const {
