@@ -194,14 +194,15 @@ void B_d::board_message(int kind, int P) {
 namespace {
 // The letter pictures ("voice_" and the letter) of a shout line, kept per thread for the tables they
 // were read from: a battle shouts the same few lines over and over, and splitting a line into
-// letters cost more than the rest of the shout. The card's row is still asked at every shout, so a
-// missing row is logged each time as before.
-const std::vector<std::string>& voice_pictures(int what, bool blessing, bool english) {
+// letters cost more than the rest of the shout. Each letter keeps its board picture's answer (good
+// until a store changes). The card's row is still asked at every shout, so a missing row is logged
+// each time as before.
+std::vector<Kept_board_texture>& voice_pictures(int what, bool blessing, bool english) {
     static const Value no_row = Value::array();
     const Value& row = what >= 0 ? Board_env::card_row(what) : no_row;
     struct Kept {
         std::uint64_t tables = 0;
-        std::unordered_map<std::int64_t, std::vector<std::string>> lines;
+        std::unordered_map<std::int64_t, std::vector<Kept_board_texture>> lines;
     };
     thread_local Kept kept;
     if (kept.tables != S_d::tables_version()) {
@@ -212,7 +213,7 @@ const std::vector<std::string>& voice_pictures(int what, bool blessing, bool eng
     const auto [at, added] = kept.lines.try_emplace(key);
     if (added)
         for (const std::string& letter : board_rules::voice_line(what, row, blessing, english))
-            at->second.push_back("voice_" + letter);
+            at->second.emplace_back("voice_" + letter);
     return at->second;
 }
 }  // namespace
@@ -225,7 +226,7 @@ void B_d::using_voice(int P, int what, bool blessing) {
         clock().tween(shouter, 0.5, platform::Transitions::ease_in).animate(shouter->scale_x, 1.2).animate(shouter->scale_y, 0.8);
         clock().tween(shouter, 0.5, platform::Transitions::ease_out).delay(0.5).animate(shouter->scale_x, 1).animate(shouter->scale_y, 1);
     }
-    const std::vector<std::string>& letters = voice_pictures(what, blessing, english);
+    std::vector<Kept_board_texture>& letters = voice_pictures(what, blessing, english);
     const int room = english ? voice_letters_english : voice_letters;
     const int n = std::min(static_cast<int>(letters.size()), room);
     if (static_cast<int>(letters.size()) > room)
