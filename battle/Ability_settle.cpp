@@ -191,12 +191,19 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
         const std::vector<int>& avatar_skills = avatar ? avatar->skill : no_skills;
         // Redrawing a card changes none of the facts its cost reads: read them once per side, into
         // the engine's kept records.
+        // A card whose redraw would change nothing is left alone; the facts are read only for a
+        // card that is redrawn.
         std::array<bool, 2> read{false, false};
-        for (const auto& card : B_d::hand_A[i]) {
+        const auto& hand = B_d::hand_A[i];
+        std::vector<Hand_redraw>& redraws = hand_redraws_[i];
+        if (redraws.size() < hand.size()) redraws.resize(hand.size());
+        for (std::size_t k = 0; k < hand.size(); ++k) {
+            const auto& card = hand[k];
             if (!card) continue;
             card->cost_change = avatar_skills;
             card->cost_change.insert(card->cost_change.end(), card->cost_change_default.begin(),
                                      card->cost_change_default.end());
+            if (redraws[k].unchanged(*card)) continue;
             const std::size_t owner = card->player == 1 ? 1 : 0;
             if (!read[owner]) {
                 read_hand_facts(static_cast<int>(owner), hand_facts_[owner], facts_read);
@@ -204,6 +211,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
             }
             read[owner] = true;
             card->change_status(hand_facts_[owner]);
+            redraws[k].note(*card);
         }
         B_d::hand_limit()[i] = hand_limit_of(avatar_skills);
         const int table_cost = board_rules::table_gem_cost(Board_env::gem_row(B_d::gem()[i]), B_d::gem_level()[i]);
