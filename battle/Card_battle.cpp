@@ -63,6 +63,20 @@ void read_hand_facts(int side, card_rules::HandContext& ctx, const card_rules::H
 }
 
 namespace {
+// Small lists and names compared in place (a library compare is a call per pair).
+bool same(const std::vector<int>& a, const std::vector<int>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+bool same(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // Whether the card's digit strips are drawn at all (Card::change_status draws them only then).
 bool numbers_shown(const Card& card) {
     return card.cost_number && card.attack_number && card.health_number && Card::board_shown();
@@ -73,14 +87,14 @@ bool Hand_redraw::unchanged(const Card& card) const {
     if (card_ != &card || !card.buff_A.empty()) return false;
     if (card.cost != cost_ || card.attack != attack_ || card.health != health_) return false;
     if (card.cost_default != cost_default_ || card.attack_default != attack_default_ ||
-        card.health_default != health_default_ || card.type != type_ || card.cost_change != cost_change_ ||
-        card.skill != skill_)
+        card.health_default != health_default_ || !same(card.type, type_) || !same(card.cost_change, cost_change_) ||
+        !same(card.skill, skill_))
         return false;
     if (numbers_shown(card) != shown_) return false;
     if (!shown_) return true;
     const Big_number* now[3] = {card.cost_number.get(), card.attack_number.get(), card.health_number.get()};
     for (std::size_t k = 0; k < 3; ++k)
-        if (now[k]->before_number != numbers_[k].number || now[k]->now_color != numbers_[k].colour) return false;
+        if (now[k]->before_number != numbers_[k].number || !same(now[k]->now_color, numbers_[k].colour)) return false;
     return true;
 }
 
