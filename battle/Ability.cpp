@@ -86,7 +86,28 @@ const Value& Play_answer::default_select_array() {
     return flags;
 }
 
-const Value& Select_flags::value() const { return held_ ? flags_ : Play_answer::default_select_array(); }
+const Value& Select_flags::value() const {
+    if (form_ == Form::none) return Play_answer::default_select_array();
+    if (!built_) {
+        flags_ = target_flags_list(mask_, lane_);
+        built_ = true;
+    }
+    return flags_;
+}
+
+bool Select_flags::flagged(int side, int place) const {
+    if (form_ == Form::mask) {
+        if (side == 2) return place == 0 && lane_;  // the lane row
+        return side >= 0 && side < 2 && place >= 0 && place < 4 &&
+               mask_[static_cast<std::size_t>(side)][static_cast<std::size_t>(place)];
+    }
+    const Value& list = value();
+    const auto is = static_cast<std::size_t>(side), ip = static_cast<std::size_t>(place);
+    if (side < 0 || place < 0 || !list.is_array() || is >= list.size() || !list[is].is_array() || ip >= list[is].size())
+        return false;
+    const Value& flag = list[is][ip];
+    return flag.is_boolean() && flag.get<bool>();
+}
 
 Play_answer Ability::play(int num, int P, bool check, const Value& A, int step) {
     Ability_step s;

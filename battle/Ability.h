@@ -30,6 +30,7 @@
 
 #include "battle/Ability_step.h"
 #include "battle/Battle_link.h"
+#include "battle/Hand_facts.h"
 #include "battle/Place.h"
 #include "battle/Target_answer.h"
 #include "platform/value.h"
@@ -310,6 +311,8 @@ private:
     bool surrendering_ = false;
     // The hand-cost facts of each side, refilled by every settle (kept for their storage).
     std::array<card_rules::HandContext, 2> hand_facts_{};
+    // What the settle's last redraw of each hand slot left, by side and slot (Hand_facts.h).
+    std::array<std::vector<Hand_redraw>, 2> hand_redraws_{};
 };
 
 }  // namespace kolvex

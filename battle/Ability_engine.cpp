@@ -44,7 +44,7 @@ bool Ability::engine_case(Ability& a, Ability_step& s) {
         if (s.num == 0) {
             const Target_answer r = check_target(true, 0);
             s.answer.check = r.count > 0 ? 1 : 2;
-            if (r.count > 0) s.answer.set_select_array(r.select_array());
+            if (r.count > 0) s.answer.set_select_array(r.mask, r.lane);
         }
         return true;  // the other engine steps answer the default
     }

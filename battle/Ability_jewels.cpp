@@ -217,7 +217,7 @@ bool Ability::jewel_case(Ability& a, Ability_step& s) {
         }
         const Target_answer r = check_target(true, type);
         s.answer.check = r.count > 0 ? 1 : 2;
-        if (r.count > 0) s.answer.set_select_array(r.select_array());
+        if (r.count > 0) s.answer.set_select_array(r.mask, r.lane);
         return true;
     }
     // A dry run of a later step only learns the power acts, as for every other ability.

@@ -26,9 +26,12 @@ constexpr double settle_pause = 0.2;
 constexpr int static_timing_first = 4;
 constexpr int static_timing_last = 5;
 
-// B_d::monster read in place: the settle asks it for every cell several times.
-Monster_sprite* monster_at(int side, int cell) {
-    Field_sprite* unit = B_d::field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)].get();
+using Field = std::array<std::array<std::shared_ptr<Field_sprite>, 4>, 2>;
+
+// B_d::monster read in place: the settle asks it for every cell several times. `field` is
+// B_d::field_A, looked up once by the caller (each lookup of a thread-local goes through a call).
+Monster_sprite* monster_at(const Field& field, int side, int cell) {
+    Field_sprite* unit = field[static_cast<std::size_t>(side)][static_cast<std::size_t>(cell)].get();
     return unit ? unit->as_monster() : nullptr;
 }
 
@@ -62,8 +65,9 @@ int Ability::hand_limit_of(const std::vector<int>& avatar_skills) {
 
 int Ability::gem_use_max_of(int side) {
     int uses = 1;
+    const Field& field = B_d::field_A;
     for (int p = 0; p < 4; ++p) {
-        const auto& unit = B_d::field_A[static_cast<std::size_t>(side)][static_cast<std::size_t>(p)];
+        const auto& unit = field[static_cast<std::size_t>(side)][static_cast<std::size_t>(p)];
         if (!unit) continue;
         for (const int id : unit->skill) {
             if (id == 253 && uses != 3) uses = 2;
@@ -96,11 +100,12 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
         B_d::change_soul();
     B_d::spell_power({0, 0});
     const int ending_side = B_d::mover();
+    const Field& field = B_d::field_A;  // the cells' objects may change below, the array does not move
 
     // Reset and enchantments.
     for (int s = 0; s < 2; ++s)
         for (int p = 0; p < 4; ++p) {
-            Field_sprite* unit = B_d::field_A[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)].get();
+            Field_sprite* unit = field[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)].get();
             if (!unit) continue;
             Monster_sprite* monster = p < 3 ? unit->as_monster() : nullptr;
             if (monster) {
@@ -122,7 +127,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
     };
     for (int s = 0; s < 2; ++s)
         for (int c = 0; c < 3; ++c)
-            if (const Monster_sprite* m = monster_at(s, c))
+            if (const Monster_sprite* m = monster_at(field, s, c))
                 for (const int id : m->skill)
                     if (timing_of(id) == static_timing_first)
                         noted.push_back({m->total_field_number, skill_ability(id), s, c});
@@ -133,7 +138,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
     // Code-5 statics in board order, then the attack floor of that monster.
     for (int s = 0; s < 2; ++s)
         for (int c = 0; c < 3; ++c) {
-            Monster_sprite* m = monster_at(s, c);
+            Monster_sprite* m = monster_at(field, s, c);
             if (!m) continue;
             // The statics may change the list they come from: they run over a copy, made only
             // for a unit that has one.
@@ -147,7 +152,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
                 for (const int id : skills)
                     if (skill_timing(id) == static_timing_last) run_static(skill_ability(id), s, c);
             }
-            if (Monster_sprite* still = monster_at(s, c); still && still->attack < 0) still->attack = 0;
+            if (Monster_sprite* still = monster_at(field, s, c); still && still->attack < 0) still->attack = 0;
         }
 
     // Changes, deaths, counters and redraw.
@@ -157,7 +162,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
     const double redraw_delay = B_d::buff_quick() ? quick_redraw_delay : 0;
     for (int s = 0; s < 2; ++s)
         for (int p = 0; p < 4; ++p) {
-            Field_sprite* unit = B_d::field_A[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)].get();
+            Field_sprite* unit = field[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)].get();
             if (!unit) continue;
             if (Monster_sprite* m = p < 3 ? unit->as_monster() : nullptr) {
                 if (m->attack != m->before_attack || m->life() != m->before_health) changed = true;
@@ -186,12 +191,19 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
         const std::vector<int>& avatar_skills = avatar ? avatar->skill : no_skills;
         // Redrawing a card changes none of the facts its cost reads: read them once per side, into
         // the engine's kept records.
+        // A card whose redraw would change nothing is left alone; the facts are read only for a
+        // card that is redrawn.
         std::array<bool, 2> read{false, false};
-        for (const auto& card : B_d::hand_A[i]) {
+        const auto& hand = B_d::hand_A[i];
+        std::vector<Hand_redraw>& redraws = hand_redraws_[i];
+        if (redraws.size() < hand.size()) redraws.resize(hand.size());
+        for (std::size_t k = 0; k < hand.size(); ++k) {
+            const auto& card = hand[k];
             if (!card) continue;
             card->cost_change = avatar_skills;
             card->cost_change.insert(card->cost_change.end(), card->cost_change_default.begin(),
                                      card->cost_change_default.end());
+            if (redraws[k].unchanged(*card)) continue;
             const std::size_t owner = card->player == 1 ? 1 : 0;
             if (!read[owner]) {
                 read_hand_facts(static_cast<int>(owner), hand_facts_[owner], facts_read);
@@ -199,6 +211,7 @@ void Ability::status_check(bool end_of_turn, bool none_death) {
             }
             read[owner] = true;
             card->change_status(hand_facts_[owner]);
+            redraws[k].note(*card);
         }
         B_d::hand_limit()[i] = hand_limit_of(avatar_skills);
         const int table_cost = board_rules::table_gem_cost(Board_env::gem_row(B_d::gem()[i]), B_d::gem_level()[i]);

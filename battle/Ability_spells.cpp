@@ -44,7 +44,7 @@ Value settle_entry(const Ability_step& s, int k) { return Ability::entry(-1, s.P
 void answer_targets(Ability_step& s, int type, const Value& self = Value()) {
     const Target_answer r = Ability::check_target(true, type, self);
     s.answer.check = r.count > 0 ? 1 : 2;
-    if (r.count > 0) s.answer.set_select_array(r.select_array());
+    if (r.count > 0) s.answer.set_select_array(r.mask, r.lane);
 }
 
 // Damage (or heal, amount < 0) to every occupied place of the given sides, a clip on each, the

@@ -18,8 +18,8 @@ namespace kolvex {
 namespace {
 constexpr double play_delay = 0.01;
 
-// An id field of an entry: absent, null, 0 and anything but a number all mean none.
-int id_field(const Value& e, std::size_t i) {
+// An id field of an entry's list: absent, null, 0 and anything but a number all mean none.
+int id_field(const Value::array_t& e, std::size_t i) {
     if (e.size() <= i || !e[i].is_number_integer()) return 0;
     return e[i].get<int>();
 }
@@ -125,7 +125,9 @@ int Ability::next_int(int n) {
     return r;
 }
 
-bool Ability::validate(Value& e) const {
+bool Ability::validate(Value& entry) const {
+    // next_play made sure of a list of at least four items; its items are read in place.
+    Value::array_t& e = entry.get_ref<Value::array_t&>();
     const int source = id_field(e, 5);
     const int target = id_field(e, 7);
     const int hand_card = id_field(e, 8);
@@ -184,11 +186,14 @@ void Ability::next_play() {
         stock = Value::array();
     }
     while (stock.is_array() && !stock.empty()) {
-        Value e = std::move(stock[0]);
-        stock.erase(stock.begin());
+        Value::array_t& entries = stock.get_ref<Value::array_t&>();
+        Value e = std::move(entries.front());
+        entries.erase(entries.begin());
         // An entry must at least name its number and side; anything else is bad data.
-        const bool well_formed = e.is_array() && e.size() >= 2 && e[0].is_number_integer() &&
-                                 e[1].is_number_integer() && (e[1].get<int>() == 0 || e[1].get<int>() == 1);
+        const Value::array_t* list = e.is_array() ? &e.get_ref<const Value::array_t&>() : nullptr;
+        const bool well_formed = list && list->size() >= 2 && (*list)[0].is_number_integer() &&
+                                 (*list)[1].is_number_integer() &&
+                                 ((*list)[1].get<int>() == 0 || (*list)[1].get<int>() == 1);
         if (!well_formed) {
             battle_log("dropped a malformed stack entry " + e.dump());
             trace(Stack_event::Kind::drop, e);
@@ -213,13 +218,15 @@ void Ability::next_play() {
 
 void Ability::run_entry(Value& e) {
     trace(Stack_event::Kind::run, e);
-    const int num = e[0].get<int>();
-    const int side = e[1].get<int>();
-    const int step = e.size() > 4 && e[4].is_number_integer() ? e[4].get<int>() : 0;
+    // next_play made sure of a list of at least four items; its items are read in place.
+    Value::array_t& list = e.get_ref<Value::array_t&>();
+    const int num = list[0].get<int>();
+    const int side = list[1].get<int>();
+    const int step = list.size() > 4 && list[4].is_number_integer() ? list[4].get<int>() : 0;
     // The call fires once: it hands its argument list over instead of copying it. It is wait()
     // written out, so the step is wrapped once rather than twice.
     Board_env::clock().delayed_call(play_delay, [this, alive = std::weak_ptr<bool>(alive_), num, side,
-                                                 A = std::move(e[3]), step]() mutable {
+                                                 A = std::move(list[3]), step]() mutable {
         if (alive.expired()) return;
         Ability_step s;
         s.num = num;

@@ -2,44 +2,71 @@
 // One call of the ability dispatcher: the ability number, its side, the check flag, the argument
 // list and the step, with the answer that check mode fills. Patterns may replace the argument list
 // for the rest of the call, so they take the call by reference.
+#include <array>
+
 #include "platform/value.h"
 
 namespace kolvex {
 
 // The target flags of a check answer. Most answers keep the default (two rows of four false
 // flags) and hold no list of their own: the default reads as one shared list, so answers made by
-// the thousand in a battle build and free nothing for it.
+// the thousand in a battle build and free nothing for it. A target check's flags are kept as its
+// mask and built into a list only when someone reads them as one.
 class Select_flags {
 public:
+    using Mask = std::array<std::array<bool, 4>, 2>;
+
     Select_flags() = default;
 
-    // The flags as a list: the ones set, or the shared default.
+    // The flags as a list: the ones set, or the shared default. A reference into this object (or
+    // the shared default), valid until the flags are next set or reset.
     const Value& value() const;
     operator const Value&() const { return value(); }
+    // Whether (side, place) is flagged; a missing row or flag (or a flag that is not a boolean)
+    // is not. Reads a kept mask without building the list.
+    bool flagged(int side, int place) const;
 
-    bool is_default() const { return !held_; }
+    bool is_default() const { return form_ == Form::none; }
     void reset() {
-        if (held_) {
-            release(flags_);
-            flags_ = Value();
-            held_ = false;
-        }
+        release(flags_);
+        flags_ = Value();
+        form_ = Form::none;
+        built_ = false;
     }
     void set(Value flags) {
         release(flags_);
         flags_ = std::move(flags);
-        held_ = true;
+        form_ = Form::list;
+        built_ = true;
+    }
+    // The flags of a target check: [[4 flags], [4 flags], [lane flag]] when read as a list.
+    void set(const Mask& mask, bool lane) {
+        release(flags_);
+        flags_ = Value();
+        mask_ = mask;
+        lane_ = lane;
+        form_ = Form::mask;
+        built_ = false;
     }
 
-    // Copies and moves carry the held list; a moved-from answer reads as the default again.
+    // Copies and moves carry the held flags; a moved-from answer reads as the default again.
     Select_flags(const Select_flags&) = default;
-    Select_flags(Select_flags&& o) noexcept : flags_(std::move(o.flags_)), held_(o.held_) { o.held_ = false; }
+    Select_flags(Select_flags&& o) noexcept
+        : flags_(std::move(o.flags_)), mask_(o.mask_), lane_(o.lane_), form_(o.form_), built_(o.built_) {
+        o.form_ = Form::none;
+        o.built_ = false;
+    }
     Select_flags& operator=(const Select_flags&) = default;
     Select_flags& operator=(Select_flags&& o) noexcept {
         if (this != &o) {
-            set(std::move(o.flags_));
-            held_ = o.held_;
-            o.held_ = false;
+            release(flags_);
+            flags_ = std::move(o.flags_);
+            mask_ = o.mask_;
+            lane_ = o.lane_;
+            form_ = o.form_;
+            built_ = o.built_;
+            o.form_ = Form::none;
+            o.built_ = false;
         }
         return *this;
     }
@@ -49,8 +76,12 @@ public:
     friend bool operator==(const Select_flags& a, const Value& b) { return a.value() == b; }
 
 private:
-    Value flags_;
-    bool held_ = false;
+    enum class Form : unsigned char { none, list, mask };
+    mutable Value flags_;  // the list set, or the mask's list once built
+    Mask mask_{};
+    bool lane_ = false;
+    Form form_ = Form::none;
+    mutable bool built_ = false;
 };
 
 // The check-mode answer of play: check 0 usable without a target, 1 usable with the targets
@@ -73,6 +104,7 @@ struct Play_answer {
 
     // Sets the flags of a check answer.
     void set_select_array(Value flags) { select_array.set(std::move(flags)); }
+    void set_select_array(const Select_flags::Mask& mask, bool lane) { select_array.set(mask, lane); }
 };
 
 struct Ability_step {

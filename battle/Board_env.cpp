@@ -18,7 +18,7 @@ const Value& row_of(const Value& table, int index, const char* what) {
         battle_log(std::string("no ") + what + " row " + std::to_string(index));
         return empty;
     }
-    return table[static_cast<std::size_t>(index)];
+    return table.get_ref<const Value::array_t&>()[static_cast<std::size_t>(index)];
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "battle/Hand_facts.h"
 #include "battle/Table_facts.h"
 #include "core/S_d.h"
+#include "utls/Big_number.h"
 #include "utls/Card.h"
 
 namespace kolvex {
@@ -58,6 +59,72 @@ void read_hand_facts(int side, card_rules::HandContext& ctx, const card_rules::H
         const bool known = d.card_number >= 0 && static_cast<std::size_t>(d.card_number) < rows.size();
         ctx.destroyed.push_back(
             {d.card_number, d.side, d.doll, known ? rows[static_cast<std::size_t>(d.card_number)].printed_health : 0});
+    }
+}
+
+namespace {
+// Small lists and names compared in place (a library compare is a call per pair).
+bool same(const std::vector<int>& a, const std::vector<int>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+bool same(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Whether the card's digit strips are drawn at all (Card::change_status draws them only then).
+bool numbers_shown(const Card& card) {
+    return card.cost_number && card.attack_number && card.health_number && Card::board_shown();
+}
+}  // namespace
+
+bool Hand_redraw::unchanged(const Card& card) const {
+    if (card_ != &card || !card.buff_A.empty()) return false;
+    if (card.cost != cost_ || card.attack != attack_ || card.health != health_) return false;
+    if (card.cost_default != cost_default_ || card.attack_default != attack_default_ ||
+        card.health_default != health_default_ || !same(card.type, type_) || !same(card.cost_change, cost_change_) ||
+        !same(card.skill, skill_))
+        return false;
+    if (numbers_shown(card) != shown_) return false;
+    if (!shown_) return true;
+    const Big_number* now[3] = {card.cost_number.get(), card.attack_number.get(), card.health_number.get()};
+    for (std::size_t k = 0; k < 3; ++k)
+        if (now[k]->before_number != numbers_[k].number || !same(now[k]->now_color, numbers_[k].colour)) return false;
+    return true;
+}
+
+// Card::change_status sets each number with Big_number::set_number, which draws only a value or
+// colour other than the one drawn: a number still holding what the last redraw left is what the
+// same redraw leaves again.
+void Hand_redraw::note(const Card& card) {
+    card_ = nullptr;
+    // Only a redraw that computed the card's values is kept (Card::change_status skips the others).
+    if (card.make_type() != 1 || card.type == "skill" || !card.buff_A.empty()) return;
+    if (card_rules::hand_card_reads_context(card_rules::HandCardView{card.type, card.cost_default, card.attack_default,
+                                                                     card.health_default, card.buff_A,
+                                                                     card.cost_change, card.skill}))
+        return;
+    card_ = &card;
+    type_ = card.type;
+    cost_default_ = card.cost_default;
+    attack_default_ = card.attack_default;
+    health_default_ = card.health_default;
+    cost_change_ = card.cost_change;
+    skill_ = card.skill;
+    cost_ = card.cost;
+    attack_ = card.attack;
+    health_ = card.health;
+    shown_ = numbers_shown(card);
+    if (!shown_) return;
+    const Big_number* now[3] = {card.cost_number.get(), card.attack_number.get(), card.health_number.get()};
+    for (std::size_t k = 0; k < 3; ++k) {
+        numbers_[k].number = now[k]->before_number;
+        numbers_[k].colour = now[k]->now_color;
     }
 }
 

@@ -73,13 +73,15 @@ public:
                 side, place);
     }
 
-    void hit(Value& queue, const Value& e);
+    // Works off entry i of the queue; the entry is read before anything is appended.
+    void hit(Value& queue, std::size_t i);
     void strike_effects(Value& queue, int queued, int& A, int type, int source_id, int ts, int tp, Field_sprite& target);
     void damage_triggers(int A, int type, int ts, int tp, Field_sprite& target);
     void heal_triggers(int ts, int tp);
 };
 
-void Batch::hit(Value& queue, const Value& e) {
+void Batch::hit(Value& queue, std::size_t i) {
+    const Value& e = queue[i];  // read here only: strike_effects may append to the queue
     const int ts = int_at(e, 1, -1);
     const int tp = int_at(e, 2, -1);
     if (!e.is_array() || e.size() < 4 || ts < 0 || ts > 1 || tp < 0 || tp > avatar_place || !e[0].is_number_integer()) {
@@ -142,7 +144,7 @@ void Batch::strike_effects(Value& queue, int queued, int& A, int type, int sourc
         if (ability < 0) return;
         collect(Flow_rows::trigger(ability, ss, std::move(A_list), source_id, skill), ss, sc);
     };
-    const Value about_target = Value::array({ss, sc, ts, tp});
+    const auto about_target = [&] { return Value::array({ss, sc, ts, tp}); };
 
     if (has(163) && on_monster) static_cast<Monster_sprite&>(target).dead = true;
     if (has(239) && on_monster && source_moves && type == damage_type::monster_combat && queued >= 2) {
@@ -158,18 +160,18 @@ void Batch::strike_effects(Value& queue, int queued, int& A, int type, int sourc
         }
     }
     if (has(62) && on_monster && source_moves) strike_trigger(60, 62, Value::array({ss, sc, nullptr, nullptr}));
-    if (has(119) && on_monster) strike_trigger(94, 119, about_target);
+    if (has(119) && on_monster) strike_trigger(94, 119, about_target());
     if (has(101)) target.enchant_skill.push_back({5, lasting_turns, -1});
-    if (has(321) && on_monster) strike_trigger(Flow_rows::ability(321), 321, about_target);
+    if (has(321) && on_monster) strike_trigger(Flow_rows::ability(321), 321, about_target());
     if (has(130) && type == damage_type::monster_combat && !(ts == ss && tp == sc))
-        strike_trigger(105, 130, about_target);
+        strike_trigger(105, 130, about_target());
     if (!on_monster) {
-        const Value about_amount = Value::array({ss, sc, nullptr, A});
+        const auto about_amount = [&] { return Value::array({ss, sc, nullptr, A}); };
         const int other = 1 - ss;
-        if (has(136)) strike_trigger(109, 136, about_amount);
-        if (has(231)) strike_trigger(187, 231, about_amount);
-        if (has(488) && B_d::soul_now()[other] <= 2) strike_trigger(351, 488, about_amount);
-        if (has(490) && !B_d::hand_A[other].empty()) strike_trigger(353, 490, about_amount);
+        if (has(136)) strike_trigger(109, 136, about_amount());
+        if (has(231)) strike_trigger(187, 231, about_amount());
+        if (has(488) && B_d::soul_now()[other] <= 2) strike_trigger(351, 488, about_amount());
+        if (has(490) && !B_d::hand_A[other].empty()) strike_trigger(353, 490, about_amount());
     }
 }
 
@@ -222,11 +224,7 @@ Damage_outcome Damage_batch::run(Value& queue) {
         queue = Value::array();
     }
     // Entries appended while the batch runs (pierce, splash) are worked off in the same batch.
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        Value e = queue[i];  // a copy: hit may append to the queue
-        batch.hit(queue, e);
-        release(e);
-    }
+    for (std::size_t i = 0; i < queue.size(); ++i) batch.hit(queue, i);
     release(queue);
 
     // Run order: the side to move first, places ascending, and within one unit the reverse of

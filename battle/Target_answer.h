@@ -10,6 +10,22 @@
 
 namespace kolvex {
 
+// [[4 flags], [4 flags], [lane flag]]: a target mask as play's check answer and effect_select take it.
+inline Value target_flags_list(const std::array<std::array<bool, 4>, 2>& mask, bool lane) {
+    // Built in place: the list form copies every flag once more.
+    Value v = Value::array();
+    Value::array_t& rows = v.get_ref<Value::array_t&>();
+    rows.reserve(3);
+    for (const auto& side : mask) {
+        Value& row = rows.emplace_back(Value::array());
+        Value::array_t& flags = row.get_ref<Value::array_t&>();
+        flags.reserve(4);
+        for (const bool flag : side) flags.emplace_back(flag);
+    }
+    rows.emplace_back(Value::array()).get_ref<Value::array_t&>().emplace_back(lane);
+    return v;
+}
+
 struct Target_answer {
     std::array<std::array<bool, 4>, 2> mask{};
     bool lane = false;
@@ -17,21 +33,8 @@ struct Target_answer {
     std::optional<std::array<int, 2>> single_target;
     std::vector<std::array<int, 2>> effect_array;
 
-    // [[4 flags], [4 flags], [lane flag]] as play's check answer and effect_select take it.
-    Value select_array() const {
-        // Built in place: the list form copies every flag once more.
-        Value v = Value::array();
-        Value::array_t& rows = v.get_ref<Value::array_t&>();
-        rows.reserve(3);
-        for (const auto& side : mask) {
-            Value& row = rows.emplace_back(Value::array());
-            Value::array_t& flags = row.get_ref<Value::array_t&>();
-            flags.reserve(4);
-            for (const bool flag : side) flags.emplace_back(flag);
-        }
-        rows.emplace_back(Value::array()).get_ref<Value::array_t&>().emplace_back(lane);
-        return v;
-    }
+    // The mask as a list (target_flags_list).
+    Value select_array() const { return target_flags_list(mask, lane); }
 };
 
 }  // namespace kolvex

@@ -67,14 +67,6 @@ int spell_ability(const Card& card) {
     return Ability::skill_ability(row[card_column::skills][0].get<int>());
 }
 
-// Whether a check's target mask flags (s, p); a missing row or flag is not flagged.
-bool flagged(const Value& mask, int s, int p) {
-    const auto is = static_cast<std::size_t>(s), ip = static_cast<std::size_t>(p);
-    if (!mask.is_array() || is >= mask.size() || !mask[is].is_array() || ip >= mask[is].size()) return false;
-    const Value& flag = mask[is][ip];
-    return flag.is_boolean() && flag.get<bool>();
-}
-
 // What a dry run allows a spell or a Jewel power: its check (0 no target, 1 the flagged places, 2
 // not usable) and the flagged places as bits (side * 4 + place).
 struct Cast {
@@ -87,7 +79,7 @@ Cast cast_of(const Play_answer& r) {
     if (r.check == 1)
         for (int s = 0; s < 2; ++s)
             for (int p = 0; p < 4; ++p)
-                if (flagged(r.select_array, s, p)) cast.places |= 1U << (s * 4 + p);
+                if (r.select_array.flagged(s, p)) cast.places |= 1U << (s * 4 + p);
     return cast;
 }
 
@@ -477,7 +469,7 @@ void Battle::hand_selectable() {
     if (num >= 0 && r.check == 1) {
         for (int s = 0; s < 2; ++s)
             for (int p = 0; p < 4; ++p)
-                if (flagged(r.select_array, s, p) && allow.at(s, p)) {
+                if (r.select_array.flagged(s, p) && allow.at(s, p)) {
                     e_A.place[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] = true;
                     light(s, p, colour::both, slow);
                 }

@@ -217,6 +217,17 @@ HandValues hand_card_values(const HandCardView& card, const HandContext& ctx) {
     return out;
 }
 
+bool hand_card_reads_context(const HandCardView& card) {
+    for (const int code : card.cost_change)
+        if (code >= 0 && static_cast<std::size_t>(code) < cost_code_count &&
+            cost_codes[static_cast<std::size_t>(code)].reads != reads_nothing)
+            return true;
+    for (const int id : card.skills)
+        if (id >= 0 && static_cast<std::size_t>(id) < own_cost_ids && own_cost_bits[static_cast<std::size_t>(id)] != 0)
+            return true;
+    return false;
+}
+
 void hide_variant_skills(std::vector<int>& skills) {
     struct Variant {
         int hidden;

@@ -109,6 +109,9 @@ struct HandCardView {
     const std::vector<int>& skills;
 };
 HandValues hand_card_values(const HandCardView& card, const HandContext& ctx);
+// Whether hand_card_values of this card reads anything of the context (the battle facts); when it
+// does not, its answer depends on the card alone.
+bool hand_card_reads_context(const HandCardView& card);
 
 // ---- effect text --------------------------------------------------------------------------------
 

@@ -1,8 +1,14 @@
 // The settle keeps one hand-facts record per side and refills it: a refill must give exactly what a
 // fresh read gives, whatever the record held before (a longer destroyed list, a living avatar, a
-// fuller board, the other side's facts).
+// fuller board, the other side's facts). It also keeps what its last redraw of each hand card left,
+// and leaves a card alone only when the redraw would change nothing.
+#include <functional>
+
 #include "battle/Hand_facts.h"
 #include "flow_fixture.h"
+#include "support/test_names.h"
+#include "utls/Big_number.h"
+#include "utls/Card.h"
 
 namespace kolvex::test {
 namespace {
@@ -67,6 +73,70 @@ TEST_F(Hand_facts_test, RefillAfterTheBattleShrankEqualsAFreshRead) {
     other.destroyed = {{7, 1, false, 9}, {8, 0, true, 1}};
     read_hand_facts(0, other, &kept);
     expect_same(other, fresh(0));
+}
+
+// What happens to a hand card between the redraw the settle noted and the next settle.
+struct Redraw_case {
+    const char* name;
+    std::function<void(Card&)> change;
+    bool left_alone;  // the next settle may leave the card as it is
+    std::vector<int> skills = {};  // the card's own skill list
+};
+std::ostream& operator<<(std::ostream& o, const Redraw_case& c) { return o << c.name; }
+
+class Hand_redraw_test : public Flow_fixture, public ::testing::WithParamInterface<Redraw_case> {};
+
+TEST_P(Hand_redraw_test, LeavesACardAloneOnlyWhenItsRedrawWouldChangeNothing) {
+    const Redraw_case& c = GetParam();
+    Card card(card::knight, 1, false, 0);
+    card.skill = c.skills;
+    card.cost_change = {24};  // a monster costs one less
+    card.change_status(card.hand_context());
+    ASSERT_EQ(card.cost, 2);
+    Hand_redraw kept;
+    kept.note(card);
+    c.change(card);
+    EXPECT_EQ(kept.unchanged(card), c.left_alone);
+    if (!c.left_alone) return;
+    // Left alone, the card holds exactly what a redraw leaves.
+    const int cost = card.cost;
+    const int shown = card.cost_number ? card.cost_number->before_number : -1;
+    card.change_status(card.hand_context());
+    EXPECT_EQ(card.cost, cost);
+    EXPECT_EQ(card.cost_number ? card.cost_number->before_number : -1, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, Hand_redraw_test,
+    ::testing::Values(
+        Redraw_case{"nothing", [](Card&) {}, true},
+        Redraw_case{"the facts change for a card that reads none", [](Card&) { B_d::now_turn(1); }, true},
+        Redraw_case{"a cost code more", [](Card& k) { k.cost_change.push_back(60); }, false},
+        Redraw_case{"a cost code less", [](Card& k) { k.cost_change.clear(); }, false},
+        Redraw_case{"an own skill more", [](Card& k) { k.skill.push_back(7); }, false},
+        Redraw_case{"a value change", [](Card& k) { k.buff_A.push_back(Value::array({false, 1, 0})); }, false},
+        Redraw_case{"a printed value", [](Card& k) { k.cost_default = 5; }, false},
+        Redraw_case{"the cost written elsewhere", [](Card& k) { k.cost = 9; }, false},
+        Redraw_case{"the cost number redrawn elsewhere",
+                    [](Card& k) {
+                        if (k.cost_number) k.cost_number->set_number(3, "white", false);
+                        else k.cost = 3;
+                    },
+                    false},
+        Redraw_case{"the card turned into another", [](Card& k) { k.change_card(card::brute); }, false},
+        Redraw_case{"the card redrawn as printed", [](Card& k) { k.change_card(card::knight); }, false},
+        // A card whose cost reads the hand size is redrawn at every settle.
+        Redraw_case{"a card that reads the battle", [](Card&) {}, false, {61}}),
+    [](const ::testing::TestParamInfo<Redraw_case>& i) { return test::test_name(i.param.name); });
+
+TEST_F(Hand_redraw_test, AnotherCardInTheSlotIsRedrawn) {
+    Card first(card::knight, 1, false, 0);
+    Card second(card::knight, 1, false, 0);
+    for (Card* k : {&first, &second}) k->change_status(k->hand_context());
+    Hand_redraw kept;
+    kept.note(first);
+    EXPECT_TRUE(kept.unchanged(first));
+    EXPECT_FALSE(kept.unchanged(second));
 }
 
 }  // namespace

@@ -369,5 +369,34 @@ TEST(DispatchGolden, ACountdownAtItsEndFiresItsWaitingAbilitiesAfterASettle) {
     EXPECT_EQ(B_d::monster(0, 0)->skill, (std::vector<int>{50, 52, 51}));
 }
 
+// A target check's flags are kept as its mask: read as a list they must be the list the check
+// would have built, and the place test must agree with that list everywhere (the lane row and
+// places outside the rows included), through copies and moves.
+TEST(Dispatch, MaskFlagsReadAsTheListTheCheckBuilds) {
+    Target_answer r;
+    r.mask[0] = {true, false, false, true};
+    r.mask[1] = {false, true, false, false};
+    r.lane = true;
+    Play_answer answer(1);
+    answer.set_select_array(r.mask, r.lane);
+    Play_answer listed(1);
+    listed.set_select_array(r.select_array());
+    EXPECT_EQ(answer.select_array.value(), r.select_array());
+    EXPECT_EQ(answer.select_array, listed.select_array);
+    for (int s = -1; s <= 3; ++s)
+        for (int p = -1; p <= 4; ++p)
+            EXPECT_EQ(answer.select_array.flagged(s, p), listed.select_array.flagged(s, p)) << s << "," << p;
+
+    const Play_answer copy = answer;
+    EXPECT_EQ(copy.select_array.value(), r.select_array());
+    Play_answer moved = std::move(answer);
+    EXPECT_TRUE(moved.select_array.flagged(0, 3));
+    EXPECT_TRUE(answer.select_array.is_default());  // NOLINT(bugprone-use-after-move): the documented state
+    EXPECT_EQ(answer.select_array.value(), Play_answer::default_select_array());
+    EXPECT_FALSE(answer.select_array.flagged(0, 0));
+    moved.reset();
+    EXPECT_EQ(moved.select_array.value(), Play_answer::default_select_array());
+}
+
 }  // namespace
 }  // namespace kolvex
