@@ -25,12 +25,12 @@ constexpr std::size_t callbacks_per_frame_limit = 100000;
     // (most tweens move two to five), each written in turn, so a field named twice ends at its
     // later property's value.
     const Property* p = props_;
-    const Property* const pairs_end = p + (props_count_ & ~1u);
-    for (; p != pairs_end; p += 2) {
+    std::uint32_t left = props_count_;
+    for (; left >= 2; left -= 2, p += 2) {
         *p[0].field = p[0].start + p[0].delta * k;
         *p[1].field = p[1].start + p[1].delta * k;
     }
-    if (props_count_ & 1u) *p->field = p->start + p->delta * k;
+    if (left != 0) *p->field = p->start + p->delta * k;
 }
 
 [[gnu::always_inline]] inline void Tween::apply(std::int64_t at) {
@@ -121,7 +121,12 @@ Juggler::Id Juggler::make_call(const void* target, std::weak_ptr<void> life, boo
     c->cancelled = false;
     c->slot = take_slot(call_slots_, free_call_slots_, c.get());
     ++call_targets_[target_bucket(target)];
-    push_due({c->due, c->seq, c->slot, 0});
+    if (c->due == current_time()) {
+        file_new();  // the tweens made before it go first: the list stays in registration order
+        due_now_.push_back({c->due, c->seq, c->slot, 0});
+    } else {
+        push_due({c->due, c->seq, c->slot, 0});
+    }
     calls_.push_back(std::move(c));
     return calls_.back()->id;
 }
@@ -216,6 +221,8 @@ void Juggler::purge() {
     }
     dirty_calls_ = dirty_tweens_ = true;
     due_.clear();  // every entry is stale now
+    due_now_.clear();
+    now_head_ = 0;
     unfiled_.clear();
     if (!in_advance_) sweep();
 }
@@ -262,9 +269,37 @@ void Juggler::schedule(Tween& t) {
 void Juggler::file_unfiled() {
     for (Tween* t : unfiled_) {
         t->filed_ = true;
-        if (!t->cancelled_) schedule(*t);
+        if (t->cancelled_) continue;
+        if (t->delay_ == 0)
+            due_now_.push_back({t->created_, t->seq_, t->slot_, ++t->stamp_});
+        else
+            schedule(*t);
     }
     unfiled_.clear();
+}
+
+const Juggler::Due* Juggler::next_due(bool& from_now) const {
+    const Due* now = due_now_left() ? &due_now_[now_head_] : nullptr;
+    const Due* heap = due_.empty() ? nullptr : &due_.front();
+    from_now = now && (!heap || later(*heap, *now));
+    return from_now ? now : heap;
+}
+
+void Juggler::pop_due(bool from_now) {
+    if (from_now) {
+        if (++now_head_ == due_now_.size()) {
+            due_now_.clear();
+            now_head_ = 0;
+        } else if (now_head_ >= 4096 && 2 * now_head_ >= due_now_.size()) {
+            // A chain of zero-delay calls cut at the frame's limit never empties the list: its
+            // taken front goes, so the list stays as long as what is left.
+            due_now_.erase(due_now_.begin(), due_now_.begin() + static_cast<std::ptrdiff_t>(now_head_));
+            now_head_ = 0;
+        }
+        return;
+    }
+    std::pop_heap(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return later(a, b); });
+    due_.pop_back();
 }
 
 void Juggler::add_live(Tween* t) {
@@ -399,7 +434,7 @@ void Juggler::advance_frame() {
     in_advance_ = true;
     event_time_ = now_;
     file_new();
-    if (!due_.empty() && due_.front().when <= end) fire_due(end);
+    if (due_now_left() || (!due_.empty() && due_.front().when <= end)) fire_due(end);
     now_ = end;
     event_time_ = end;
     if (!live_.empty()) set_values();
@@ -429,28 +464,27 @@ void Juggler::advance_frame() {
 
 void Juggler::fire_due(std::int64_t end) {
     std::size_t fired = 0;
-    const auto heap_order = [](const Due& a, const Due& b) { return later(a, b); };
     for (;;) {
         // Fired and removed entries pile up in a long chain: clear them out now and then. No
         // tween or call is referenced across iterations (due entries name them by number).
         if (fired % 64 == 63) erase_dead();
         file_new();  // what the last callback made
         // The next callback due inside this frame: earliest time, then registration order.
-        if (due_.empty() || due_.front().when > end) break;
-        const Due d = due_.front();
+        bool from_now = false;
+        const Due* next = next_due(from_now);
+        if (!next || next->when > end) break;
+        const Due d = *next;
         Tween* t = d.stamp != 0 ? due_tween(d) : nullptr;
         Call* call = d.stamp != 0 ? nullptr : due_call(d);
         if (!t && !call) {  // stale
-            std::pop_heap(due_.begin(), due_.end(), heap_order);
-            due_.pop_back();
+            pop_due(from_now);
             continue;
         }
         if (++fired > callbacks_per_frame_limit) {  // the entry stays for the next frame
             Log::error("clock", "more than 100000 callbacks in one frame; the rest wait for the next frame");
             break;
         }
-        std::pop_heap(due_.begin(), due_.end(), heap_order);
-        due_.pop_back();
+        pop_due(from_now);
         event_time_ = std::max(d.when, now_);
         if (call) {
             call->cancelled = dirty_calls_ = true;  // fired: it never runs again

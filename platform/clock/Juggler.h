@@ -193,6 +193,15 @@ private:
     std::array<std::uint32_t, target_buckets> tween_targets_{};
     std::array<std::uint32_t, target_buckets> call_targets_{};
     std::vector<Due> due_;
+    // The entries due at the moment they were filed (a tween without a delay, a call of delay 0),
+    // oldest first from now_head_: the clock's time never goes back, so they are in due order
+    // already and skip the heap; fire_due takes the earlier of this list's front and the heap's.
+    std::vector<Due> due_now_;
+    std::size_t now_head_ = 0;
+    bool due_now_left() const { return now_head_ != due_now_.size(); }
+    // The earliest entry of both, and taking it (`from_now`: the front of due_now_).
+    const Due* next_due(bool& from_now) const;
+    void pop_due(bool from_now);
     std::vector<std::shared_ptr<Animatable>> animatables_;
     // While a frame runs: how many animatables it steps (those present at its start), and those
     // of them removed meanwhile, by slot, kept alive to the frame's end (one removed and added

@@ -5,6 +5,7 @@
 // lets go of their tween; tween values are the plain formula bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "platform/clock/Juggler.h"
 #include "platform/clock/Small_function.h"
 #include "platform/clock/Transitions.h"
@@ -280,6 +282,29 @@ TEST(JugglerIdle, DueNowEntriesKeepTimeThenRegistrationOrderWithTheHeap) {
     EXPECT_EQ(fired, expected);
     EXPECT_EQ(x, 3) << "the latest tween on the field wins";
     clock.advance_frames(2);
+    EXPECT_TRUE(clock.idle());
+}
+
+// A run-away chain of zero-delay calls is cut at 100000 callbacks a frame and goes on in the next
+// frames, in order, however long it runs.
+TEST(JugglerIdle, ZeroDelayChainCutAtTheFrameLimitGoesOnNextFrame) {
+    testing::LogCapture log;
+    Juggler clock;
+    constexpr int chain = 250000;
+    std::vector<long long> frame_of;
+    frame_of.reserve(chain);
+    std::function<void()> link = [&] {
+        frame_of.push_back(this_frame(clock));
+        if (static_cast<int>(frame_of.size()) < chain) clock.delayed_call(0, link);
+    };
+    clock.delayed_call(0, link);
+    clock.advance_frames(4);
+    ASSERT_EQ(frame_of.size(), static_cast<std::size_t>(chain));
+    EXPECT_EQ(std::count(frame_of.begin(), frame_of.end(), 1), 100000);
+    EXPECT_EQ(std::count(frame_of.begin(), frame_of.end(), 2), 100000);
+    EXPECT_EQ(std::count(frame_of.begin(), frame_of.end(), 3), 50000);
+    EXPECT_TRUE(std::is_sorted(frame_of.begin(), frame_of.end()));
+    EXPECT_EQ(log.count("callbacks in one frame"), 2);
     EXPECT_TRUE(clock.idle());
 }
 
