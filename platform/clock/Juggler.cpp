@@ -84,6 +84,7 @@ Tween& Juggler::make_tween(const void* target, std::weak_ptr<void> life, bool ha
     tweens_.push_back(std::move(t));
     Tween& made = *tweens_.back();
     unfiled_.push_back(&made);
+    may_be_due(made.created_);
     return made;
 }
 
@@ -124,6 +125,7 @@ Juggler::Id Juggler::make_call(const void* target, std::weak_ptr<void> life, boo
     if (c->due == current_time()) {
         file_new();  // the tweens made before it go first: the list stays in registration order
         due_now_.push_back({c->due, c->seq, c->slot, 0});
+        may_be_due(c->due);
     } else {
         push_due({c->due, c->seq, c->slot, 0});
     }
@@ -224,6 +226,7 @@ void Juggler::purge() {
     due_now_.clear();
     now_head_ = 0;
     unfiled_.clear();
+    next_due_ = never;
     if (!in_advance_) sweep();
 }
 
@@ -259,6 +262,7 @@ bool later(const auto& a, const auto& b) { return a.when > b.when || (a.when == 
 void Juggler::push_due(const Due& d) {
     due_.push_back(d);
     std::push_heap(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return later(a, b); });
+    may_be_due(d.when);
 }
 
 void Juggler::schedule(Tween& t) {
@@ -278,14 +282,15 @@ void Juggler::file_unfiled() {
     unfiled_.clear();
 }
 
-const Juggler::Due* Juggler::next_due(bool& from_now) const {
+// Both are asked once per callback: inline in fire_until.
+[[gnu::always_inline]] inline const Juggler::Due* Juggler::next_due(bool& from_now) const {
     const Due* now = due_now_left() ? &due_now_[now_head_] : nullptr;
     const Due* heap = due_.empty() ? nullptr : &due_.front();
     from_now = now && (!heap || later(*heap, *now));
     return from_now ? now : heap;
 }
 
-void Juggler::pop_due(bool from_now) {
+[[gnu::always_inline]] inline void Juggler::pop_due(bool from_now) {
     if (from_now) {
         if (++now_head_ == due_now_.size()) {
             due_now_.clear();
@@ -433,8 +438,7 @@ void Juggler::advance_frame() {
     stepping_ = animatables_.size();
     in_advance_ = true;
     event_time_ = now_;
-    file_new();
-    if (due_now_left() || (!due_.empty() && due_.front().when <= end)) fire_due(end);
+    if (next_due_ <= end) fire_due(end);  // it files the tweens made since the last time first
     now_ = end;
     event_time_ = end;
     if (!live_.empty()) set_values();
@@ -463,6 +467,14 @@ void Juggler::advance_frame() {
 }
 
 void Juggler::fire_due(std::int64_t end) {
+    fire_until(end);
+    // Every new tween is filed now (the loop files them before each look): the lists' fronts say
+    // when anything is due next.
+    next_due_ = due_.empty() ? never : due_.front().when;
+    if (due_now_left()) next_due_ = std::min(next_due_, due_now_[now_head_].when);
+}
+
+void Juggler::fire_until(std::int64_t end) {
     std::size_t fired = 0;
     for (;;) {
         // Fired and removed entries pile up in a long chain: clear them out now and then. No

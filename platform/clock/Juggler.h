@@ -36,6 +36,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -155,6 +156,7 @@ private:
     // Steps of advance_frame (see the order above): the callbacks due up to `end`, the running
     // tweens' values at the frame's end, an animatable removed from `slot` during the frame.
     void fire_due(std::int64_t end);
+    void fire_until(std::int64_t end);  // fire_due's loop
     void set_values();
     void step_retired(std::size_t slot);
     // Erases what has fired, ended or was removed, in place (registration order is kept). Runs
@@ -198,6 +200,14 @@ private:
     // already and skip the heap; fire_due takes the earlier of this list's front and the heap's.
     std::vector<Due> due_now_;
     std::size_t now_head_ = 0;
+    // Nothing is due before this time: no entry of either list and no tween made since the last
+    // fire_due (its start may be due when it is made). At most early, so a frame with nothing
+    // due asks one number.
+    static constexpr std::int64_t never = std::numeric_limits<std::int64_t>::max();
+    std::int64_t next_due_ = never;
+    void may_be_due(std::int64_t when) {
+        if (when < next_due_) next_due_ = when;
+    }
     bool due_now_left() const { return now_head_ != due_now_.size(); }
     // The earliest entry of both, and taking it (`from_now`: the front of due_now_).
     const Due* next_due(bool& from_now) const;
