@@ -30,9 +30,9 @@ Motion::Motion(Object object, double seconds, const char* transition) : object_(
 void Motion::field(Member member, double v) {
     if (tween_) {
         if (!holds_object_) {
-            // The tween keeps its callbacks until the clock lets it go: this one holds the object.
+            // The tween holds the object until the clock lets it go (and so skips its life check).
             holds_object_ = true;
-            tween_->on_start([object = object_] { (void)object; });
+            tween_->keep(object_);
         }
         tween_->animate((*object_).*member, v);
     } else if (object_) {

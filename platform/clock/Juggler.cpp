@@ -12,6 +12,33 @@ namespace {
 constexpr std::size_t callbacks_per_frame_limit = 100000;
 }
 
+// A running tween's values at a clock time: once per running tween and frame, inline in the
+// clock's loop.
+[[gnu::always_inline]] inline void Tween::set_progress(double ratio, bool reversed) {
+    const double at = reversed ? 1.0 - ratio : ratio;
+    const double k = plain_ease_ ? plain_ease_(at) : ease_ ? ease_(at) : at;
+    if (has_accessors_) {
+        set_with_accessors(k);
+        return;
+    }
+    // Plain fields only (nearly every tween): nothing called can change the list. Two at a time
+    // (most tweens move two to five), each written in turn, so a field named twice ends at its
+    // later property's value.
+    const Property* p = props_;
+    std::uint32_t left = props_count_;
+    for (; left >= 2; left -= 2, p += 2) {
+        *p[0].field = p[0].start + p[0].delta * k;
+        *p[1].field = p[1].start + p[1].delta * k;
+    }
+    if (left != 0) *p->field = p->start + p->delta * k;
+}
+
+[[gnu::always_inline]] inline void Tween::apply(std::int64_t at) {
+    const std::int64_t into = std::clamp<std::int64_t>(at - cycle_start_, 0, duration_);
+    const double ratio = duration_ == 0 ? 1.0 : static_cast<double>(into) / static_cast<double>(duration_);
+    set_progress(ratio, reverse_ && (cycle_ & 1) != 0);  // cycle_ counts up from 0
+}
+
 Juggler::Juggler() = default;
 Juggler::~Juggler() = default;
 
@@ -52,11 +79,25 @@ Tween& Juggler::make_tween(const void* target, std::weak_ptr<void> life, bool ha
     t->transition(transition);
     t->created_ = current_time();
     t->owner_ = this;
+    t->slot_ = take_slot(tween_slots_, free_tween_slots_, t.get());
     ++tween_targets_[target_bucket(target)];
     tweens_.push_back(std::move(t));
     Tween& made = *tweens_.back();
-    schedule(made);
+    unfiled_.push_back(&made);
+    may_be_due(made.created_);
     return made;
+}
+
+template <typename T>
+std::uint32_t Juggler::take_slot(std::vector<T*>& slots, std::vector<std::uint32_t>& free, T* item) {
+    if (free.empty()) {
+        slots.push_back(item);
+        return static_cast<std::uint32_t>(slots.size() - 1);
+    }
+    const std::uint32_t slot = free.back();
+    free.pop_back();
+    slots[slot] = item;
+    return slot;
 }
 
 Tween& Juggler::tween(double seconds, std::string_view transition) {
@@ -79,8 +120,15 @@ Juggler::Id Juggler::make_call(const void* target, std::weak_ptr<void> life, boo
     c->due = current_time() + to_micros(seconds);
     c->fn = std::move(fn);
     c->cancelled = false;
+    c->slot = take_slot(call_slots_, free_call_slots_, c.get());
     ++call_targets_[target_bucket(target)];
-    push_due({c->due, c->seq, 0, false});
+    if (c->due == current_time()) {
+        file_new();  // the tweens made before it go first: the list stays in registration order
+        due_now_.push_back({c->due, c->seq, c->slot, 0});
+        may_be_due(c->due);
+    } else {
+        push_due({c->due, c->seq, c->slot, 0});
+    }
     calls_.push_back(std::move(c));
     return calls_.back()->id;
 }
@@ -175,6 +223,10 @@ void Juggler::purge() {
     }
     dirty_calls_ = dirty_tweens_ = true;
     due_.clear();  // every entry is stale now
+    due_now_.clear();
+    now_head_ = 0;
+    unfiled_.clear();
+    next_due_ = never;
     if (!in_advance_) sweep();
 }
 
@@ -205,27 +257,71 @@ namespace {
 // The heap keeps the earliest (when, seq) at its front.
 bool later(const auto& a, const auto& b) { return a.when > b.when || (a.when == b.when && a.seq > b.seq); }
 
-template <typename T, typename Seq>
-T* by_seq(const std::vector<std::unique_ptr<T>>& list, std::uint64_t seq, Seq seq_of) {
-    const auto it = std::lower_bound(list.begin(), list.end(), seq,
-                                     [&](const std::unique_ptr<T>& x, std::uint64_t s) { return seq_of(*x) < s; });
-    return it != list.end() && seq_of(**it) == seq ? it->get() : nullptr;
-}
 }  // namespace
 
 void Juggler::push_due(const Due& d) {
     due_.push_back(d);
     std::push_heap(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return later(a, b); });
+    may_be_due(d.when);
 }
 
 void Juggler::schedule(Tween& t) {
     if (t.state_ == Tween::State::done) return;
-    push_due({t.next_event(), t.seq_, ++t.stamp_, true});
+    push_due({t.next_event(), t.seq_, t.slot_, ++t.stamp_});
+}
+
+void Juggler::file_unfiled() {
+    for (Tween* t : unfiled_) {
+        t->filed_ = true;
+        if (t->cancelled_) continue;
+        if (t->delay_ == 0)
+            due_now_.push_back({t->created_, t->seq_, t->slot_, ++t->stamp_});
+        else
+            schedule(*t);
+    }
+    unfiled_.clear();
+}
+
+// Both are asked once per callback: inline in fire_until.
+[[gnu::always_inline]] inline const Juggler::Due* Juggler::next_due(bool& from_now) const {
+    const Due* now = due_now_left() ? &due_now_[now_head_] : nullptr;
+    const Due* heap = due_.empty() ? nullptr : &due_.front();
+    from_now = now && (!heap || later(*heap, *now));
+    return from_now ? now : heap;
+}
+
+[[gnu::always_inline]] inline void Juggler::pop_due(bool from_now) {
+    if (from_now) {
+        if (++now_head_ == due_now_.size()) {
+            due_now_.clear();
+            now_head_ = 0;
+        } else if (now_head_ >= 4096 && 2 * now_head_ >= due_now_.size()) {
+            // A chain of zero-delay calls cut at the frame's limit never empties the list: its
+            // taken front goes, so the list stays as long as what is left.
+            due_now_.erase(due_now_.begin(), due_now_.begin() + static_cast<std::ptrdiff_t>(now_head_));
+            now_head_ = 0;
+        }
+        return;
+    }
+    std::pop_heap(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return later(a, b); });
+    due_.pop_back();
+}
+
+void Juggler::add_live(Tween* t) {
+    // Nearly always the newest: its place is at the end.
+    if (live_.empty() || live_.back()->seq_ < t->seq_) {
+        live_.push_back(t);
+        return;
+    }
+    const auto at = std::lower_bound(live_.begin(), live_.end(), t->seq_,
+                                     [](const Tween* x, std::uint64_t seq) { return x->seq_ < seq; });
+    live_.insert(at, t);
 }
 
 Tween* Juggler::due_tween(const Due& d) {
-    Tween* t = by_seq(tweens_, d.seq, [](const Tween& x) { return x.seq_; });
-    if (!t || t->stamp_ != d.stamp || t->cancelled_ || t->state_ == Tween::State::done) return nullptr;
+    Tween* t = tween_slots_[d.slot];
+    if (!t || t->seq_ != d.seq || t->stamp_ != d.stamp || t->cancelled_ || t->state_ == Tween::State::done)
+        return nullptr;
     if (t->has_life_ && t->target_life_.expired()) {
         t->cancelled_ = dirty_tweens_ = true;
         return nullptr;
@@ -234,8 +330,8 @@ Tween* Juggler::due_tween(const Due& d) {
 }
 
 Juggler::Call* Juggler::due_call(const Due& d) {
-    Call* c = by_seq(calls_, d.seq, [](const Call& x) { return x.seq; });
-    if (!c || c->cancelled) return nullptr;
+    Call* c = call_slots_[d.slot];
+    if (!c || c->seq != d.seq || c->cancelled) return nullptr;
     if (c->has_life && c->life.expired()) {
         c->cancelled = dirty_calls_ = true;
         return nullptr;
@@ -247,12 +343,12 @@ void Juggler::compact_due() {
     const std::size_t live = tweens_.size() + calls_.size();
     if (due_.size() <= 64 || due_.size() <= 2 * live) return;
     std::erase_if(due_, [this](const Due& d) {
-        if (d.tween) {
-            const Tween* t = by_seq(tweens_, d.seq, [](const Tween& x) { return x.seq_; });
-            return !t || t->stamp_ != d.stamp || t->cancelled_ || t->state_ == Tween::State::done;
+        if (d.stamp != 0) {
+            const Tween* t = tween_slots_[d.slot];
+            return !t || t->seq_ != d.seq || t->stamp_ != d.stamp || t->cancelled_ || t->state_ == Tween::State::done;
         }
-        const Call* c = by_seq(calls_, d.seq, [](const Call& x) { return x.seq; });
-        return !c || c->cancelled;
+        const Call* c = call_slots_[d.slot];
+        return !c || c->seq != d.seq || c->cancelled;
     });
     std::make_heap(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return later(a, b); });
 }
@@ -275,25 +371,33 @@ void erase_from(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_p
 }  // namespace
 
 void Juggler::erase_dead() {
+    file_new();  // no unfiled tween is erased before it is filed
     // Each list is scanned only when one of its own was marked: the engine's waits end a call on
-    // many frames in which no tween ends. Each one erased leaves its target's count.
+    // many frames in which no tween ends. Each one erased leaves its target's count and its slot.
     if (dirty_calls_) {
         dirty_calls_ = false;
-        erase_from(calls_, gone_calls_, [this](const Call& c) {
+        erase_from(calls_, gone_calls_, [this](Call& c) {
             if (!c.cancelled && !(c.has_life && c.life.expired())) return false;
             --call_targets_[target_bucket(c.target)];
+            call_slots_[c.slot] = nullptr;
+            free_call_slots_.push_back(c.slot);
             return true;
         });
     }
     if (dirty_tweens_) {
         dirty_tweens_ = false;
-        erase_from(tweens_, gone_tweens_, [this](const Tween& t) {
+        bool started_left = false;
+        erase_from(tweens_, gone_tweens_, [this, &started_left](Tween& t) {
             if (!t.cancelled_ && t.state_ != Tween::State::done && !(t.has_life_ && t.target_life_.expired()))
                 return false;
-            if (t.state_ == Tween::State::running) --running_;
+            // Every tween that started is in live_ until it is erased.
+            if (t.state_ != Tween::State::waiting) started_left = t.leaving_ = true;
             --tween_targets_[target_bucket(t.target_)];
+            tween_slots_[t.slot_] = nullptr;
+            free_tween_slots_.push_back(t.slot_);
             return true;
         });
+        if (started_left) std::erase_if(live_, [](const Tween* t) { return t->leaving_; });
     }
     if (gone_calls_.empty() && gone_tweens_.empty()) return;
     // Now that both lists are whole, let go of the erased ones: a callback's captures may be the
@@ -334,10 +438,10 @@ void Juggler::advance_frame() {
     stepping_ = animatables_.size();
     in_advance_ = true;
     event_time_ = now_;
-    if (!due_.empty() && due_.front().when <= end) fire_due(end);
+    if (next_due_ <= end) fire_due(end);  // it files the tweens made since the last time first
     now_ = end;
     event_time_ = end;
-    if (running_ != 0) set_values();
+    if (!live_.empty()) set_values();
     // The list only grows or has slots emptied while the frame runs, so slot i holds the
     // animatable it held at the frame's start unless that one was removed (see step_retired).
     for (std::size_t i = 0; i < stepping_; ++i) {
@@ -363,28 +467,36 @@ void Juggler::advance_frame() {
 }
 
 void Juggler::fire_due(std::int64_t end) {
+    fire_until(end);
+    // Every new tween is filed now (the loop files them before each look): the lists' fronts say
+    // when anything is due next.
+    next_due_ = due_.empty() ? never : due_.front().when;
+    if (due_now_left()) next_due_ = std::min(next_due_, due_now_[now_head_].when);
+}
+
+void Juggler::fire_until(std::int64_t end) {
     std::size_t fired = 0;
-    const auto heap_order = [](const Due& a, const Due& b) { return later(a, b); };
     for (;;) {
         // Fired and removed entries pile up in a long chain: clear them out now and then. No
         // tween or call is referenced across iterations (due entries name them by number).
         if (fired % 64 == 63) erase_dead();
+        file_new();  // what the last callback made
         // The next callback due inside this frame: earliest time, then registration order.
-        if (due_.empty() || due_.front().when > end) break;
-        const Due d = due_.front();
-        Tween* t = d.tween ? due_tween(d) : nullptr;
-        Call* call = d.tween ? nullptr : due_call(d);
+        bool from_now = false;
+        const Due* next = next_due(from_now);
+        if (!next || next->when > end) break;
+        const Due d = *next;
+        Tween* t = d.stamp != 0 ? due_tween(d) : nullptr;
+        Call* call = d.stamp != 0 ? nullptr : due_call(d);
         if (!t && !call) {  // stale
-            std::pop_heap(due_.begin(), due_.end(), heap_order);
-            due_.pop_back();
+            pop_due(from_now);
             continue;
         }
         if (++fired > callbacks_per_frame_limit) {  // the entry stays for the next frame
             Log::error("clock", "more than 100000 callbacks in one frame; the rest wait for the next frame");
             break;
         }
-        std::pop_heap(due_.begin(), due_.end(), heap_order);
-        due_.pop_back();
+        pop_due(from_now);
         event_time_ = std::max(d.when, now_);
         if (call) {
             call->cancelled = dirty_calls_ = true;  // fired: it never runs again
@@ -397,7 +509,7 @@ void Juggler::fire_due(std::int64_t end) {
         // unless it gave its tween a new one meanwhile.
         if (t->state_ == Tween::State::waiting) {
             t->state_ = Tween::State::running;
-            ++running_;
+            add_live(t);
             t->cycle_start_ = event_time_;
             t->begin();
             schedule(*t);  // its cycle end, filed before the callback may re-time or remove it
@@ -422,12 +534,12 @@ void Juggler::fire_due(std::int64_t end) {
             }
         } else {
             t->state_ = Tween::State::done;
-            --running_;
             dirty_tweens_ = true;
             if (t->on_update_) {
                 Tween::Callback cb = std::move(t->on_update_);
                 cb();
                 if (!t->on_update_) t->on_update_ = std::move(cb);
+                t->has_update_ = static_cast<bool>(t->on_update_);
             }
             if (!t->cancelled_ && t->on_complete_) {
                 Tween::Callback cb = std::move(t->on_complete_);
@@ -438,10 +550,12 @@ void Juggler::fire_due(std::int64_t end) {
 }
 
 void Juggler::set_values() {
-    // By index: an update callback may add tweens (they start in a later frame's callbacks).
-    const std::size_t n = tweens_.size();
+    // Tweens join live_ only in fire_due and leave it only in erase_dead: an update callback
+    // cannot change the list (one that adds a tween starts it in a later frame's callbacks).
+    Tween* const* const live = live_.data();
+    const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Tween* t = tweens_[i].get();
+        Tween* t = live[i];
         if (t->cancelled_ || t->state_ != Tween::State::running) continue;
         if (t->has_life_ && t->target_life_.expired()) {
             t->cancelled_ = dirty_tweens_ = true;
@@ -449,10 +563,11 @@ void Juggler::set_values() {
         }
         if (t->cycle_start_ > now_) continue;  // inside a repeat delay
         t->apply(now_);
-        if (t->on_update_) {
+        if (t->has_update_) {
             Tween::Callback cb = std::move(t->on_update_);
             cb();
             if (!t->on_update_) t->on_update_ = std::move(cb);
+            t->has_update_ = static_cast<bool>(t->on_update_);
         }
     }
 }

@@ -18,15 +18,17 @@
 //     callbacks starts with the next frame (a clip started now shows its first frame first).
 // Between frames (touch handlers, network completions) the clock's time is the last frame's end.
 //
-// Due times are kept in a heap of (time, registration, stamp) entries that name their tween or
-// call by registration number, never by address: an entry whose object is gone, fired, removed or
-// re-timed (a newer stamp) is simply dropped when it reaches the top, so nothing a callback does
-// to the clock (remove, purge, re-time) can leave an entry pointing at freed memory.
+// Due times are kept in a heap of (time, registration, slot, stamp) entries that name their tween
+// or call by a slot of the clock's table and its registration number, never by address: an entry
+// whose object is gone (its slot empty or taken by a later one), fired, removed or re-timed (a
+// newer stamp) is simply dropped when it reaches the top, so nothing a callback does to the clock
+// (remove, purge, re-time) can leave an entry pointing at freed memory.
 //
 // Cost: a frame with nothing due and no tween running only moves the time and steps the
-// animatables; the lists are swept only after something ended. Tweens and calls are recycled (not
-// in sanitizer builds, so a reference kept past a tween's end is still caught there) and their
-// callbacks are kept in place when small (Small_function), so a warmed-up clock allocates little.
+// animatables; the frame's step walks only the tweens that started (a list of their own); the
+// lists are swept only after something ended. Tweens and calls are recycled (not in sanitizer
+// builds, so a reference kept past a tween's end is still caught there) and their callbacks are
+// kept in place when small (Small_function), so a warmed-up clock allocates little.
 //
 // Targets: a tween or call may name a target object; remove_by_target() removes everything of
 // that target. A DisplayObject target is also watched: when the object is destroyed its tweens
@@ -34,6 +36,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -110,6 +113,7 @@ private:
     struct Call {
         Id id = 0;
         std::uint64_t seq = 0;
+        std::uint32_t slot = 0;  // its place in call_slots_
         const void* target = nullptr;
         std::weak_ptr<void> life;
         bool has_life = false;
@@ -123,16 +127,25 @@ private:
     std::int64_t current_time() const { return in_advance_ ? event_time_ : now_; }
     void sweep();
 
-    // A due entry: the next start, cycle end or completion of a tween (its stamp then) or the
-    // due time of a call (stamp 0). The heap's front is the earliest time, then registration.
+    // A due entry: the next start, cycle end or completion of a tween (its stamp then, never 0)
+    // or the due time of a call (stamp 0), found by its slot and checked by its registration
+    // number (a slot is taken again by later tweens or calls). The heap's front is the earliest
+    // time, then registration.
     struct Due {
         std::int64_t when = 0;
         std::uint64_t seq = 0;
-        std::uint64_t stamp = 0;
-        bool tween = false;
+        std::uint32_t slot = 0;
+        std::uint32_t stamp = 0;
     };
     // Files the tween's next event under a new stamp (older entries of it become stale).
     void schedule(Tween& t);
+    // Files the starts of the tweens made since the last time. A new tween's start is filed only
+    // when the clock next looks at its due entries, so the delay its maker sets right after
+    // making it files no second entry. Runs before the due entries are read or a tween erased.
+    void file_new() {
+        if (!unfiled_.empty()) file_unfiled();
+    }
+    void file_unfiled();
     void push_due(const Due& d);
     // The live tween or call a due entry names, or null when the entry is stale; a target found
     // destroyed cancels its tween or call on the way.
@@ -143,6 +156,7 @@ private:
     // Steps of advance_frame (see the order above): the callbacks due up to `end`, the running
     // tweens' values at the frame's end, an animatable removed from `slot` during the frame.
     void fire_due(std::int64_t end);
+    void fire_until(std::int64_t end);  // fire_due's loop
     void set_values();
     void step_retired(std::size_t slot);
     // Erases what has fired, ended or was removed, in place (registration order is kept). Runs
@@ -157,7 +171,17 @@ private:
 
     std::vector<std::unique_ptr<Tween>> tweens_;  // registration order (ascending seq)
     std::vector<std::unique_ptr<Call>> calls_;    // registration order (ascending seq)
-    std::size_t running_ = 0;  // tweens in tweens_ whose state is running (cancelled or not)
+    // The tweens that have started and are not yet erased, in registration order: the frame's
+    // step walks only these. One that ends, is removed or loses its target stays until erased.
+    std::vector<Tween*> live_;
+    void add_live(Tween* t);
+    // Every tween and call in the lists by slot (null: a free slot), for the due entries.
+    std::vector<Tween*> tween_slots_;
+    std::vector<Call*> call_slots_;
+    std::vector<std::uint32_t> free_tween_slots_, free_call_slots_;
+    template <typename T>
+    static std::uint32_t take_slot(std::vector<T*>& slots, std::vector<std::uint32_t>& free, T* item);
+    std::vector<Tween*> unfiled_;  // made since the last file_new (see there)
     // Erased tweens and calls waiting to be let go of, and the recycled ones (at most
     // spares_kept of each) the next make_tween / make_call takes.
     static constexpr std::size_t spares_kept = 256;
@@ -171,6 +195,23 @@ private:
     std::array<std::uint32_t, target_buckets> tween_targets_{};
     std::array<std::uint32_t, target_buckets> call_targets_{};
     std::vector<Due> due_;
+    // The entries due at the moment they were filed (a tween without a delay, a call of delay 0),
+    // oldest first from now_head_: the clock's time never goes back, so they are in due order
+    // already and skip the heap; fire_due takes the earlier of this list's front and the heap's.
+    std::vector<Due> due_now_;
+    std::size_t now_head_ = 0;
+    // Nothing is due before this time: no entry of either list and no tween made since the last
+    // fire_due (its start may be due when it is made). At most early, so a frame with nothing
+    // due asks one number.
+    static constexpr std::int64_t never = std::numeric_limits<std::int64_t>::max();
+    std::int64_t next_due_ = never;
+    void may_be_due(std::int64_t when) {
+        if (when < next_due_) next_due_ = when;
+    }
+    bool due_now_left() const { return now_head_ != due_now_.size(); }
+    // The earliest entry of both, and taking it (`from_now`: the front of due_now_).
+    const Due* next_due(bool& from_now) const;
+    void pop_due(bool from_now);
     std::vector<std::shared_ptr<Animatable>> animatables_;
     // While a frame runs: how many animatables it steps (those present at its start), and those
     // of them removed meanwhile, by slot, kept alive to the frame's end (one removed and added

@@ -136,8 +136,14 @@ const Cached& cached(std::string_view name) {
         cache.clear();
         cached_generation = now;
     }
-    for (const Cached& c : cache)
-        if (c.name == name) return c;
+    // Callers mostly ask for the same curve as the last time (a hand's cards, a line's letters).
+    thread_local std::size_t last = 0;
+    if (last < cache.size() && cache[last].name == name) return cache[last];
+    for (std::size_t i = 0; i < cache.size(); ++i)
+        if (cache[i].name == name) {
+            last = i;
+            return cache[i];
+        }
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     Fn fn;
@@ -150,6 +156,7 @@ const Cached& cached(std::string_view name) {
     }
     auto* plain = fn.target<Transitions::Plain>();
     cache.push_back({std::string(name), fn, plain ? *plain : nullptr});
+    last = cache.size() - 1;
     return cache.back();
 }
 }  // namespace

@@ -23,7 +23,7 @@ void Tween::add_property(double* field, double end_value) {
         props_room_ = room;
     }
     Property& p = props_[props_count_++];
-    p = Property{field, 0, end_value, 0};
+    p = Property{field, 0, end_value};
     if (state_ == State::running) {
         std::size_t accessor = accessors_.size() - (field ? 0 : 1);
         read_start(p, accessor);
@@ -32,7 +32,7 @@ void Tween::add_property(double* field, double end_value) {
 
 void Tween::read_start(Property& p, std::size_t& accessor) {
     p.start = p.field ? *p.field : accessors_[accessor++].get();
-    p.delta = p.end - p.start;
+    p.delta -= p.start;  // it held the end value
 }
 
 Tween& Tween::animate(double& property, double end_value) {
@@ -43,6 +43,7 @@ Tween& Tween::animate(double& property, double end_value) {
 Tween& Tween::animate(std::function<double()> get, std::function<void(double)> set, double end_value) {
     if (!get || !set) return *this;
     accessors_.push_back({std::move(get), std::move(set)});
+    has_accessors_ = true;
     add_property(nullptr, end_value);
     return *this;
 }
@@ -50,7 +51,9 @@ Tween& Tween::animate(std::function<double()> get, std::function<void(double)> s
 Tween& Tween::delay(double seconds) {
     if (state_ != State::waiting) return *this;
     delay_ = Juggler::to_micros(seconds);
-    if (owner_) owner_->schedule(*this);  // the start moved: the clock files it under its new time
+    // The start moved: a start already filed is filed again under its new time (a new tween's
+    // start is filed once its maker is done configuring it).
+    if (owner_ && filed_) owner_->schedule(*this);
     return *this;
 }
 
@@ -100,6 +103,7 @@ Tween& Tween::on_start(Callback fn) {
 }
 Tween& Tween::on_update(Callback fn) {
     on_update_ = std::move(fn);
+    has_update_ = static_cast<bool>(on_update_);
     return *this;
 }
 Tween& Tween::on_repeat(Callback fn) {
@@ -108,6 +112,15 @@ Tween& Tween::on_repeat(Callback fn) {
 }
 Tween& Tween::on_complete(Callback fn) {
     on_complete_ = std::move(fn);
+    return *this;
+}
+
+Tween& Tween::keep(std::shared_ptr<const void> owner) {
+    if (owner && owner.get() == target_) {
+        has_life_ = false;
+        target_life_.reset();
+    }
+    kept_ = std::move(owner);
     return *this;
 }
 
@@ -146,14 +159,19 @@ void Tween::recycle() {
     on_complete_.reset();
     on_repeat_.reset();
     on_update_.reset();
+    has_update_ = false;
     on_start_.reset();
+    kept_.reset();
     ease_ = nullptr;
     plain_ease_ = nullptr;
     accessors_.clear();
+    has_accessors_ = false;
     props_count_ = 0;
     target_life_.reset();
     owner_ = nullptr;
-    id_ = seq_ = stamp_ = 0;
+    id_ = seq_ = 0;
+    stamp_ = slot_ = 0;
+    filed_ = leaving_ = false;
     target_ = nullptr;
     has_life_ = false;
     created_ = delay_ = duration_ = repeat_delay_ = 0;

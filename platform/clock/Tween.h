@@ -47,6 +47,9 @@ public:
     Tween& on_update(Callback fn);    // after each frame's values are set
     Tween& on_repeat(Callback fn);    // at the end of each cycle but the last
     Tween& on_complete(Callback fn);  // once, at the very end
+    // Keeps `owner` alive until the clock lets go of the tween. When it is the tween's target,
+    // that target cannot go while the tween runs, so the clock no longer checks the target's life.
+    Tween& keep(std::shared_ptr<const void> owner);
 
     ~Tween();
     Tween(const Tween&) = delete;
@@ -64,8 +67,7 @@ private:
     struct Property {
         double* field = nullptr;  // null: the next entry of accessors_ (in property order)
         double start = 0;
-        double end = 0;
-        double delta = 0;
+        double delta = 0;  // the end value until the start is read, then end - start
     };
     struct Accessor {
         std::function<double()> get;
@@ -78,7 +80,9 @@ private:
     void add_property(double* field, double end_value);
     void read_start(Property& p, std::size_t& accessor);
     void begin();                       // reads the start values
-    void apply(std::int64_t at_micros);  // sets the values for a clock time inside the run
+    // Sets the values for a clock time inside the run: once per running tween and frame, so it
+    // is defined inline where the clock's loop calls it (Juggler.cpp).
+    void apply(std::int64_t at_micros);
     void set_progress(double ratio, bool reversed);
     void set_with_accessors(double k);  // every property, through the accessors where set
     void set_ease(Transitions::Fn fn);
@@ -87,50 +91,39 @@ private:
     // now (with what they hold), the property room is kept.
     void recycle();
 
+    // What a frame step reads comes first, together (one cache line, then the fields in place).
+    std::int64_t cycle_start_ = 0;      // clock time the current cycle began
+    std::int64_t duration_ = 0;
+    Property* props_ = in_place_;       // in_place_ or a heap block of props_room_
+    double (*plain_ease_)(double) = nullptr;  // the curve when it is a plain function
+    std::weak_ptr<void> target_life_;
+    std::uint32_t props_count_ = 0;
+    int cycle_ = 0;                     // cycles completed
+    State state_ = State::waiting;
+    bool cancelled_ = false;
+    bool reverse_ = false;
+    bool has_life_ = false;
+    bool has_update_ = false;           // on_update_ is set
+    bool has_accessors_ = false;        // accessors_ is not empty
+    Property in_place_[properties_in_place];
+
     Juggler* owner_ = nullptr;          // the clock that made it (and owns it)
     std::uint64_t id_ = 0;
     std::uint64_t seq_ = 0;
-    std::uint64_t stamp_ = 0;           // which of the clock's due entries is this tween's current one
+    std::uint32_t stamp_ = 0;           // which of the clock's due entries is this tween's current one
+    std::uint32_t slot_ = 0;            // its place in the clock's table of tweens by slot
+    bool filed_ = false;                // its start is in the clock's due entries (see Juggler::file_new)
+    bool leaving_ = false;              // being erased by the clock (it leaves the running list too)
     const void* target_ = nullptr;
-    std::weak_ptr<void> target_life_;
-    bool has_life_ = false;
-    Property* props_ = in_place_;       // in_place_ or a heap block of props_room_
-    std::uint32_t props_count_ = 0;
     std::uint32_t props_room_ = properties_in_place;
-    Property in_place_[properties_in_place];
     std::vector<Accessor> accessors_;
-    double (*plain_ease_)(double) = nullptr;  // the curve when it is a plain function
     Transitions::Fn ease_;                     // any other curve (plain_ease_ null)
     std::int64_t created_ = 0;          // clock time the tween was made
     std::int64_t delay_ = 0;
-    std::int64_t duration_ = 0;
     std::int64_t repeat_delay_ = 0;
     int repeat_count_ = 1;
-    bool reverse_ = false;
-    int cycle_ = 0;                     // cycles completed
-    std::int64_t cycle_start_ = 0;      // clock time the current cycle began
-    State state_ = State::waiting;
-    bool cancelled_ = false;
+    std::shared_ptr<const void> kept_;
     Callback on_start_, on_update_, on_repeat_, on_complete_;
 };
-
-// Called once per running tween and frame, from the clock's loop: inline, in one piece with the
-// fast loop of plain fields.
-inline void Tween::set_progress(double ratio, bool reversed) {
-    const double at = reversed ? 1.0 - ratio : ratio;
-    const double k = plain_ease_ ? plain_ease_(at) : ease_ ? ease_(at) : at;
-    if (!accessors_.empty()) {
-        set_with_accessors(k);
-        return;
-    }
-    // Plain fields only (nearly every tween): nothing called can change the list.
-    for (const Property *p = props_, *end = props_ + props_count_; p != end; ++p) *p->field = p->start + p->delta * k;
-}
-
-inline void Tween::apply(std::int64_t at) {
-    const std::int64_t into = std::clamp<std::int64_t>(at - cycle_start_, 0, duration_);
-    const double ratio = duration_ == 0 ? 1.0 : static_cast<double>(into) / static_cast<double>(duration_);
-    set_progress(ratio, reverse_ && (cycle_ % 2 == 1));
-}
 
 }  // namespace kolvex::platform

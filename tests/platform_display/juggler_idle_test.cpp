@@ -5,6 +5,7 @@
 // lets go of their tween; tween values are the plain formula bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "platform/clock/Juggler.h"
 #include "platform/clock/Small_function.h"
 #include "platform/clock/Transitions.h"
@@ -252,6 +254,101 @@ TEST(JugglerIdle, TweenValuesAreTheStartPlusTheChangeTimesTheCurveBitForBit) {
 }
 
 // ---- Small_function ------------------------------------------------------------------------------
+
+// Starts without a delay and calls of delay 0 go on a list of their own beside the heap, and a new
+// tween's start is filed only when the clock next looks: the order stays time, then registration,
+// across both, and a delay set after filing still moves the start.
+TEST(JugglerIdle, DueNowEntriesKeepTimeThenRegistrationOrderWithTheHeap) {
+    Juggler clock;
+    std::vector<std::pair<std::string, long long>> fired;
+    const auto note = [&](std::string what) {
+        return [&fired, &clock, what] { fired.emplace_back(what, this_frame(clock)); };
+    };
+    double x = 0;
+    Tween* late = nullptr;
+    clock.delayed_call(0.02, [&] {
+        fired.emplace_back("A", this_frame(clock));
+        clock.tween(0.02).animate(x, 1).on_start(note("T2"));
+        clock.delayed_call(0, note("B"));
+        clock.tween(0.02).delay(0).animate(x, 2).on_start(note("T3"));
+        late = &clock.tween(0.02).animate(x, 3).on_start(note("T4"));
+        clock.delayed_call(0, note("D"));  // files T4's start as it stands: no delay yet
+        late->delay(0.02);                 // which moves it to the next frame
+    });
+    clock.delayed_call(0.02, note("E"));  // the same time as A, registered after it
+    clock.advance_frames(3);
+    const std::vector<std::pair<std::string, long long>> expected{
+        {"A", 1}, {"E", 1}, {"T2", 1}, {"B", 1}, {"T3", 1}, {"D", 1}, {"T4", 2}};
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(x, 3) << "the latest tween on the field wins";
+    clock.advance_frames(2);
+    EXPECT_TRUE(clock.idle());
+}
+
+// A run-away chain of zero-delay calls is cut at 100000 callbacks a frame and goes on in the next
+// frames, in order, however long it runs.
+TEST(JugglerIdle, ZeroDelayChainCutAtTheFrameLimitGoesOnNextFrame) {
+    testing::LogCapture log;
+    Juggler clock;
+    constexpr int chain = 250000;
+    std::vector<long long> frame_of;
+    frame_of.reserve(chain);
+    std::function<void()> link = [&] {
+        frame_of.push_back(this_frame(clock));
+        if (static_cast<int>(frame_of.size()) < chain) clock.delayed_call(0, link);
+    };
+    clock.delayed_call(0, link);
+    clock.advance_frames(4);
+    ASSERT_EQ(frame_of.size(), static_cast<std::size_t>(chain));
+    EXPECT_EQ(std::count(frame_of.begin(), frame_of.end(), 1), 100000);
+    EXPECT_EQ(std::count(frame_of.begin(), frame_of.end(), 2), 100000);
+    EXPECT_EQ(std::count(frame_of.begin(), frame_of.end(), 3), 50000);
+    EXPECT_TRUE(std::is_sorted(frame_of.begin(), frame_of.end()));
+    EXPECT_EQ(log.count("callbacks in one frame"), 2);
+    EXPECT_TRUE(clock.idle());
+}
+
+// keep(): a tween holding its own target skips the life check, so it must hold the target to the
+// end; one holding something else still stops when its target goes.
+TEST(JugglerIdle, KeptTargetLivesUntilTheClockLetsGoOfItsTween) {
+    Juggler clock;
+    auto kept = std::make_shared<Quad>(1, 1);
+    const std::weak_ptr<Quad> watch = kept;
+    bool kept_done = false;
+    clock.tween(kept.get(), 0.1).animate(kept->x, 10).keep(kept).on_complete([&] { kept_done = true; });
+    Quad* seen = kept.get();
+    kept.reset();
+    clock.advance_frames(2);
+    ASSERT_FALSE(watch.expired());
+    EXPECT_DOUBLE_EQ(seen->x, 10 * (2 * Juggler::frame_seconds) / 0.1);
+    EXPECT_TRUE(clock.has_tweens(static_cast<const DisplayObject*>(seen)));
+    clock.advance_frames(3);
+    EXPECT_TRUE(kept_done);
+    EXPECT_TRUE(watch.expired()) << "let go of with its ended tween";
+
+    auto target = std::make_shared<Quad>(1, 1);
+    auto other = std::make_shared<int>(0);
+    bool other_done = false;
+    clock.tween(target.get(), 0.1).animate(target->x, 10).keep(other).on_complete([&] { other_done = true; });
+    clock.advance_frames(1);
+    target.reset();  // its target gone: the tween stops, writes nothing and lets go of what it kept
+    clock.advance_frames(6);
+    EXPECT_FALSE(other_done);
+    EXPECT_EQ(other.use_count(), 1);
+    EXPECT_TRUE(clock.idle());
+
+    // Removal by target still reaches a kept tween.
+    auto removed = std::make_shared<Quad>(1, 1);
+    const std::weak_ptr<Quad> removed_watch = removed;
+    clock.tween(removed.get(), 0.1).animate(removed->y, 5).keep(removed);
+    Quad* removed_at = removed.get();
+    removed.reset();
+    clock.advance_frames(1);
+    clock.remove_by_target(static_cast<const DisplayObject*>(removed_at));
+    clock.advance_frames(1);
+    EXPECT_TRUE(removed_watch.expired());
+    EXPECT_TRUE(clock.idle());
+}
 
 TEST(SmallFunction, KeepsSmallAndLargeCallablesAndReleasesWhatTheyHold) {
     auto held = std::make_shared<int>(0);
