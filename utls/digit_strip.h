@@ -20,6 +20,11 @@ std::vector<platform::TexturePtr> put(platform::MeshBatch& batch, const std::str
 using Layout_fn = std::vector<glyph_layout::Glyph> (*)(long long value, const std::string& colour, int gap);
 const std::vector<glyph_layout::Glyph>& kept_layout(Layout_fn make, long long value, const std::string& colour,
                                                     int gap);
+// put(batch, store, kept_layout(make, value, colour, gap)), with each glyph's store answer kept
+// beside the layout; `textures` (if given) receives put's answer. Returns the layout.
+const std::vector<glyph_layout::Glyph>& put_layout(platform::MeshBatch& batch, const std::string& store,
+                                                   Layout_fn make, long long value, const std::string& colour,
+                                                   int gap, std::vector<platform::TexturePtr>* textures = nullptr);
 // Out to `peak` in 0.15 s, then from 0.15 s back to `rest` in 0.15 s, on the animation clock.
 void pop(platform::MeshBatch& strip, double peak, double rest);
 
