@@ -131,11 +131,27 @@ void play(const char* name, double volume = 1) {
 
 }  // namespace
 
-std::shared_ptr<platform::Image> Card::picture(const std::string& key) const {
-    platform::AssetStore* s = Toolkit::store(kStore);
-    auto img = platform::make_recycled<platform::Image>(kept_picture(key).texture(s));
+namespace {
+
+// The pictures every card makes, kept per thread.
+struct Card_pictures {
+    platform::Kept_texture white{"card_white"}, back{"card_back"};
+};
+Card_pictures& card_pictures() {
+    thread_local Card_pictures kept;
+    return kept;
+}
+
+std::shared_ptr<platform::Image> centred_picture(platform::Kept_texture& kept, const platform::AssetStore* s) {
+    auto img = platform::make_recycled<platform::Image>(kept.texture(s));
     img->set_center();
     return img;
+}
+
+}  // namespace
+
+std::shared_ptr<platform::Image> Card::picture(const std::string& key) const {
+    return centred_picture(kept_picture(key), Toolkit::store(kStore));
 }
 
 void Card::load_row(int card_id) {
@@ -176,7 +192,9 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
     image_A.reserve(2);  // the glow and the flare
     draw_card(state);
 
-    auto glow_image = picture("card_white");
+    const platform::AssetStore* store = Toolkit::store(kStore);
+    Card_pictures& pictures = card_pictures();
+    auto glow_image = centred_picture(pictures.white, store);
     glow_image->name = "card_back_light";
     glow_image->set_scale(1.1);
     glow_image->alpha = 0;
@@ -198,7 +216,7 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
         omote->add_child(health_number);
     }
 
-    auto back = picture("card_back");
+    auto back = centred_picture(pictures.back, store);
     if (back->texture()) {  // an empty picture has no size to fit
         back->set_width(card_layout::kFaceWidth);
         back->set_height(card_layout::kFaceHeight);
@@ -206,7 +224,7 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
     ura->add_child(back);
     add_child(ura);
     add_child(omote);
-    auto light = picture("card_white");
+    auto light = centred_picture(pictures.white, store);
     light->name = "card_light";
     light->alpha = 0;
     add_child(light);
