@@ -71,7 +71,7 @@ void Ability::summon_monster() {
         }
         const int card_number = e[0].get<int>();
         const bool from_hand = flag_at(e, 3);
-        auto m = std::make_shared<Monster_sprite>(card_number, side);
+        auto m = platform::make_recycled<Monster_sprite>(card_number, side);
         if (e.size() > 5 && e[5].is_array() && e[5].size() >= 2) m->copy_monster(e[5][0].get<int>(), e[5][1].get<int>());
         if (e.size() > 4 && e[4].is_array())
             for (const Value& id : e[4])

@@ -170,7 +170,7 @@ void Flow_motion::dispose_after(const Object& object, double delay) {
 double Flow_motion::half_turn() { return std::numbers::pi; }
 
 std::shared_ptr<Card> Flow_motion::new_hand_card(int card_number, int P, bool face_down) {
-    auto card = std::make_shared<Card>(card_number, 1, face_down, P);
+    auto card = platform::make_recycled<Card>(card_number, 1, face_down, P);
     card->total_card_number = B_d::next_card_id();
     const auto& deck = B_d::deck_place_A[P];
     card->x = deck[0];

@@ -8,7 +8,6 @@ namespace kolvex {
 
 using digit_strip::not_negative;
 using digit_strip::pop;
-using digit_strip::put;
 
 Big_number::Big_number(int value, const std::string& colour, bool is_gem) : gem(is_gem) {
     batchable = true;
@@ -22,10 +21,10 @@ void Big_number::draw(int value, const std::string& colour) {
     glyphs_.clear();
     xs_.clear();
     clear();
-    const auto& layout = digit_strip::kept_layout(
-        [](long long v, const std::string& c, int) { return glyph_layout::big_number(v, c); },
-        not_negative(value, "Big_number"), colour, 0);
-    glyphs_ = put(*this, "asset_manager_2", layout);
+    static const std::string store = "asset_manager_2";
+    const auto& layout = digit_strip::put_layout(
+        *this, store, [](long long v, const std::string& c, int) { return glyph_layout::big_number(v, c); },
+        not_negative(value, "Big_number"), colour, 0, &glyphs_);
     for (const auto& g : layout) xs_.push_back(g.x);
 }
 

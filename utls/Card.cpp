@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <unordered_map>
 
 #include "core/G_d.h"
 #include "core/S_d.h"
@@ -47,17 +48,110 @@ platform::Kept_texture& kept_picture(const std::string& key) {
     return kept.emplace_back(key);
 }
 
+bool same_face(const card_layout::FaceCard& a, const card_layout::FaceCard& b) {
+    return a.id == b.id && a.colour == b.colour && a.type == b.type && a.cost == b.cost && a.soul == b.soul &&
+           a.attack == b.attack && a.health == b.health && a.doll == b.doll && a.art == b.art &&
+           a.rarity == b.rarity;
+}
+
+// A face's layers with the store's answers for them, kept per thread for faces drawn without a state
+// override: the same card is drawn again and again from the same store. Asked again when the store,
+// its pictures, the card's row or the language change, or a found picture is gone.
+struct Kept_face {
+    card_layout::FaceCard card;
+    std::uint64_t serial = 0;
+    std::uint64_t changes = 0;
+    std::vector<card_layout::Layer> layers;
+    std::vector<std::weak_ptr<const platform::Texture>> pictures;  // per layer
+    std::vector<bool> found;
+};
+
+struct Face_answer {
+    const std::vector<card_layout::Layer>* layers = nullptr;  // `fresh` or a kept face's
+    std::vector<card_layout::Layer> fresh;
+    std::vector<platform::TexturePtr> pictures;  // per layer; null: missing
+};
+
+bool still_good(const Kept_face& k, const card_layout::FaceCard& fc, const platform::AssetStore& s) {
+    if (k.serial != s.serial() || k.changes != platform::AssetStore::changes() || !same_face(k.card, fc)) return false;
+    for (std::size_t i = 0; i < k.pictures.size(); ++i)
+        if (k.found[i] && k.pictures[i].expired()) return false;
+    return true;
+}
+
+// The layers of `fc` and their pictures from `s` (a miss is logged by the store, once per name).
+void face_answer(Face_answer& out, const card_layout::FaceCard& fc, const card_layout::FaceOptions& opt,
+                 const platform::AssetStore* s) {
+    auto size_of = [s](const std::string& key) -> std::optional<card_layout::Size> {
+        const platform::TexturePtr t = s ? s->find_texture(key) : nullptr;
+        if (!t) return std::nullopt;
+        return card_layout::Size{t->width(), t->height()};
+    };
+    out.fresh = card_layout::face_layers(fc, opt, size_of);
+    out.layers = &out.fresh;
+    out.pictures.clear();
+    for (const auto& l : out.fresh) out.pictures.push_back(s ? s->texture(l.key) : nullptr);
+}
+
+void kept_face_answer(Face_answer& out, const card_layout::FaceCard& fc, int make_type, bool english,
+                      const platform::AssetStore& s) {
+    constexpr std::size_t kKeptFaces = 4096;
+    thread_local std::unordered_map<std::uint64_t, Kept_face> kept;
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(fc.id)) << 32) |
+                              (static_cast<std::uint64_t>(static_cast<std::uint32_t>(make_type)) << 1) |
+                              (english ? 1u : 0u);
+    auto it = kept.find(key);
+    if (it != kept.end() && still_good(it->second, fc, s)) {
+        const Kept_face& k = it->second;
+        out.layers = &k.layers;
+        out.pictures.clear();
+        for (std::size_t i = 0; i < k.pictures.size(); ++i)
+            out.pictures.push_back(k.found[i] ? k.pictures[i].lock() : nullptr);
+        return;
+    }
+    face_answer(out, fc, {make_type, english, nullptr}, &s);
+    if (it == kept.end()) {
+        if (kept.size() >= kKeptFaces) kept.clear();
+        it = kept.emplace(key, Kept_face{}).first;
+    }
+    Kept_face& k = it->second;
+    k.card = fc;
+    k.serial = s.serial();
+    k.changes = platform::AssetStore::changes();
+    k.layers = std::move(out.fresh);
+    out.layers = &k.layers;
+    k.pictures.assign(out.pictures.begin(), out.pictures.end());
+    k.found.clear();
+    for (const auto& t : out.pictures) k.found.push_back(t != nullptr);
+}
+
 void play(const char* name, double volume = 1) {
     if (SoundManagerS* sm = Toolkit::sound()) sm->playSound(name, volume);
 }
 
 }  // namespace
 
-std::shared_ptr<platform::Image> Card::picture(const std::string& key) const {
-    platform::AssetStore* s = Toolkit::store(kStore);
-    auto img = platform::make_recycled<platform::Image>(kept_picture(key).texture(s));
+namespace {
+
+// The pictures every card makes, kept per thread.
+struct Card_pictures {
+    platform::Kept_texture white{"card_white"}, back{"card_back"};
+};
+Card_pictures& card_pictures() {
+    thread_local Card_pictures kept;
+    return kept;
+}
+
+std::shared_ptr<platform::Image> centred_picture(platform::Kept_texture& kept, const platform::AssetStore* s) {
+    auto img = platform::make_recycled<platform::Image>(kept.texture(s));
     img->set_center();
     return img;
+}
+
+}  // namespace
+
+std::shared_ptr<platform::Image> Card::picture(const std::string& key) const {
+    return centred_picture(kept_picture(key), Toolkit::store(kStore));
 }
 
 void Card::load_row(int card_id) {
@@ -98,7 +192,9 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
     image_A.reserve(2);  // the glow and the flare
     draw_card(state);
 
-    auto glow_image = picture("card_white");
+    const platform::AssetStore* store = Toolkit::store(kStore);
+    Card_pictures& pictures = card_pictures();
+    auto glow_image = centred_picture(pictures.white, store);
     glow_image->name = "card_back_light";
     glow_image->set_scale(1.1);
     glow_image->alpha = 0;
@@ -120,7 +216,7 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
         omote->add_child(health_number);
     }
 
-    auto back = picture("card_back");
+    auto back = centred_picture(pictures.back, store);
     if (back->texture()) {  // an empty picture has no size to fit
         back->set_width(card_layout::kFaceWidth);
         back->set_height(card_layout::kFaceHeight);
@@ -128,7 +224,7 @@ Card::Card(int card_id, int make_type, bool face_down, int owner, const Value& s
     ura->add_child(back);
     add_child(ura);
     add_child(omote);
-    auto light = picture("card_white");
+    auto light = centred_picture(pictures.white, store);
     light->name = "card_light";
     light->alpha = 0;
     add_child(light);
@@ -215,20 +311,19 @@ void Card::draw_card(const Value& state) {
     }
 
     const card_layout::FaceCard fc = card_layout::face_card_from_row(card_number, card_row(card_number));
-    auto size_of = [s](const std::string& key) -> std::optional<card_layout::Size> {
-        const platform::TexturePtr t = s ? s->find_texture(key) : nullptr;
-        if (!t) return std::nullopt;
-        return card_layout::Size{t->width(), t->height()};
-    };
-    const auto layers =
-        card_layout::face_layers(fc, {make_type_, Toolkit::english(), st ? &*st : nullptr}, size_of);
+    const bool english = Toolkit::english();
+    thread_local Face_answer face;
+    if (!st && s) kept_face_answer(face, fc, make_type_, english, *s);
+    else face_answer(face, fc, {make_type_, english, st ? &*st : nullptr}, s);
+    const auto& layers = *face.layers;
 
     std::shared_ptr<platform::MeshBatch> art;
     // Large-card pictures go behind the glow and the faces (and in front of any panel backing).
     int back_index = num_children();
     if (const auto& g = glow()) back_index = child_index(g.get());
-    for (const auto& l : layers) {
-        const platform::TexturePtr t = s ? s->texture(l.key) : nullptr;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const auto& l = layers[i];
+        const platform::TexturePtr& t = face.pictures[i];
         if (!t) continue;
         switch (l.kind) {
             case card_layout::LayerKind::mesh:
@@ -259,6 +354,8 @@ void Card::draw_card(const Value& state) {
             }
         }
     }
+
+    face.pictures.clear();  // a kept answer never holds a picture past its draw
 
     if (card_layout::shows_composed_text(fc, make_type_)) {
         std::optional<std::vector<int>> list;

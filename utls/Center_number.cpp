@@ -8,7 +8,6 @@ namespace kolvex {
 
 using digit_strip::not_negative;
 using digit_strip::pop;
-using digit_strip::put;
 
 Center_number::Center_number(int value, const std::string& store, int gap) : atlas(store), number_aida(gap) {
     batchable = true;
@@ -21,7 +20,7 @@ void Center_number::draw(int value, const std::string& colour) {
     before_number = value;
     number = value < 0 ? -value : value;
     tcolor = colour;
-    put(*this, atlas, digit_strip::kept_layout(glyph_layout::center_number, value, colour, number_aida));
+    digit_strip::put_layout(*this, atlas, glyph_layout::center_number, value, colour, number_aida);
 }
 
 void Center_number::redraw(int value, std::string_view colour, bool do_pop) {

@@ -12,6 +12,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/MeshBatch.h"
 #include "platform/display/Quad.h"
+#include "platform/display/Recycling_allocator.h"  // views are made through make_recycled
 #include "platform/display/Sprite.h"
 #include "utls/Named_list.h"
 

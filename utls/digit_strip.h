@@ -43,6 +43,11 @@ inline bool same_text(std::string_view colour, const std::string& shown) {
         if (a[i] != b[i]) return false;
     return true;
 }
+// put(batch, store, kept_layout(make, value, colour, gap)), with each glyph's store answer kept
+// beside the layout; `textures` (if given) receives put's answer. Returns the layout.
+const std::vector<glyph_layout::Glyph>& put_layout(platform::MeshBatch& batch, const std::string& store,
+                                                   Layout_fn make, long long value, const std::string& colour,
+                                                   int gap, std::vector<platform::TexturePtr>* textures = nullptr);
 // Out to `peak` in 0.15 s, then from 0.15 s back to `rest` in 0.15 s, on the animation clock.
 void pop(platform::MeshBatch& strip, double peak, double rest);
 
