@@ -18,7 +18,7 @@ TEST(RecyclingAllocator, ADroppedObjectsBlockServesTheNextAsAFreshObject) {
     first->name = "used";
     first->alpha = 0.25;
     first->effect = true;
-    const void* block = first.get();
+    [[maybe_unused]] const void* block = first.get();  // compared only where blocks are recycled
     std::weak_ptr<void> first_life = first->lifetime();
     first.reset();
     EXPECT_TRUE(first_life.expired());
