@@ -35,26 +35,12 @@ platform::TexturePtr board_texture(Kept_board_texture& kept) {
     // the other two stores, so they are asked after it.
     const std::array<const platform::AssetStore*, 3> stores{Board_env::cards(), G_d::asset_manager().get(),
                                                             G_d::asset_manager_1().get()};
-    std::array<std::uint64_t, 3> serials{};
-    for (std::size_t i = 0; i < stores.size(); ++i) serials[i] = stores[i] ? stores[i]->serial() : 0;
-    const std::uint64_t now = platform::AssetStore::changes();
-    if (kept.changes_ == now && kept.serials_ == serials) {
-        if (!kept.found_) return nullptr;
-        if (platform::TexturePtr t = kept.texture_.lock()) return t;
-    }
-    kept.serials_ = serials;
-    kept.changes_ = now;
-    for (const platform::AssetStore* store : stores)
-        if (store)
-            if (platform::TexturePtr t = store->find_texture(kept.name_)) {
-                kept.texture_ = t;
-                kept.found_ = true;
-                return t;
-            }
-    kept.texture_.reset();
-    kept.found_ = false;
+    for (std::size_t i = 0; i < stores.size(); ++i)
+        if (platform::TexturePtr t = kept.stores_[i].find_texture(stores[i])) return t;
+    if (kept.reported_) return nullptr;
+    kept.reported_ = true;
     thread_local std::unordered_set<std::string, Name_hash, std::equal_to<>> reported;
-    if (reported.insert(kept.name_).second) battle_log("no board picture \"" + kept.name_ + "\"");
+    if (reported.insert(kept.name()).second) battle_log("no board picture \"" + kept.name() + "\"");
     return nullptr;
 }
 

@@ -5,29 +5,27 @@
 // store takes a place (AssetStore::changes and serial): every unit and card asks the same few
 // names, and in a battle played without pictures most of them miss. Main thread of the board.
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/display/Image.h"
+#include "platform/display/Kept_texture.h"
 
 namespace kolvex {
 
-// A board picture name with its kept answer, for a caller that makes the same picture for every
+// A board picture name with its kept answers, for a caller that makes the same picture for every
 // unit (keep it thread_local); the answers are board_texture(name)'s.
 class Kept_board_texture {
 public:
-    explicit Kept_board_texture(std::string name) : name_(std::move(name)) {}
-    const std::string& name() const { return name_; }
+    explicit Kept_board_texture(const std::string& name)
+        : stores_{platform::Kept_texture(name), platform::Kept_texture(name), platform::Kept_texture(name)} {}
+    const std::string& name() const { return stores_[0].name(); }
 
 private:
     friend platform::TexturePtr board_texture(Kept_board_texture& kept);
-    std::string name_;
-    std::array<std::uint64_t, 3> serials_{};  // the stores asked (0: none there)
-    std::uint64_t changes_ = 0;               // AssetStore::changes() then; 0: never asked
-    std::weak_ptr<const platform::Texture> texture_;  // weak: never outlives its store
-    bool found_ = false;
+    std::array<platform::Kept_texture, 3> stores_;  // one answer per store, in the order asked
+    bool reported_ = false;                         // its miss has been logged on this thread
 };
 
 // A centred image of texture `name` from the card and battle store at (x, y) and `scale`; a
